@@ -1,0 +1,36 @@
+#pragma once
+// Every message box of the program passes through one service. The windows install the
+// service that shows real boxes; tests install one that records each message and gives
+// the scripted answer, so no test ever waits on a box.
+#include <QList>
+#include <QString>
+
+namespace nr4 {
+
+enum class MessageIcon { None, Information, Question, Exclamation, Stop };
+enum class MessageButton { None = 0, Ok = 1, Yes = 2, No = 4, Cancel = 8, Retry = 16, Ignore = 32, Abort = 64 };
+
+struct MessageRequest {
+  QString caption;
+  QString text; // line breaks as "\n"
+  MessageIcon icon = MessageIcon::None;
+  QList<MessageButton> buttons{MessageButton::Ok};
+  MessageButton defaultButton = MessageButton::Ok;
+  bool beep = false;
+};
+
+class MessageService {
+public:
+  virtual ~MessageService() = default;
+  // Shows the message and returns the button chosen. May be called from any thread.
+  virtual MessageButton show(const MessageRequest& request) = 0;
+  // Ends the program after a fatal message.
+  virtual void endProgram(int exitCode) = 0;
+};
+
+// The installed service; without one, messages go to standard error and take their
+// default button (the headless commands).
+void setMessageService(MessageService* service);
+MessageService& messageService();
+
+} // namespace nr4
