@@ -29,8 +29,9 @@ public:
 };
 
 // The installed service; without one, messages go to standard error and take their
-// default button (the headless commands).
-void setMessageService(MessageService* service);
+// default button (the headless commands). setMessageService returns the service it replaces
+// (nullptr for none), so whoever installs one can put the previous one back.
+MessageService* setMessageService(MessageService* service);
 MessageService& messageService();
 
 } // namespace nr4

@@ -1,0 +1,72 @@
+#pragma once
+// The message service of the tests: it keeps every box the code asks for, answers from a
+// script, and notes a fatal message's end of program instead of ending the test. Creating one
+// installs it; destroying it puts back the service that was installed before.
+//
+//   nr4test::ScriptedMessages msgs;
+//   msgs.answer(nr4::MessageButton::No);  // the next box is answered No
+//   ...run the code...
+//   QCOMPARE(msgs.shown().size(), 1);
+//   QCOMPARE(msgs.lastCaption(), QStringLiteral("Confirm Delete"));
+//   QCOMPARE(msgs.endedWith(), std::nullopt);
+#include "shell/MessageService.h"
+
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQueue>
+#include <optional>
+
+namespace nr4test {
+
+class ScriptedMessages final : public nr4::MessageService {
+public:
+  ScriptedMessages() : previous_(nr4::setMessageService(this)) {}
+  ~ScriptedMessages() override { nr4::setMessageService(previous_); }
+  ScriptedMessages(const ScriptedMessages&) = delete;
+  ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+  // Queues the answer of the next box. A box with no answer queued takes its default button.
+  void answer(nr4::MessageButton button) {
+    QMutexLocker lock(&mutex_);
+    answers_.enqueue(button);
+  }
+
+  // Every box asked for, oldest first.
+  QList<nr4::MessageRequest> shown() const {
+    QMutexLocker lock(&mutex_);
+    return shown_;
+  }
+  // The latest box; an empty request when none was shown.
+  nr4::MessageRequest last() const {
+    QMutexLocker lock(&mutex_);
+    return shown_.isEmpty() ? nr4::MessageRequest{} : shown_.last();
+  }
+  QString lastCaption() const { return last().caption; }
+  QString lastText() const { return last().text; }
+
+  // The exit code of the latest endProgram call; nothing when the program was not ended.
+  std::optional<int> endedWith() const {
+    QMutexLocker lock(&mutex_);
+    return endedWith_;
+  }
+
+  nr4::MessageButton show(const nr4::MessageRequest& request) override {
+    QMutexLocker lock(&mutex_);
+    shown_.append(request);
+    return answers_.isEmpty() ? request.defaultButton : answers_.dequeue();
+  }
+  void endProgram(int exitCode) override {
+    QMutexLocker lock(&mutex_);
+    endedWith_ = exitCode;
+  }
+
+private:
+  mutable QMutex mutex_;
+  QList<nr4::MessageRequest> shown_;
+  QQueue<nr4::MessageButton> answers_;
+  std::optional<int> endedWith_;
+  nr4::MessageService* previous_; // last member: installed once the others exist
+};
+
+} // namespace nr4test
