@@ -24,11 +24,11 @@ struct MessageDef {
 
 // Values that replace the placeholders of a message.
 struct MessageArgs {
-  QString file;
-  QString field;
-  QString key;
-  QString message;
-  QString errorText;
+  QString file{};
+  QString field{};
+  QString key{};
+  QString message{};
+  QString errorText{};
 };
 
 class ErrorManager {

@@ -1,0 +1,170 @@
+#include "data/Database.h"
+
+#include "data/Cp1252.h"
+
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace nr4 {
+namespace {
+int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  return cp1252::compareNoCaseUtf8(static_cast<const char*>(a), lengthA,
+                                   static_cast<const char*>(b), lengthB);
+}
+
+void configure(sqlite3* db) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 10000); // the lock wait the program promises its users
+  sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+}
+
+int pragmas(Connection& c, const QString& schema, bool readOnly) {
+  // A rollback journal, never WAL: WAL needs shared memory, which a network directory
+  // shared by several computers does not give.
+  int rc = readOnly ? SQLITE_OK : c.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+  if (rc == SQLITE_OK)
+    rc = c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
+  return rc;
+}
+} // namespace
+
+QString fileUri(const QString& path, bool readOnly) {
+  QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+  return uri + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rwc"));
+}
+
+void Statement::bind(int index, std::int64_t v) { sqlite3_bind_int64(stmt_, index, v); }
+
+void Statement::bind(int index, const QString& v) {
+  const QByteArray utf8 = v.toUtf8();
+  sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bind(int index, const Value& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v))
+    bind(index, *i);
+  else
+    bind(index, std::get<QString>(v));
+}
+
+int Statement::step() { return sqlite3_step(stmt_); }
+
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+QString Statement::text(int column) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+Value Statement::value(int column, FieldType type) const {
+  if (type == FieldType::String)
+    return text(column);
+  return integer(column);
+}
+
+Connection::~Connection() {
+  for (auto& [sql, s] : cache_)
+    sqlite3_finalize(s.get());
+  sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly, bool create,
+                                             QString* error, int* code) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_URI | (readOnly ? SQLITE_OPEN_READONLY
+                                                : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+  QString uri = fileUri(path, readOnly);
+  if (!readOnly && !create)
+    uri.replace(QStringLiteral("mode=rwc"), QStringLiteral("mode=rw"));
+  const int rc = sqlite3_open_v2(uri.toUtf8().constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    *code = rc;
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  configure(db);
+  std::unique_ptr<Connection> c(new Connection(db));
+  if (const int prc = pragmas(*c, QStringLiteral("main"), readOnly); prc != SQLITE_OK) {
+    *error = c->errorText();
+    *code = prc;
+    return nullptr;
+  }
+  return c;
+}
+
+bool Connection::attach(const QString& path, const QString& alias, bool readOnly, QString* error,
+                        int* code) {
+  int rc = SQLITE_OK;
+  Statement& s = prepare(QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(alias), &rc);
+  if (rc == SQLITE_OK) {
+    s.bind(1, fileUri(path, readOnly));
+    rc = s.step();
+    s.reset();
+    if (rc == SQLITE_DONE)
+      rc = pragmas(*this, alias, readOnly);
+  }
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+    *error = errorText();
+    *code = rc;
+    return false;
+  }
+  return true;
+}
+
+int Connection::exec(const QString& sql) {
+  return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+Statement& Connection::prepare(const QString& sql, int* rc) {
+  const std::string key = sql.toStdString();
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second.reset();
+    *rc = SQLITE_OK;
+    return it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  *rc = sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+                           &stmt, nullptr);
+  if (*rc != SQLITE_OK) {
+    static Statement none;
+    return none;
+  }
+  return cache_.emplace(key, Statement(stmt)).first->second;
+}
+
+QString Connection::errorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+
+int Connection::extendedError() const { return sqlite3_extended_errcode(db_); }
+
+int Connection::begin() {
+  const int rc = exec(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                  : QStringLiteral("SAVEPOINT s%1").arg(depth_));
+  if (rc == SQLITE_OK)
+    ++depth_;
+  return rc;
+}
+
+int Connection::commit() {
+  const int rc = exec(depth_ == 1 ? QStringLiteral("COMMIT")
+                                  : QStringLiteral("RELEASE s%1").arg(depth_ - 1));
+  if (rc == SQLITE_OK)
+    --depth_;
+  return rc;
+}
+
+void Connection::rollback() {
+  if (depth_ == 1)
+    exec(QStringLiteral("ROLLBACK"));
+  else
+    exec(QStringLiteral("ROLLBACK TO s%1; RELEASE s%1").arg(depth_ - 1));
+  --depth_;
+}
+
+} // namespace nr4

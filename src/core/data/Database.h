@@ -1,0 +1,76 @@
+#pragma once
+// A small RAII layer over SQLite: one connection with the files of a relation group attached,
+// the program's own collation, cached statements and nested transactions.
+#include "data/Schema.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nr4 {
+
+// The collation of no-case keys: letter case folded over the whole Windows-1252 repertoire.
+inline constexpr const char* kNoCaseCollation = "NOCASE1252";
+
+class Statement {
+public:
+  Statement() = default;
+  explicit Statement(sqlite3_stmt* s) : stmt_(s) {}
+  sqlite3_stmt* get() const { return stmt_; }
+
+  void bind(int index, const Value& v);
+  void bind(int index, std::int64_t v);
+  void bind(int index, const QString& v);
+  int step(); // SQLITE_ROW, SQLITE_DONE or an error code
+  void reset();
+  std::int64_t integer(int column) const;
+  QString text(int column) const;
+  Value value(int column, FieldType type) const;
+
+private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Connection {
+public:
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens the first file of a group as schema "main"; nullptr and an error text on failure.
+  static std::unique_ptr<Connection> open(const QString& path, bool readOnly, bool create,
+                                          QString* error, int* code);
+  // Attaches another file under `alias`; false and the error text on failure.
+  bool attach(const QString& path, const QString& alias, bool readOnly, QString* error, int* code);
+
+  // Runs statements without results; returns the SQLite result code.
+  int exec(const QString& sql);
+  // A prepared statement, cached by its text for the connection's life; reset before use.
+  Statement& prepare(const QString& sql, int* rc);
+
+  QString errorText() const;
+  int extendedError() const;
+  sqlite3* handle() const { return db_; }
+
+  // Nested transactions: the outermost takes the write lock at once (BEGIN IMMEDIATE), the
+  // inner ones are savepoints, so a cascade inside a larger run is still all or nothing.
+  int begin();
+  int commit();
+  void rollback();
+  int depth() const { return depth_; }
+
+private:
+  explicit Connection(sqlite3* db) : db_(db) {}
+  sqlite3* db_ = nullptr;
+  int depth_ = 0;
+  std::unordered_map<std::string, Statement> cache_;
+};
+
+// The file of `path` as an SQLite URI, with the characters URIs reserve escaped.
+QString fileUri(const QString& path, bool readOnly);
+
+} // namespace nr4

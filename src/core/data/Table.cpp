@@ -1,0 +1,672 @@
+#include "data/Table.h"
+
+#include "data/Cp1252.h"
+#include "data/Records.h"
+#include "data/TableSql.h"
+#include "shell/ErrorManager.h"
+#include "shell/Globals.h"
+
+#include <QDate>
+#include <QStringList>
+#include <limits>
+#include <sqlite3.h>
+
+namespace nr4 {
+namespace {
+QString say(const char* english, const char* french) {
+  return QString::fromUtf8(G.Language == 1 ? french : english);
+}
+
+bool isDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isBusy(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString placeholders(int first, int count) {
+  QStringList p;
+  for (int i = 0; i < count; ++i)
+    p << QStringLiteral("?%1").arg(first + i);
+  return p.join(u',');
+}
+
+QString trimTrailingBlanks(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s[n - 1] == u' ')
+    --n;
+  return n == s.size() ? s : s.left(n);
+}
+} // namespace
+
+TableBase::TableBase(Workspace& ws, const TableDef& def, QString explicitPath)
+    : ws_(ws), def_(def), explicitPath_(std::move(explicitPath)) {}
+
+TableBase::~TableBase() {
+  if (opens_ > 0)
+    ws_.release(def_);
+}
+
+bool TableBase::open() {
+  if (opens_ == 0) {
+    if (!ws_.acquire(def_, explicitPath_, &file_))
+      return false;
+    table_ = TableSql::table(file_.alias, def_.layout);
+  }
+  ++opens_;
+  return true;
+}
+
+void TableBase::close() {
+  if (opens_ == 0)
+    return;
+  if (--opens_ == 0) {
+    batch_.clear();
+    ws_.release(def_);
+    file_ = OpenFile{};
+  }
+}
+
+void TableBase::clear() { resetBuffer(); }
+
+void TableBase::prime() {
+  resetBuffer();
+  if (def_.prime)
+    def_.prime(buffer());
+}
+
+std::vector<Value> TableBase::bufferValues() {
+  std::vector<Value> v;
+  v.reserve(def_.layout.fields.size());
+  for (const FieldDef& f : def_.layout.fields)
+    v.push_back(f.get(buffer()));
+  return v;
+}
+
+void TableBase::load(const Row& row) {
+  for (size_t i = 0; i < row.values.size(); ++i)
+    def_.layout.fields[i].set(buffer(), row.values[i]);
+}
+
+int TableBase::readRow(Statement& s, Row* row) {
+  const int rc = s.step();
+  if (rc != SQLITE_ROW)
+    return rc;
+  row->rowid = s.integer(0);
+  row->values.clear();
+  for (size_t i = 0; i < def_.layout.fields.size(); ++i)
+    row->values.push_back(s.value(static_cast<int>(i) + 1, def_.layout.fields[i].type));
+  return rc;
+}
+
+Status TableBase::engineFailure(int messageNumber, int rc) {
+  const QString error = file_.connection->errorText();
+  if (isDamage(rc))
+    ws_.repair(def_, file_);
+  ErrorManager::instance().throwMessage(messageNumber,
+                                        {.file = QString::fromLatin1(def_.name), .errorText = error});
+  return Status::Error;
+}
+
+bool TableBase::writable(int messageNumber) {
+  if (!file_.readOnly)
+    return true;
+  ErrorManager::instance().throwMessage(
+      messageNumber, {.file = QString::fromLatin1(def_.name),
+                      .errorText = say("the file is open for reading only",
+                                       "le fichier est ouvert en lecture seulement")});
+  return false;
+}
+
+QString TableBase::fieldCheck() {
+  const Layout& l = def_.layout;
+  for (const FieldDef& f : l.fields) {
+    Value v = f.get(buffer());
+    const QString name = QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name);
+    if (f.type == FieldType::String) {
+      const QString text = trimTrailingBlanks(std::get<QString>(v));
+      if (text.size() != std::get<QString>(v).size())
+        f.set(buffer(), text);
+      if (text.size() > f.size)
+        return say("%1 holds %2 characters; it can hold %3", "%1 contient %2 caractères; il peut en contenir %3")
+            .arg(name).arg(text.size()).arg(f.size);
+      if (const qsizetype at = cp1252::firstForeign(text); at >= 0)
+        return say("%1 holds the character \"%2\", which the Windows-1252 character set cannot store",
+                   "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut enregistrer")
+            .arg(name, text.mid(at, text[at].isHighSurrogate() ? 2 : 1));
+      continue;
+    }
+    const std::int64_t n = std::get<std::int64_t>(v);
+    std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    switch (f.type) {
+    case FieldType::Byte: low = 0, high = 255; break;
+    case FieldType::Short: low = -32768, high = 32767; break;
+    case FieldType::UShort: low = 0, high = 65535; break;
+    case FieldType::Decimal: {
+      const Decimal d(n, f.scale);
+      if (!d.fits(f.size))
+        return say("%1 holds %2, which has more than %3 digits", "%1 contient %2, qui a plus de %3 chiffres")
+            .arg(name, d.toString()).arg(f.size);
+      continue;
+    }
+    case FieldType::Date:
+      if (n != 0 && !QDate(static_cast<int>(n / 10000), static_cast<int>(n / 100 % 100), static_cast<int>(n % 100)).isValid())
+        return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date").arg(name).arg(n);
+      continue;
+    default: break;
+    }
+    if (n < low || n > high)
+      return say("%1 holds %2; it must be between %3 and %4", "%1 contient %2; il doit se situer entre %3 et %4")
+          .arg(name).arg(n).arg(low).arg(high);
+  }
+  return {};
+}
+
+Status TableBase::fetch(int key) {
+  if (!isOpen())
+    return Status::Error;
+  const Layout& l = def_.layout;
+  const KeyDef& k = l.keys.at(static_cast<size_t>(key));
+  QStringList where;
+  int n = 0;
+  for (int c : k.components)
+    where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(TableSql::columns(l), table_, where.join(QStringLiteral(" AND "))),
+      &rc);
+  if (rc != SQLITE_OK)
+    return engineFailure(1, rc);
+  n = 0;
+  for (int c : k.components)
+    s.bind(++n, l.fields[static_cast<size_t>(c)].get(buffer()));
+  Row row;
+  rc = readRow(s, &row);
+  s.reset();
+  if (rc == SQLITE_DONE)
+    return Status::NotFound;
+  if (rc != SQLITE_ROW)
+    return engineFailure(1, rc);
+  load(row);
+  rowid_ = row.rowid;
+  saved_ = std::move(row.values);
+  return Status::Ok;
+}
+
+qint64 TableBase::count() {
+  if (!isOpen())
+    return 0;
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table_), &rc);
+  if (rc != SQLITE_OK) {
+    engineFailure(1, rc);
+    return 0;
+  }
+  rc = s.step();
+  const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
+  s.reset();
+  if (rc != SQLITE_ROW)
+    engineFailure(1, rc);
+  return n;
+}
+
+void TableBase::setOrder(int key, int fixedComponents) {
+  key_ = key;
+  range_.clear();
+  const KeyDef& k = def_.layout.keys.at(static_cast<size_t>(key));
+  for (int i = 0; i < fixedComponents && i < static_cast<int>(k.components.size()); ++i)
+    range_.push_back(def_.layout.fields[static_cast<size_t>(k.components[static_cast<size_t>(i)])].get(buffer()));
+  setStart();
+}
+
+void TableBase::setStart() {
+  anchor_ = Anchor::Start;
+  batch_.clear();
+}
+
+void TableBase::setEnd() {
+  anchor_ = Anchor::End;
+  batch_.clear();
+}
+
+void TableBase::setAtBuffer() {
+  anchorValues_.clear();
+  for (int c : def_.layout.keys.at(static_cast<size_t>(key_)).components)
+    anchorValues_.push_back(def_.layout.fields[static_cast<size_t>(c)].get(buffer()));
+  anchor_ = Anchor::AtValues;
+  batch_.clear();
+}
+
+Status TableBase::readBatch(bool forward) {
+  batch_.clear();
+  batchPos_ = 0;
+  batchForward_ = forward;
+  if ((forward && anchor_ == Anchor::End) || (!forward && anchor_ == Anchor::Start))
+    return Status::NotFound;
+  const Layout& l = def_.layout;
+  const QStringList terms = TableSql::orderTerms(l, key_);
+  QStringList where;
+  int param = 0;
+  for (size_t i = 0; i < range_.size(); ++i)
+    where << QStringLiteral("%1=?%2").arg(terms[static_cast<qsizetype>(i)]).arg(++param);
+  const int rowValueFirst = param + 1;
+  if (anchor_ == Anchor::AtValues || anchor_ == Anchor::After) {
+    const QString op = anchor_ == Anchor::AtValues ? (forward ? QStringLiteral(">=") : QStringLiteral("<="))
+                                                   : (forward ? QStringLiteral(">") : QStringLiteral("<"));
+    where << QStringLiteral("(%1)%2(%3)").arg(terms.join(u','), op, placeholders(rowValueFirst, static_cast<int>(terms.size())));
+    param += static_cast<int>(terms.size());
+  }
+  QStringList order;
+  for (const QString& t : terms)
+    order << t + (forward ? QString() : QStringLiteral(" DESC"));
+  const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
+                          .arg(TableSql::columns(l), table_,
+                               where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                               order.join(u','))
+                          .arg(param + 1);
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(sql, &rc);
+  if (rc != SQLITE_OK)
+    return engineFailure(1, rc);
+  int p = 0;
+  for (const Value& v : range_)
+    s.bind(++p, v);
+  if (anchor_ == Anchor::AtValues || anchor_ == Anchor::After) {
+    for (const Value& v : anchorValues_)
+      s.bind(++p, v);
+    const std::int64_t rowid = anchor_ == Anchor::After ? anchorRowid_
+                               : forward ? std::numeric_limits<std::int64_t>::min()
+                                         : std::numeric_limits<std::int64_t>::max();
+    s.bind(++p, rowid);
+  }
+  s.bind(++p, static_cast<std::int64_t>(batchSize_));
+  Row row;
+  while ((rc = readRow(s, &row)) == SQLITE_ROW)
+    batch_.push_back(row);
+  s.reset();
+  if (rc != SQLITE_DONE)
+    return engineFailure(1, rc);
+  // Long reads fetch ever larger batches; a browse that shows one page reads little.
+  batchSize_ = std::min(batchSize_ * 2, 1024);
+  return batch_.empty() ? Status::NotFound : Status::Ok;
+}
+
+Status TableBase::step(bool forward) {
+  if (!isOpen())
+    return Status::Error;
+  const std::vector<Value> kept = bufferValues();
+  const KeyDef& k = def_.layout.keys.at(static_cast<size_t>(key_));
+  for (;;) {
+    if (batchPos_ >= batch_.size() || batchForward_ != forward) {
+      const Status st = readBatch(forward);
+      if (st != Status::Ok) {
+        for (size_t i = 0; i < kept.size(); ++i)
+          def_.layout.fields[i].set(buffer(), kept[i]);
+        if (st == Status::NotFound)
+          anchor_ = forward ? Anchor::End : Anchor::Start;
+        return st;
+      }
+    }
+    Row& row = batch_[batchPos_++];
+    anchor_ = Anchor::After;
+    anchorRowid_ = row.rowid;
+    anchorValues_.clear();
+    for (int c : k.components)
+      anchorValues_.push_back(row.values[static_cast<size_t>(c)]);
+    load(row);
+    if (filter_ && !filter_(buffer()))
+      continue;
+    rowid_ = row.rowid;
+    saved_ = std::move(row.values);
+    return Status::Ok;
+  }
+}
+
+Status TableBase::next() { return step(true); }
+Status TableBase::previous() { return step(false); }
+
+Status TableBase::findDuplicate(std::int64_t ownRowid) {
+  const Layout& l = def_.layout;
+  const int autoField = l.autoNumberField();
+  for (size_t k = 0; k < l.keys.size(); ++k) {
+    const KeyDef& key = l.keys[k];
+    if (!key.unique)
+      continue;
+    bool hasAuto = false;
+    QStringList where;
+    int n = 0;
+    for (int c : key.components) {
+      hasAuto = hasAuto || c == autoField;
+      where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
+    }
+    // A key ending with the record number is unique by construction.
+    if (hasAuto && key.components.size() > 1)
+      continue;
+    int rc = SQLITE_OK;
+    Statement& s = file_.connection->prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid<>?%3 LIMIT 1").arg(table_, where.join(QStringLiteral(" AND "))).arg(n + 1),
+        &rc);
+    if (rc != SQLITE_OK)
+      return Status::Error;
+    n = 0;
+    for (int c : key.components)
+      s.bind(++n, l.fields[static_cast<size_t>(c)].get(buffer()));
+    s.bind(n + 1, ownRowid);
+    rc = s.step();
+    s.reset();
+    if (rc == SQLITE_ROW) {
+      ErrorManager::instance().throwMessage(15, {.file = QString::fromLatin1(def_.name),
+                                                 .message = def_.keyDescription(static_cast<int>(k))});
+      return Status::Duplicate;
+    }
+    if (rc != SQLITE_DONE)
+      return Status::Error;
+  }
+  return Status::Ok;
+}
+
+Status TableBase::insert() {
+  if (!isOpen() || !writable(4))
+    return Status::Error;
+  if (const QString problem = fieldCheck(); !problem.isEmpty()) {
+    ErrorManager::instance().throwMessage(4, {.file = QString::fromLatin1(def_.name), .errorText = problem});
+    return Status::Invalid;
+  }
+  const Layout& l = def_.layout;
+  const int autoField = l.autoNumberField();
+  const bool numbering = autoField >= 0 && std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0;
+  QStringList cols, values;
+  for (size_t i = 0; i < l.fields.size(); ++i) {
+    cols << TableSql::quoted(l.fields[i].name);
+    // The number is taken inside the insert, under the file's write lock, so two programs
+    // inserting at once never take the same number.
+    values << (numbering && static_cast<int>(i) == autoField
+                   ? QStringLiteral("(SELECT COALESCE(MAX(%1),0)+1 FROM %2)").arg(cols.last(), table_)
+                   : QStringLiteral("?%1").arg(i + 1));
+  }
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid%4")
+                          .arg(table_, cols.join(u','), values.join(u','),
+                               autoField >= 0 ? u',' + TableSql::quoted(l.fields[static_cast<size_t>(autoField)].name) : QString());
+  for (;;) {
+    Connection& c = *file_.connection;
+    int rc = c.begin();
+    if (rc == SQLITE_OK) {
+      if (const Status dup = findDuplicate(std::numeric_limits<std::int64_t>::min()); dup != Status::Ok) {
+        c.rollback();
+        return dup == Status::Duplicate ? dup : engineFailure(4, c.extendedError());
+      }
+      Statement& s = c.prepare(sql, &rc);
+      if (rc == SQLITE_OK) {
+        for (size_t i = 0; i < l.fields.size(); ++i)
+          if (!(numbering && static_cast<int>(i) == autoField))
+            s.bind(static_cast<int>(i) + 1, l.fields[i].get(buffer()));
+        rc = s.step();
+        std::int64_t rowid = 0, number = 0;
+        if (rc == SQLITE_ROW) {
+          rowid = s.integer(0);
+          number = autoField >= 0 ? s.integer(1) : 0;
+          rc = s.step();
+        }
+        s.reset();
+        if (rc == SQLITE_DONE)
+          rc = c.commit();
+        if (rc == SQLITE_OK) {
+          if (autoField >= 0)
+            l.fields[static_cast<size_t>(autoField)].set(buffer(), number);
+          rowid_ = rowid;
+          saved_ = bufferValues();
+          return Status::Ok;
+        }
+      }
+      rc = c.extendedError();
+      const QString error = c.errorText();
+      if (c.depth() > 0)
+        c.rollback();
+      if (!(numbering && isBusy(rc)))
+        return engineFailure(4, rc);
+      static_cast<void>(error);
+    } else if (!(numbering && isBusy(rc))) {
+      return engineFailure(4, rc);
+    }
+    // Another program held the file for the whole lock wait: the number could not be taken.
+    if (ErrorManager::instance().throwMessage(35, {.file = QString::fromLatin1(def_.name),
+                                                   .key = def_.keyDescription(0),
+                                                   .errorText = c.errorText()}) != MessageButton::Yes)
+      return Status::Cancelled;
+  }
+}
+
+Status TableBase::update(bool showStored) {
+  if (!isOpen() || !writable(28))
+    return Status::Error;
+  if (rowid_ == 0 && saved_.empty())
+    return Status::NotFound;
+  if (const QString problem = fieldCheck(); !problem.isEmpty()) {
+    ErrorManager::instance().throwMessage(28, {.file = QString::fromLatin1(def_.name), .errorText = problem});
+    return Status::Invalid;
+  }
+  const Layout& l = def_.layout;
+  Connection& c = *file_.connection;
+  int rc = c.begin();
+  if (rc != SQLITE_OK)
+    return engineFailure(28, rc);
+  auto fail = [&](int message) {
+    const int code = c.extendedError();
+    c.rollback();
+    return engineFailure(message, code);
+  };
+  Statement& read = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(TableSql::columns(l), table_), &rc);
+  if (rc != SQLITE_OK)
+    return fail(28);
+  read.bind(1, rowid_);
+  Row stored;
+  rc = readRow(read, &stored);
+  read.reset();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    return fail(28);
+  if (rc == SQLITE_DONE) {
+    c.rollback();
+    ErrorManager::instance().throwMessage(9, {.file = QString::fromLatin1(def_.name),
+                                              .errorText = say("the record no longer exists", "l'enregistrement n'existe plus")});
+    return Status::Changed;
+  }
+  if (stored.values != saved_) {
+    c.rollback();
+    if (showStored) {
+      load(stored);
+      saved_ = std::move(stored.values);
+    }
+    ErrorManager::instance().throwMessage(showStored ? 8 : 7, {.file = QString::fromLatin1(def_.name)});
+    return Status::Changed;
+  }
+  if (const Status dup = findDuplicate(rowid_); dup != Status::Ok) {
+    if (dup != Status::Duplicate)
+      return fail(28);
+    c.rollback();
+    return dup;
+  }
+  QStringList sets;
+  for (size_t i = 0; i < l.fields.size(); ++i)
+    sets << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[i].name)).arg(i + 1);
+  Statement& write = c.prepare(
+      QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid").arg(table_, sets.join(u',')).arg(l.fields.size() + 1), &rc);
+  if (rc != SQLITE_OK)
+    return fail(28);
+  const std::vector<Value> after = bufferValues();
+  for (size_t i = 0; i < after.size(); ++i)
+    write.bind(static_cast<int>(i) + 1, after[i]);
+  write.bind(static_cast<int>(after.size()) + 1, rowid_);
+  std::int64_t newRowid = rowid_;
+  rc = write.step();
+  if (rc == SQLITE_ROW) {
+    newRowid = write.integer(0);
+    rc = write.step();
+  }
+  write.reset();
+  if (rc != SQLITE_DONE)
+    return fail(28);
+  if (cascadeUpdate(saved_, after) != Status::Ok)
+    return fail(28);
+  if ((rc = c.commit()) != SQLITE_OK)
+    return fail(28);
+  rowid_ = newRowid;
+  saved_ = after;
+  return Status::Ok;
+}
+
+Status TableBase::cascadeDelete(const std::vector<Value>& parentValues) {
+  for (const RelationDef& r : tables::relations()) {
+    if (&r.parent != &def_)
+      continue;
+    const OpenFile* child = ws_.sibling(def_, r.child);
+    if (!child)
+      return Status::Error;
+    QStringList where;
+    int n = 0;
+    for (const auto& [p, ch] : r.link)
+      where << QStringLiteral("%1=?%2").arg(TableSql::quoted(r.child.layout.fields[static_cast<size_t>(ch)].name)).arg(++n);
+    int rc = SQLITE_OK;
+    Statement& s = child->connection->prepare(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql::table(child->alias, r.child.layout), where.join(QStringLiteral(" AND "))), &rc);
+    if (rc != SQLITE_OK)
+      return Status::Error;
+    n = 0;
+    for (const auto& [p, ch] : r.link)
+      s.bind(++n, parentValues[static_cast<size_t>(p)]);
+    rc = s.step();
+    s.reset();
+    if (rc != SQLITE_DONE)
+      return Status::Error;
+  }
+  return Status::Ok;
+}
+
+Status TableBase::cascadeUpdate(const std::vector<Value>& before, const std::vector<Value>& after) {
+  for (const RelationDef& r : tables::relations()) {
+    if (&r.parent != &def_ || !r.cascadeUpdate)
+      continue;
+    bool changed = false;
+    for (const auto& [p, ch] : r.link)
+      changed = changed || before[static_cast<size_t>(p)] != after[static_cast<size_t>(p)];
+    if (!changed)
+      continue;
+    const OpenFile* child = ws_.sibling(def_, r.child);
+    if (!child)
+      return Status::Error;
+    QStringList sets, where;
+    const int links = static_cast<int>(r.link.size());
+    int n = 0;
+    for (const auto& [p, ch] : r.link) {
+      const QString col = TableSql::quoted(r.child.layout.fields[static_cast<size_t>(ch)].name);
+      ++n;
+      sets << QStringLiteral("%1=?%2").arg(col).arg(n);
+      where << QStringLiteral("%1=?%2").arg(col).arg(n + links);
+    }
+    int rc = SQLITE_OK;
+    Statement& s = child->connection->prepare(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableSql::table(child->alias, r.child.layout), sets.join(u','), where.join(QStringLiteral(" AND "))), &rc);
+    if (rc != SQLITE_OK)
+      return Status::Error;
+    n = 0;
+    for (const auto& [p, ch] : r.link) {
+      ++n;
+      s.bind(n, after[static_cast<size_t>(p)]);
+      s.bind(n + links, before[static_cast<size_t>(p)]);
+    }
+    rc = s.step();
+    s.reset();
+    if (rc != SQLITE_DONE)
+      return Status::Error;
+  }
+  return Status::Ok;
+}
+
+Status TableBase::remove() {
+  if (!isOpen() || !writable(13))
+    return Status::Error;
+  if (saved_.empty())
+    return Status::NotFound;
+  Connection& c = *file_.connection;
+  int rc = c.begin();
+  if (rc != SQLITE_OK)
+    return engineFailure(13, rc);
+  if (cascadeDelete(saved_) == Status::Ok) {
+    Statement& s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(table_), &rc);
+    if (rc == SQLITE_OK) {
+      s.bind(1, rowid_);
+      rc = s.step();
+      s.reset();
+      if (rc == SQLITE_DONE && (rc = c.commit()) == SQLITE_OK) {
+        rowid_ = 0;
+        saved_.clear();
+        return Status::Ok;
+      }
+    }
+  }
+  // Nothing of a failed cascade stays done: the payer keeps every one of its recipients.
+  const int code = c.extendedError();
+  const QString error = c.errorText();
+  if (c.depth() > 0)
+    c.rollback();
+  if (isDamage(code))
+    ws_.repair(def_, file_);
+  ErrorManager::instance().throwMessage(13, {.file = QString::fromLatin1(def_.name), .errorText = error});
+  return Status::Error;
+}
+
+bool TableBase::validateField(int field, bool show) {
+  for (const FieldRule& r : def_.layout.rules) {
+    if (r.field != field)
+      continue;
+    const Value v = def_.layout.fields[static_cast<size_t>(field)].get(buffer());
+    bool ok = true;
+    if (r.kind == FieldRule::List) {
+      const QString probe = u']' + trimTrailingBlanks(std::get<QString>(v)) + u'[';
+      ok = QString::fromLatin1(r.list).contains(probe);
+    } else {
+      const std::int64_t n = std::get<std::int64_t>(v);
+      ok = n >= r.low && n <= r.high;
+    }
+    if (!ok) {
+      if (show)
+        ErrorManager::instance().throwMessage(r.kind == FieldRule::List ? 17 : 18,
+                                              {.field = QString::fromUtf8(r.fieldDescription),
+                                               .message = QString::fromUtf8(r.valueText)});
+      return false;
+    }
+  }
+  return true;
+}
+
+int TableBase::validateAll(bool show) {
+  for (const FieldRule& r : def_.layout.rules)
+    if (!validateField(r.field, show))
+      return r.field;
+  return -1;
+}
+
+bool TableBase::transaction(const std::function<bool()>& work) {
+  if (!isOpen())
+    return false;
+  Connection& c = *file_.connection;
+  if (const int rc = c.begin(); rc != SQLITE_OK) {
+    engineFailure(24, rc);
+    return false;
+  }
+  if (!work()) {
+    c.rollback();
+    return false;
+  }
+  if (const int rc = c.commit(); rc != SQLITE_OK) {
+    const int code = c.extendedError();
+    c.rollback();
+    engineFailure(28, code);
+    return false;
+  }
+  return true;
+}
+
+} // namespace nr4

@@ -1,0 +1,139 @@
+#pragma once
+// The table manager: every keyed table is used through one, per window. It opens and closes
+// the table (counted), keeps the record buffer, primes new records, fetches by key, reads in
+// key order within a range and filter, inserts with auto-numbering, updates (refusing to
+// overwrite another station's change), deletes with the referential actions, counts and
+// validates. Failures are reported through the error manager and returned as a status.
+#include "data/Schema.h"
+#include "data/Workspace.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace nr4 {
+
+enum class Status {
+  Ok,
+  NotFound,   // no record with that key / end of the range in the direction read
+  Duplicate,  // a unique key would repeat (message 15)
+  Changed,    // another station changed or deleted the record since it was read (7, 8, 9)
+  Invalid,    // a field cannot hold its value (messages 4, 28) or fails its rule
+  Error,      // the engine failed; reported
+  Cancelled,  // the user gave up (auto-numbering, message 35)
+};
+
+class TableBase {
+public:
+  TableBase(Workspace& ws, const TableDef& def, QString explicitPath);
+  virtual ~TableBase();
+  TableBase(const TableBase&) = delete;
+  TableBase& operator=(const TableBase&) = delete;
+
+  const TableDef& def() const { return def_; }
+  bool open();  // counted; false when the failure was reported
+  void close(); // the last close releases the file
+  bool isOpen() const { return opens_ > 0; }
+  bool isReadOnly() const { return file_.readOnly; }
+  QString filePath() const { return file_.path; }
+
+  void clear(); // text blank, numbers zero, no date
+  void prime(); // clear, then the table's defaults
+
+  // The record whose unique key `key` has the values now in the buffer.
+  Status fetch(int key);
+  qint64 count();
+
+  // Reading in key order. `fixedComponents` leading components of the key keep the values
+  // they have in the buffer now (the range); the filter drops records it refuses.
+  void setOrder(int key, int fixedComponents = 0);
+  void setStart();    // before the first record of the range
+  void setEnd();      // after the last
+  void setAtBuffer(); // at the key values in the buffer: next() gives the first at or after
+  Status next();
+  Status previous();
+
+  Status insert();
+  // Refuses when another station changed the record since it was read: with
+  // `showStored` the buffer then holds the stored values (message 8), else message 7.
+  Status update(bool showStored = false);
+  Status remove();
+
+  // The rules of one field / of the whole record; the failing field with `show` gets its
+  // message. validateAll returns the first failing field, or -1.
+  bool validateField(int field, bool show = true);
+  int validateAll(bool show = true);
+
+  // Runs `work` as one transaction on this table's connection: all or nothing.
+  bool transaction(const std::function<bool()>& work);
+
+protected:
+  virtual void* buffer() = 0;
+  virtual void resetBuffer() = 0;
+  void setFilterRaw(std::function<bool(const void*)> filter) { filter_ = std::move(filter); }
+
+private:
+  struct Row {
+    std::int64_t rowid;
+    std::vector<Value> values;
+  };
+  std::vector<Value> bufferValues();
+  void load(const Row& row);
+  QString fieldCheck(); // empty when every field can hold its value
+  Status readBatch(bool forward);
+  Status step(bool forward);
+  int readRow(Statement& s, Row* row);
+  Status findDuplicate(std::int64_t ownRowid);
+  Status engineFailure(int messageNumber, int rc);
+  Status cascadeDelete(const std::vector<Value>& parentValues);
+  Status cascadeUpdate(const std::vector<Value>& before, const std::vector<Value>& after);
+  bool writable(int messageNumber);
+
+  Workspace& ws_;
+  const TableDef& def_;
+  QString explicitPath_;
+  OpenFile file_;
+  int opens_ = 0;
+  QString table_; // alias."Store"
+
+  // The record as last read or written, to tell another station's change from ours.
+  std::int64_t rowid_ = 0;
+  std::vector<Value> saved_;
+
+  int key_ = 0;
+  std::vector<Value> range_;
+  std::function<bool(const void*)> filter_;
+  enum class Anchor { Start, End, AtValues, After };
+  Anchor anchor_ = Anchor::Start;
+  std::vector<Value> anchorValues_; // key components at the anchor
+  std::int64_t anchorRowid_ = 0;
+  bool batchForward_ = true;
+  std::vector<Row> batch_;
+  size_t batchPos_ = 0;
+  int batchSize_ = 16;
+};
+
+template <class R> class Table : public TableBase {
+public:
+  Table(Workspace& ws, const TableDef& def, QString explicitPath = {})
+      : TableBase(ws, def, std::move(explicitPath)) {}
+  ~Table() override {
+    while (isOpen())
+      close();
+  }
+
+  R rec; // the record buffer
+
+  void setFilter(std::function<bool(const R&)> filter) {
+    if (!filter)
+      setFilterRaw(nullptr);
+    else
+      setFilterRaw([f = std::move(filter)](const void* r) { return f(*static_cast<const R*>(r)); });
+  }
+
+protected:
+  void* buffer() override { return &rec; }
+  void resetBuffer() override { rec = R{}; }
+};
+
+} // namespace nr4

@@ -1,0 +1,155 @@
+#include "data/Workspace.h"
+
+#include "data/Records.h"
+#include "data/TableSql.h"
+#include "shell/ErrorManager.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace nr4 {
+namespace {
+bool isDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The message of a failure that is neither damage nor refused write access.
+void reportOpenFailure(bool creating, const QString& path, const QString& error) {
+  ErrorManager::instance().throwMessage(creating ? 12 : 26, {.file = QDir::toNativeSeparators(path), .errorText = error});
+}
+} // namespace
+
+QString tableFilePath(const TableDef& def, const QString& explicitPath) {
+  switch (def.home) {
+  case FileHome::Parent: return G.FileParent;
+  case FileHome::Child: return G.FileChild;
+  case FileHome::StartDir: return G.startFile(QString::fromLatin1(def.fileName));
+  case FileHome::LookupDir: return G.startFile(G.LookupFile);
+  case FileHome::Explicit: return explicitPath;
+  }
+  return explicitPath;
+}
+
+Workspace::Workspace() = default;
+Workspace::~Workspace() = default;
+
+const void* Workspace::groupKey(const TableDef& def) const {
+  // Tables outside a relation group each get a connection of their own.
+  if (def.group == RelationGroup::None)
+    return &def;
+  return def.group == RelationGroup::Current ? static_cast<const void*>(&tables::Payer)
+                                             : static_cast<const void*>(&tables::Payer2);
+}
+
+bool Workspace::acquire(const TableDef& def, const QString& explicitPath, OpenFile* file) {
+  const void* key = groupKey(def);
+  auto it = groups_.find(key);
+  if (it == groups_.end()) {
+    Group g;
+    if (!openGroup(def, explicitPath, &g))
+      return false;
+    it = groups_.emplace(key, std::move(g)).first;
+  }
+  ++it->second.users;
+  *file = it->second.files.at(&def);
+  return true;
+}
+
+void Workspace::release(const TableDef& def) {
+  auto it = groups_.find(groupKey(def));
+  if (it != groups_.end() && --it->second.users == 0)
+    groups_.erase(it);
+}
+
+const OpenFile* Workspace::sibling(const TableDef& def, const TableDef& other) const {
+  auto it = groups_.find(groupKey(def));
+  if (it == groups_.end())
+    return nullptr;
+  auto f = it->second.files.find(&other);
+  return f == it->second.files.end() ? nullptr : &f->second;
+}
+
+bool Workspace::openGroup(const TableDef& def, const QString& explicitPath, Group* group) {
+  if (def.group == RelationGroup::None)
+    return openFile(*group, def, tableFilePath(def, explicitPath), true);
+  bool first = true;
+  for (const TableDef* member : tables::all()) {
+    if (member->group != def.group)
+      continue;
+    if (!openFile(*group, *member, tableFilePath(*member), first))
+      return false;
+    first = false;
+  }
+  return true;
+}
+
+bool Workspace::openFile(Group& group, const TableDef& def, const QString& path, bool first) {
+  const QFileInfo info(path);
+  const bool exists = info.exists();
+  if (!exists && !def.createWhenMissing) {
+    reportOpenFailure(false, path, G.Language == 1 ? QStringLiteral("le fichier n'existe pas")
+                                                   : QStringLiteral("the file does not exist"));
+    return false;
+  }
+  if (exists && info.isDir()) {
+    reportOpenFailure(false, path, G.Language == 1 ? QStringLiteral("c'est un répertoire")
+                                                   : QStringLiteral("it is a directory"));
+    return false;
+  }
+  // Without write access to the file, or to its directory for the journal, the table is
+  // still useful for reading: say so and open it read-only.
+  bool readOnly = false;
+  if (exists && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())) {
+    ErrorManager::instance().throwMessage(2, {.file = QDir::toNativeSeparators(path)});
+    readOnly = true;
+  }
+  const QString alias = first ? QStringLiteral("main") : QStringLiteral("f%1").arg(group.files.size());
+  QString error;
+  int code = SQLITE_OK;
+  if (first) {
+    group.connection = Connection::open(path, readOnly, !exists, &error, &code);
+    if (!group.connection) {
+      reportOpenFailure(!exists, path, error);
+      return false;
+    }
+  } else if (!group.connection->attach(path, alias, readOnly, &error, &code)) {
+    reportOpenFailure(!exists, path, error);
+    return false;
+  }
+  OpenFile file{group.connection.get(), alias, path, readOnly};
+  const int rc = TableSql::ensureSchema(*group.connection, alias, def.layout, readOnly, &error);
+  if (rc != SQLITE_OK) {
+    if (isDamage(rc)) {
+      if (!repair(def, file))
+        return false;
+    } else {
+      reportOpenFailure(!exists, path, error);
+      return false;
+    }
+  }
+  group.files.emplace(&def, file);
+  return true;
+}
+
+bool Workspace::repair(const TableDef& def, const OpenFile& file) {
+  auto& errors = ErrorManager::instance();
+  const QString shown = QDir::toNativeSeparators(file.path);
+  errors.throwMessage(30, {.file = shown});
+  Connection& c = *file.connection;
+  int rc = file.readOnly ? SQLITE_READONLY
+                         : c.exec(QStringLiteral("REINDEX %1.\"%2\"").arg(file.alias, QString::fromLatin1(def.layout.storeName)));
+  QString error = c.errorText();
+  if (rc == SQLITE_OK) {
+    rc = TableSql::quickCheck(c, file.alias, &error);
+  }
+  if (rc != SQLITE_OK) {
+    errors.throwMessage(29, {.file = shown, .errorText = error});
+    return false;
+  }
+  return true;
+}
+
+} // namespace nr4

@@ -1,0 +1,54 @@
+#pragma once
+// The table handles of one window (or one run): each window owns a workspace, so opening a
+// table in one window never moves another window's position or changes its buffer. A
+// relation group is one connection with the group's files attached.
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace nr4 {
+
+struct OpenFile {
+  Connection* connection = nullptr;
+  QString alias; // schema of the file inside the connection
+  QString path;
+  bool readOnly = false;
+};
+
+class Workspace {
+public:
+  Workspace();
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  // Opens the files of the table's group (counted); false after the failure was reported.
+  // `explicitPath` names the file of a table whose directory the opener chooses.
+  bool acquire(const TableDef& def, const QString& explicitPath, OpenFile* file);
+  void release(const TableDef& def);
+  // The open file of another table of the same connection (a relation's child), or nullptr.
+  const OpenFile* sibling(const TableDef& def, const TableDef& other) const;
+
+  // Reports damage found in a table's file and rebuilds its keys; false when that fails.
+  bool repair(const TableDef& def, const OpenFile& file);
+
+private:
+  struct Group {
+    std::unique_ptr<Connection> connection;
+    std::map<const TableDef*, OpenFile> files;
+    int users = 0;
+  };
+  const void* groupKey(const TableDef& def) const;
+  bool openGroup(const TableDef& def, const QString& explicitPath, Group* group);
+  bool openFile(Group& group, const TableDef& def, const QString& path, bool first);
+
+  std::map<const void*, Group> groups_;
+};
+
+// The full name of a table's file, resolved from the program-wide settings at this moment.
+QString tableFilePath(const TableDef& def, const QString& explicitPath = {});
+
+} // namespace nr4
