@@ -1,0 +1,187 @@
+#include "data/WorkFiles.h"
+
+#include "data/Cp1252.h"
+
+#include <QDir>
+
+namespace nr4 {
+namespace {
+// The XML return is written in chunks of this size, so that a large return costs few writes.
+constexpr qsizetype kXmlChunk = 64 * 1024;
+
+QString shownName(const QFile& file) {
+  return QDir::toNativeSeparators(file.fileName());
+}
+} // namespace
+
+RecordFile::RecordFile(const QString& fileName, int recordLength)
+    : file_(fileName), length_(recordLength) {}
+
+RecordFile::~RecordFile() {
+  if (file_.isOpen()) (void)close();
+}
+
+WorkStatus RecordFile::create() {
+  if (file_.isOpen()) (void)close();
+  if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    return WorkStatus::failure(QStringLiteral("The work file %1 cannot be created: %2.")
+                                   .arg(shownName(file_), file_.errorString()));
+  count_ = 0;
+  return {};
+}
+
+WorkStatus RecordFile::open() {
+  if (file_.isOpen()) (void)close();
+  if (!file_.open(QIODevice::ReadWrite))
+    return WorkStatus::failure(QStringLiteral("The work file %1 cannot be opened: %2.")
+                                   .arg(shownName(file_), file_.errorString()));
+  const qint64 size = file_.size();
+  if (size % length_ != 0) {
+    file_.close();
+    return WorkStatus::failure(
+        QStringLiteral("The work file %1 is damaged: its %2 bytes are not a whole number of "
+                       "%3-byte records.")
+            .arg(shownName(file_), QString::number(size), QString::number(length_)));
+  }
+  count_ = size / length_;
+  return {};
+}
+
+WorkStatus RecordFile::close() {
+  if (!file_.isOpen()) return {};
+  file_.unsetError();
+  const bool flushed = file_.flush();
+  const QString flushError = file_.errorString();
+  file_.close();
+  if (flushed && file_.error() == QFileDevice::NoError) return {};
+  return WorkStatus::failure(
+      QStringLiteral("The work file %1 could not be written completely: %2.")
+          .arg(shownName(file_), flushed ? file_.errorString() : flushError));
+}
+
+QString RecordFile::where(qint64 index) const {
+  return QStringLiteral("Record %1 of the work file %2").arg(index + 1).arg(shownName(file_));
+}
+
+WorkStatus RecordFile::ensureOpen() const {
+  if (file_.isOpen()) return {};
+  return WorkStatus::failure(QStringLiteral("The work file %1 is not open.").arg(shownName(file_)));
+}
+
+WorkResult<QByteArray> RecordFile::readBytes(qint64 index) {
+  if (const WorkStatus s = ensureOpen(); !s) return s;
+  if (index < 0 || index >= count_)
+    return WorkResult<QByteArray>::failure(
+        QStringLiteral("The work file %1 holds %2 records; it has no record %3.")
+            .arg(shownName(file_), QString::number(count_), QString::number(index + 1)));
+  const qint64 at = index * length_;
+  if (file_.pos() != at && !file_.seek(at))
+    return WorkResult<QByteArray>::failure(
+        where(index) + QStringLiteral(" cannot be read: %1.").arg(file_.errorString()));
+  QByteArray bytes = file_.read(length_);
+  if (bytes.size() != length_)
+    return WorkResult<QByteArray>::failure(
+        where(index) + QStringLiteral(" cannot be read: %1.")
+                           .arg(bytes.isEmpty() && file_.error() != QFileDevice::NoError
+                                    ? file_.errorString()
+                                    : QStringLiteral("the file ends inside it")));
+  return bytes;
+}
+
+WorkStatus RecordFile::appendBytes(QByteArrayView record) {
+  const WorkStatus s = writeAt(count_, record);
+  if (s) ++count_;
+  return s;
+}
+
+WorkStatus RecordFile::rewriteBytes(qint64 index, QByteArrayView record) {
+  if (const WorkStatus s = ensureOpen(); !s) return s;
+  if (index < 0 || index >= count_)
+    return WorkStatus::failure(
+        QStringLiteral("The work file %1 holds %2 records; it has no record %3 to rewrite.")
+            .arg(shownName(file_), QString::number(count_), QString::number(index + 1)));
+  return writeAt(index, record);
+}
+
+WorkStatus RecordFile::writeAt(qint64 index, QByteArrayView record) {
+  if (const WorkStatus s = ensureOpen(); !s) return s;
+  if (record.size() != length_)
+    return WorkStatus::failure(
+        QStringLiteral("A record of the work file %1 is %2 bytes long, not %3.")
+            .arg(shownName(file_), QString::number(length_), QString::number(record.size())));
+  const qint64 at = index * length_;
+  if ((file_.pos() != at && !file_.seek(at)) ||
+      file_.write(record.data(), record.size()) != record.size())
+    return WorkStatus::failure(where(index) +
+                               QStringLiteral(" cannot be written: %1.").arg(file_.errorString()));
+  return {};
+}
+
+OutputXML::OutputXML(const QString& fileName) : file_(fileName) {}
+
+OutputXML::~OutputXML() {
+  if (file_.isOpen()) (void)close();
+}
+
+WorkStatus OutputXML::create() {
+  if (file_.isOpen()) (void)close();
+  buffer_.clear();
+  // Unbuffered: the lines are gathered in buffer_, so a failed write shows in flush().
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    return WorkStatus::failure(QStringLiteral("The return file %1 cannot be created: %2.")
+                                   .arg(shownName(file_), file_.errorString()));
+  return {};
+}
+
+WorkStatus OutputXML::add(const QString& line) {
+  if (!file_.isOpen())
+    return WorkStatus::failure(
+        QStringLiteral("The return file %1 is not open.").arg(shownName(file_)));
+  qsizetype end = line.size();
+  while (end > 0 && line[end - 1] == u' ')
+    --end;
+  const QString text = line.first(end);
+  auto refused = [this](const QString& why) {
+    return WorkStatus::failure(QStringLiteral("A line cannot be written to the return file %1: %2.")
+                                   .arg(shownName(file_), why));
+  };
+  if (text.size() > kLineWidth)
+    return refused(
+        QStringLiteral("it is %1 characters long, more than %2").arg(text.size()).arg(kLineWidth));
+  if (text.contains(u'\r') || text.contains(u'\n'))
+    return refused(QStringLiteral("it holds a line break"));
+  const auto bytes = cp1252::encode(text);
+  if (!bytes) return refused(foreignCharacterText(text));
+  buffer_ += *bytes;
+  buffer_ += "\r\n";
+  return buffer_.size() >= kXmlChunk ? flush() : WorkStatus();
+}
+
+WorkStatus OutputXML::flush() {
+  if (buffer_.isEmpty() || !file_.isOpen()) return {};
+  const qint64 written = file_.write(buffer_);
+  if (written == buffer_.size()) {
+    buffer_.clear();
+    return {};
+  }
+  if (written > 0) // what reached the file is not written twice by a later flush
+    buffer_.remove(0, written);
+  return WorkStatus::failure(QStringLiteral("The return file %1 could not be written "
+                                            "completely: %2.")
+                                 .arg(shownName(file_), file_.errorString()));
+}
+
+WorkStatus OutputXML::close() {
+  if (!file_.isOpen()) return {};
+  const WorkStatus flushed = flush();
+  buffer_.clear();
+  file_.unsetError();
+  file_.close();
+  if (!flushed) return flushed;
+  if (file_.error() != QFileDevice::NoError)
+    return WorkStatus::failure(QStringLiteral("The return file %1 could not be closed: %2.")
+                                   .arg(shownName(file_), file_.errorString()));
+  return {};
+}
+
+} // namespace nr4

@@ -1,0 +1,181 @@
+#include "data/WorkRecord.h"
+
+#include "data/Cp1252.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace nr4 {
+namespace {
+
+constexpr std::int64_t pow10(int n) {
+  std::int64_t r = 1;
+  for (int i = 0; i < n; ++i)
+    r *= 10;
+  return r;
+}
+
+// What the messages need to name a field.
+struct FieldRef {
+  const char* prefix;
+  const char* name;
+  const char* picture;
+  int width;
+
+  QString label() const { return QString::fromLatin1(prefix) + u':' + QString::fromLatin1(name); }
+};
+
+WorkStatus fieldFailure(const FieldRef& f, const QString& what) {
+  return WorkStatus::failure(f.label() + QStringLiteral(": ") + what);
+}
+
+WorkStatus encodeText(const QString& text, const FieldRef& f, char* out) {
+  // Filling a fixed field keeps its leading characters; a character that has no byte is never
+  // replaced by another one.
+  const QString kept = text.left(f.width);
+  const auto bytes = cp1252::encode(kept);
+  if (!bytes) {
+    return fieldFailure(f, foreignCharacterText(kept) + u'.');
+  }
+  std::memcpy(out, bytes->constData(), static_cast<std::size_t>(bytes->size()));
+  return {};
+}
+
+WorkStatus encodeDigits(std::int64_t units, const QString& shown, const FieldRef& f,
+                        const Picture& p, char* out) {
+  if (units < 0)
+    return fieldFailure(f, QStringLiteral("the negative number %1 cannot be written in picture %2.")
+                               .arg(shown, QLatin1String(f.picture)));
+  if (units >= pow10(p.width))
+    return fieldFailure(f, QStringLiteral("%1 does not fit in the %2 digits of picture %3.")
+                               .arg(shown)
+                               .arg(p.width)
+                               .arg(QLatin1String(f.picture)));
+  const QByteArray digits = QByteArray::number(units).rightJustified(p.width, '0');
+  std::memcpy(out, digits.constData(), static_cast<std::size_t>(p.width));
+  return {};
+}
+
+WorkStatus encodeAmount(const Decimal& amount, const FieldRef& f, const Picture& p, char* out) {
+  const Decimal exact = amount.rescaled(p.decimals);
+  if (exact != amount)
+    return fieldFailure(f, QStringLiteral("%1 has more decimals than picture %2 holds.")
+                               .arg(amount.toString(), QLatin1String(f.picture)));
+  return encodeDigits(exact.units(), amount.toString(), f, p, out);
+}
+
+std::optional<std::int64_t> decodeDigits(QByteArrayView bytes) {
+  const QByteArrayView digits = bytes.trimmed();
+  std::int64_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+WorkResult<std::int64_t> decodeNumber(QByteArrayView bytes, const FieldRef& f) {
+  const auto n = decodeDigits(bytes);
+  if (!n)
+    return fieldFailure(f, QStringLiteral("\"%1\" is not a number of picture %2.")
+                               .arg(cp1252::decode(bytes.toByteArray()), QLatin1String(f.picture)));
+  return *n;
+}
+
+WorkResult<QString> decodeText(QByteArrayView bytes, const FieldRef& f) {
+  for (const char raw : bytes) {
+    const auto b = static_cast<unsigned char>(raw);
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+      return fieldFailure(f, QStringLiteral("the byte 0x%1 is not a Windows-1252 character.")
+                                 .arg(b, 2, 16, QChar(u'0')));
+  }
+  qsizetype end = bytes.size();
+  while (end > 0 && bytes[end - 1] == ' ')
+    --end;
+  return cp1252::decode(bytes.first(end).toByteArray());
+}
+
+template <class R> FieldRef refOf(const WorkField<R>& f) {
+  return {WorkLayout<R>::prefix, f.name, f.picture, f.width};
+}
+
+} // namespace
+
+QString foreignCharacterText(const QString& text) {
+  const qsizetype at = cp1252::firstForeign(text);
+  const bool pair =
+      text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+  const char32_t point =
+      pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : char32_t(text[at].unicode());
+  const QString shown = text.mid(at, pair ? 2 : 1);
+  const QString code = QString::number(point, 16).toUpper().rightJustified(4, u'0');
+  return QStringLiteral("the character \"%1\" (U+%2) cannot be written in Windows-1252")
+      .arg(shown, code);
+}
+
+template <WorkRecord R> WorkResult<QByteArray> encodeRecord(const R& record) {
+  QByteArray bytes(WorkLayout<R>::length, ' ');
+  for (const auto& f : WorkLayout<R>::fields) {
+    const FieldRef ref = refOf(f);
+    const Picture p = parsePicture(f.picture);
+    char* out = bytes.data() + f.offset;
+    const WorkStatus s = std::visit(
+        [&](auto member) -> WorkStatus {
+          const auto& value = record.*member;
+          using V = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<V, QString>)
+            return encodeText(value, ref, out);
+          else if constexpr (std::is_same_v<V, std::int64_t>)
+            return encodeDigits(value, QString::number(value), ref, p, out);
+          else
+            return encodeAmount(value, ref, p, out);
+        },
+        f.member);
+    if (!s) return s;
+  }
+  return bytes;
+}
+
+template <WorkRecord R> WorkResult<R> decodeRecord(QByteArrayView bytes) {
+  if (bytes.size() != WorkLayout<R>::length)
+    return WorkResult<R>::failure(QStringLiteral("A %1 record is %2 bytes long, not %3.")
+                                      .arg(QLatin1String(WorkLayout<R>::name))
+                                      .arg(WorkLayout<R>::length)
+                                      .arg(bytes.size()));
+  R record;
+  for (const auto& f : WorkLayout<R>::fields) {
+    const FieldRef ref = refOf(f);
+    const Picture p = parsePicture(f.picture);
+    const QByteArrayView field = bytes.sliced(f.offset, f.width);
+    const WorkStatus s = std::visit(
+        [&](auto member) -> WorkStatus {
+          auto& target = record.*member;
+          using V = std::remove_cvref_t<decltype(target)>;
+          if constexpr (std::is_same_v<V, QString>) {
+            auto text = decodeText(field, ref);
+            if (text) target = text.value();
+            return text.status();
+          } else {
+            auto n = decodeNumber(field, ref);
+            if (!n) return n.status();
+            if constexpr (std::is_same_v<V, std::int64_t>)
+              target = n.value();
+            else
+              target = Decimal(n.value(), p.decimals);
+            return {};
+          }
+        },
+        f.member);
+    if (!s) return s;
+  }
+  return record;
+}
+
+template WorkResult<QByteArray> encodeRecord(const RctDataNR4&);
+template WorkResult<QByteArray> encodeRecord(const RCSlipNR4&);
+template WorkResult<QByteArray> encodeRecord(const RCSumsNR4&);
+template WorkResult<RctDataNR4> decodeRecord(QByteArrayView);
+template WorkResult<RCSlipNR4> decodeRecord(QByteArrayView);
+template WorkResult<RCSumsNR4> decodeRecord(QByteArrayView);
+
+} // namespace nr4
