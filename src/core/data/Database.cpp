@@ -28,9 +28,9 @@ int pragmas(Connection& c, const QString& schema, bool readOnly) {
 }
 } // namespace
 
-QString fileUri(const QString& path, bool readOnly) {
-  QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-  return uri + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rwc"));
+QString fileUri(const QString& path, bool readOnly, bool create) {
+  const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+  return uri + (readOnly ? QStringLiteral("?mode=ro") : create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
 }
 
 void Statement::bind(int index, std::int64_t v) { sqlite3_bind_int64(stmt_, index, v); }
@@ -76,12 +76,10 @@ Connection::~Connection() {
 std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly, bool create,
                                              QString* error, int* code) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_URI | (readOnly ? SQLITE_OPEN_READONLY
-                                                : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
-  QString uri = fileUri(path, readOnly);
-  if (!readOnly && !create)
-    uri.replace(QStringLiteral("mode=rwc"), QStringLiteral("mode=rw"));
-  const int rc = sqlite3_open_v2(uri.toUtf8().constData(), &db, flags, nullptr);
+  // The connection may do everything; each file's URI says what is done with it, so a
+  // read-only first file does not keep the attached ones from being written.
+  const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int rc = sqlite3_open_v2(fileUri(path, readOnly, create).toUtf8().constData(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     *code = rc;
@@ -98,12 +96,12 @@ std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly,
   return c;
 }
 
-bool Connection::attach(const QString& path, const QString& alias, bool readOnly, QString* error,
-                        int* code) {
+bool Connection::attach(const QString& path, const QString& alias, bool readOnly, bool create,
+                        QString* error, int* code) {
   int rc = SQLITE_OK;
   Statement& s = prepare(QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(alias), &rc);
   if (rc == SQLITE_OK) {
-    s.bind(1, fileUri(path, readOnly));
+    s.bind(1, fileUri(path, readOnly, create));
     rc = s.step();
     s.reset();
     if (rc == SQLITE_DONE)

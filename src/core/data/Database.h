@@ -45,7 +45,8 @@ public:
   static std::unique_ptr<Connection> open(const QString& path, bool readOnly, bool create,
                                           QString* error, int* code);
   // Attaches another file under `alias`; false and the error text on failure.
-  bool attach(const QString& path, const QString& alias, bool readOnly, QString* error, int* code);
+  bool attach(const QString& path, const QString& alias, bool readOnly, bool create, QString* error,
+              int* code);
 
   // Runs statements without results; returns the SQLite result code.
   int exec(const QString& sql);
@@ -71,6 +72,6 @@ private:
 };
 
 // The file of `path` as an SQLite URI, with the characters URIs reserve escaped.
-QString fileUri(const QString& path, bool readOnly);
+QString fileUri(const QString& path, bool readOnly, bool create);
 
 } // namespace nr4

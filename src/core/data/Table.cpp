@@ -624,8 +624,9 @@ bool TableBase::validateField(int field, bool show) {
     const Value v = def_.layout.fields[static_cast<size_t>(field)].get(buffer());
     bool ok = true;
     if (r.kind == FieldRule::List) {
-      const QString probe = u']' + trimTrailingBlanks(std::get<QString>(v)) + u'[';
-      ok = QString::fromLatin1(r.list).contains(probe);
+      // A blank value passes: the field was simply not filled in.
+      const QString clipped = trimTrailingBlanks(std::get<QString>(v));
+      ok = clipped.isEmpty() || QString::fromLatin1(r.list).contains(u']' + clipped + u'[');
     } else {
       const std::int64_t n = std::get<std::int64_t>(v);
       ok = n >= r.low && n <= r.high;

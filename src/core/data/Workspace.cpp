@@ -109,14 +109,16 @@ bool Workspace::openFile(Group& group, const TableDef& def, const QString& path,
   const QString alias = first ? QStringLiteral("main") : QStringLiteral("f%1").arg(group.files.size());
   QString error;
   int code = SQLITE_OK;
-  if (first) {
-    group.connection = Connection::open(path, readOnly, !exists, &error, &code);
-    if (!group.connection) {
+  const bool opened = first ? (group.connection = Connection::open(path, readOnly, !exists, &error, &code)) != nullptr
+                            : group.connection->attach(path, alias, readOnly, !exists, &error, &code);
+  if (!opened) {
+    if (isDamage(code)) {
+      // The engine cannot even read the file, so there are no keys it could rebuild.
+      ErrorManager::instance().throwMessage(30, {.file = QDir::toNativeSeparators(path)});
+      ErrorManager::instance().throwMessage(29, {.file = QDir::toNativeSeparators(path), .errorText = error});
+    } else {
       reportOpenFailure(!exists, path, error);
-      return false;
     }
-  } else if (!group.connection->attach(path, alias, readOnly, &error, &code)) {
-    reportOpenFailure(!exists, path, error);
     return false;
   }
   OpenFile file{group.connection.get(), alias, path, readOnly};
