@@ -1,0 +1,23 @@
+#pragma once
+// The message service of the windows: real message boxes, shown on the GUI thread whichever
+// thread asks, and the end of the program after a fatal message.
+#include "shell/MessageService.h"
+
+#include <QObject>
+
+namespace nr4 {
+
+class MessageBoxes final : public QObject, public MessageService {
+  Q_OBJECT
+public:
+  MessageBoxes();
+  ~MessageBoxes() override;
+  MessageButton show(const MessageRequest& request) override;
+  void endProgram(int exitCode) override;
+
+private:
+  MessageButton showHere(const MessageRequest& request);
+  MessageService* previous_ = nullptr;
+};
+
+} // namespace nr4
