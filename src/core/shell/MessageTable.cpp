@@ -54,7 +54,7 @@ constexpr MessageDef kMessages[] = {
      Notice,
      {"Record Was Not Updated",
       "This record was changed by another station. Those changes will now be displayed. Use the "
-      "Ditto Button or Ctrl+H to recall your changes."},
+      "Ditto Button or Ctrl+' to recall your changes."},
      {"Enregistrement non actualisé",
       "Cet enregistrement a été modifié par un autre poste. Ces modifications-là seront maintenant "
       "affichées. Utilisez la touche Idem ou Ctrl+' pour rappeler vos modifications."}},
