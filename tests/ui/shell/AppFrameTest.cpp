@@ -1,0 +1,111 @@
+// The main window: its menu in both languages, the status zones and the commands that check
+// before they start.
+#include "ScriptedMessages.h"
+#include "TestDirs.h"
+#include "TestMain.h"
+#include "shell/AppFrame.h"
+#include "shell/Globals.h"
+#include "shell/ProfileFile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace nr4;
+
+namespace {
+// Every menu title and item text, by control name.
+QMap<QString, QString> menuTexts(const AppFrame& frame) {
+  QMap<QString, QString> texts;
+  for (const QMenu* m : frame.findChildren<QMenu*>())
+    if (!m->objectName().isEmpty())
+      texts[m->objectName()] = m->title();
+  for (const QAction* a : frame.findChildren<QAction*>())
+    if (!a->objectName().isEmpty() && !a->objectName().startsWith(QStringLiteral("TB")))
+      texts[a->objectName()] = a->text();
+  return texts;
+}
+
+QAction* action(const AppFrame& frame, const char* name) {
+  return frame.findChild<QAction*>(QString::fromLatin1(name));
+}
+} // namespace
+
+class AppFrameTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void menuAndStatusAtStartUp() {
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("NR4 - 2009"));
+    QCOMPARE(action(frame, "FILEIMPORTOLDDATA")->text(), QStringLiteral("&Import 2008 Data"));
+    QCOMPARE(action(frame, "FILEFRENCH")->text(), QStringLiteral("&Français"));
+    QCOMPARE(action(frame, "DATAPATH")->statusTip(), QStringLiteral("Select the data directory"));
+    QCOMPARE(frame.findChild<QMenu*>("RPTSTATUS")->title(), QStringLiteral("&Payer Status"));
+    // A command whose window is not built yet is shown and cannot be chosen.
+    QVERIFY(!action(frame, "DISKFILEREVCAN")->isEnabled());
+    QVERIFY(action(frame, "BROWSERECIPIENTS")->isEnabled());
+    QString data = dirs.dataPath();
+    data.chop(1);
+    QCOMPARE(frame.findChild<QLabel*>("STATUSDATADIR")->text(), QStringLiteral("Data Dir = ") + data);
+  }
+
+  void switchingToFrenchAndBackRestoresEveryText() {
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    const QMap<QString, QString> english = menuTexts(frame);
+    action(frame, "FILEFRENCH")->trigger();
+    QCOMPARE(G.Language, 1);
+    QCOMPARE(settings.readInt(QStringLiteral("Global"), QStringLiteral("Language"), 0), 1);
+    QCOMPARE(G.LookupFile, QStringLiteral("French.TPS"));
+    QCOMPARE(G.HelpFile, QStringLiteral("NR4Aide08"));
+    QCOMPARE(action(frame, "FILEIMPORTOLDDATA")->text(), QStringLiteral("&Importer données - 2008"));
+    QCOMPARE(action(frame, "FILEFRENCH")->text(), QStringLiteral("&English"));
+    QCOMPARE(frame.findChild<QMenu*>("FORMSNR4")->title(), QStringLiteral("NR4"));
+    QCOMPARE(action(frame, "INTERNETGATEWAY")->text(), QStringLiteral("&Internet Gateway"));
+    QCOMPARE(action(frame, "HELPGUIDES")->text(), QStringLiteral("&Government Guides"));
+    QCOMPARE(action(frame, "EXIT")->statusTip(), QStringLiteral("Exit this application")); // hints stay English
+    QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")->text().startsWith(QStringLiteral("Répertoire = ")));
+    QVERIFY(menuTexts(frame) != english);
+    action(frame, "FILEFRENCH")->trigger();
+    QCOMPARE(menuTexts(frame), english);
+    QCOMPARE(G.Language, 0);
+    QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")->text().startsWith(QStringLiteral("Data Dir = ")));
+  }
+
+  void recipientsNeedACurrentPayer_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << 0 << "Payer Required"
+                             << "Before you can proceed,\nyou must select a payer.\nSee the menu item  Browse -- Payer.";
+    QTest::newRow("French") << 1 << "Payeur requis"
+                            << "Avant de procéder,\nvous devez choisir un payeur.\nVoir le point du menu Parcourir -- Payeur.";
+  }
+  void recipientsNeedACurrentPayer() {
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    G.Language = language;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    action(frame, "BROWSERECIPIENTS")->trigger();
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(msgs.lastCaption(), caption);
+    QCOMPARE(msgs.lastText(), text);
+    QCOMPARE(msgs.last().icon, MessageIcon::Exclamation);
+    QCOMPARE(msgs.last().buttons, QList<MessageButton>{MessageButton::Ok});
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+  }
+};
+
+NR4_TEST(AppFrameTest)
+#include "AppFrameTest.moc"
