@@ -5,6 +5,7 @@
 #include "shell/ProfileFile.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace nr4 {
 namespace {
@@ -59,6 +60,8 @@ void setInterfaceLanguage(int language) {
   G.Language = french ? 1 : 0;
   G.LookupFile = french ? QStringLiteral("French.TPS") : QStringLiteral("English.TPS");
   G.HelpFile = french ? QStringLiteral("NR4Aide08") : QStringLiteral("NR4Help08");
+  // Month names and number formats of the windows opened from now on.
+  QLocale::setDefault(QLocale(french ? QLocale::French : QLocale::English, QLocale::Canada));
   FnSwitchErrorMsgs();
 }
 
