@@ -1,5 +1,6 @@
 #include "shell/StartUp.h"
 
+#include "shell/DataDirectory.h"
 #include "shell/ErrorManager.h"
 #include "shell/Globals.h"
 #include "shell/ProfileFile.h"
@@ -9,10 +10,6 @@
 
 namespace nr4 {
 namespace {
-
-QString withFinalSlash(const QString& dir) {
-  return dir.endsWith(u'/') ? dir : dir + u'/';
-}
 
 // A flag of the settings file: 0 is off, any other number on.
 int flag(const ProfileFile& settings, const QString& key, int defaultValue) {

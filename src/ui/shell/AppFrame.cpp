@@ -287,6 +287,8 @@ void AppFrame::openChild(QWidget* window) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // A window that closes itself takes its sub-window with it.
+  connect(window, &QObject::destroyed, sub, &QWidget::close);
   sub->show();
 }
 

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -136,12 +135,6 @@ void GetDataPath::createDir() {
   dialog->open();
 }
 
-void GetDataPath::leave(int result) {
-  // Opened as a child window of the frame, the window sits in a sub-window that must close
-  // with it; closing it again from the sub-window's own close is a no-op.
-  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-  done(result);
-  if (frame) frame->close();
-}
+void GetDataPath::leave(int result) { done(result); }
 
 } // namespace nr4

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "shell/AppFrame.h"
 #include "shell/CreateNewDir.h"
 #include "shell/GetDataPath.h"
 #include "shell/Globals.h"
@@ -35,9 +36,13 @@ QString entry(QObject* root, const char* name) {
   return control<QLineEdit>(root, name)->text();
 }
 
+// A window closing may take another with it (a sub-window with its dialog): deletions are
+// carried out until none is left pending.
 template <class W> bool gone(const QPointer<W>& window) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return window.isNull();
+  return QTest::qWaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+  }, 1000);
 }
 
 void touch(const QString& file) {
@@ -224,14 +229,16 @@ private slots:
     QCOMPARE(msgs_->shown().size(), 1);
   }
 
-  // As a child window of the frame, the window closes its sub-window, and the sub-window's
-  // close box asks as Cancel does.
+  // As a child window of the main window, the window closes its sub-window, and the
+  // sub-window's close box asks as Cancel does.
   void inASubWindow() {
-    QMdiArea frame;
-    frame.show();
+    AppFrame main(*settings_);
+    main.show();
+    QMdiArea& frame = *main.mdiArea();
     QPointer<GetDataPath> dialog = openGetDataPath(&frame);
-    QPointer<QMdiSubWindow> sub = frame.addSubWindow(dialog);
-    sub->show();
+    main.openChild(dialog);
+    QPointer<QMdiSubWindow> sub = frame.subWindowList().value(0);
+    QVERIFY(sub);
     selectDirectory(dialog, makeDir("empty", false));
 
     msgs_->answer(MessageButton::No); // do not abandon the change
