@@ -1,0 +1,121 @@
+// The windows of the shell around the menu: the toolbar acting on the window in front, help
+// in the interface language, the splash window, and a window keeping the language it
+// opened in.
+#include "ScriptedMessages.h"
+#include "TestDirs.h"
+#include "TestMain.h"
+#include "shell/AppFrame.h"
+#include "shell/GetDataPath.h"
+#include "shell/HelpViewer.h"
+#include "shell/ProfileFile.h"
+#include "shell/Splash.h"
+#include "shell/ToolbarTarget.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace nr4;
+
+namespace {
+class RecordingWindow : public QWidget, public ToolbarTarget {
+public:
+  QList<ToolbarCommand> received;
+  void toolbarCommand(ToolbarCommand command) override { received << command; }
+};
+} // namespace
+
+class ShellWindowsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void toolbarActsOnTheActiveWindow() {
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.show();
+    frame.findChild<QAction*>("TBNEXTRECORD")->trigger(); // nothing open: nothing happens
+    auto* first = new RecordingWindow;
+    auto* second = new RecordingWindow;
+    frame.openChild(first);
+    frame.openChild(second);
+    frame.mdiArea()->setActiveSubWindow(frame.mdiArea()->subWindowList().at(0));
+    frame.findChild<QAction*>("TBINSERT")->trigger();
+    frame.findChild<QAction*>("TBLASTPAGE")->trigger();
+    QCOMPARE(first->received, (QList<ToolbarCommand>{ToolbarCommand::Insert, ToolbarCommand::LastPage}));
+    QVERIFY(second->received.isEmpty());
+    QCOMPARE(frame.findChild<QAction*>("TBHISTORY")->toolTip(), QStringLiteral("Previous value"));
+  }
+
+  void helpOpensInTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("English") << 0 << "Overview";
+    QTest::newRow("French") << 1 << "Aperçu";
+  }
+  void helpOpensInTheInterfaceLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, heading);
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    if (language == 1)
+      frame.findChild<QAction*>("FILEFRENCH")->trigger();
+    frame.show();
+    QTest::keyClick(&frame, Qt::Key_F1);
+    QPointer<HelpViewer> viewer = HelpViewer::show(QStringLiteral("Overview.htm"));
+    QCOMPARE(viewer->currentTopic(), QStringLiteral("Overview.htm"));
+    QVERIFY(viewer->findChild<QTextBrowser*>("HELPPAGE")->toPlainText().startsWith(heading));
+    // Search lists the pages holding every word typed.
+    viewer->findChild<QLineEdit*>("HELPSEARCH")->setText(language == 1 ? "opérateur payeurs" : "operator payers");
+    QCOMPARE(viewer->findChild<QListWidget*>("HELPRESULTS")->count(), 1);
+    viewer->findChild<QLineEdit*>("HELPSEARCH")->setText("nothing-like-this");
+    QCOMPARE(viewer->findChild<QListWidget*>("HELPRESULTS")->count(), 0);
+    viewer->close();
+  }
+
+  void splashGoesOnTheFirstChoiceOrAClick() {
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.show();
+    QPointer<Splash> splash = new Splash(&frame);
+    QSignalSpy closed(splash.data(), &Splash::closed);
+    connect(&frame, &AppFrame::firstChoice, splash, &QWidget::close);
+    splash->show();
+    frame.findChild<QAction*>("TILE")->trigger();
+    QCOMPARE(closed.count(), 1);
+    QTRY_VERIFY(splash.isNull());
+
+    QPointer<Splash> again = new Splash(&frame);
+    again->show();
+    QTest::mouseClick(again, Qt::LeftButton);
+    QTRY_VERIFY(again.isNull());
+  }
+
+  void openWindowKeepsItsLanguage() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.findChild<QAction*>("DATAPATH")->trigger();
+    QMdiSubWindow* english = frame.mdiArea()->subWindowList().value(0);
+    QVERIFY(english);
+    QCOMPARE(english->widget()->windowTitle(), QStringLiteral("Data files"));
+    frame.findChild<QAction*>("FILEFRENCH")->trigger();
+    QCOMPARE(english->widget()->windowTitle(), QStringLiteral("Data files"));
+    frame.findChild<QAction*>("DATAPATH")->trigger();
+    QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(frame.mdiArea()->subWindowList().value(1)->widget()->windowTitle(), QStringLiteral("Les données"));
+    frame.findChild<QAction*>("FILEFRENCH")->trigger();
+  }
+};
+
+NR4_TEST(ShellWindowsTest)
+#include "ShellWindowsTest.moc"
