@@ -26,6 +26,18 @@ int pragmas(Connection& c, const QString& schema, bool readOnly) {
     rc = c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
   return rc;
 }
+
+// Every insert, update and delete opens a (nested) transaction: its statements are prepared
+// once and kept like the others instead of being parsed again each time.
+int runCached(Connection& c, const QString& sql) {
+  int rc = SQLITE_OK;
+  Statement& s = c.prepare(sql, &rc);
+  if (rc != SQLITE_OK)
+    return rc;
+  rc = s.step();
+  s.reset();
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 } // namespace
 
 QString fileUri(const QString& path, bool readOnly, bool create) {
@@ -142,16 +154,16 @@ QString Connection::errorText() const { return QString::fromUtf8(sqlite3_errmsg(
 int Connection::extendedError() const { return sqlite3_extended_errcode(db_); }
 
 int Connection::begin() {
-  const int rc = exec(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                  : QStringLiteral("SAVEPOINT s%1").arg(depth_));
+  const int rc = runCached(*this, depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                              : QStringLiteral("SAVEPOINT s%1").arg(depth_));
   if (rc == SQLITE_OK)
     ++depth_;
   return rc;
 }
 
 int Connection::commit() {
-  const int rc = exec(depth_ == 1 ? QStringLiteral("COMMIT")
-                                  : QStringLiteral("RELEASE s%1").arg(depth_ - 1));
+  const int rc = runCached(*this, depth_ == 1 ? QStringLiteral("COMMIT")
+                                              : QStringLiteral("RELEASE s%1").arg(depth_ - 1));
   if (rc == SQLITE_OK)
     --depth_;
   return rc;

@@ -8,8 +8,12 @@
 
 #include <QDate>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <map>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace nr4 {
 namespace {
@@ -39,6 +43,22 @@ QString trimTrailingBlanks(const QString& s) {
   while (n > 0 && s[n - 1] == u' ')
     --n;
   return n == s.size() ? s : s.left(n);
+}
+
+// The statements built for every insert; a unique key's duplicate check is DuplicateOfKey + key.
+enum SqlKind { InsertGiven, InsertNumbered, DuplicateOfKey };
+
+// A statement's text depends only on the layout, the table's name in its connection and the
+// kind, so it is built once per thread: building it anew on every insert cost more than
+// running it.
+const QString& statementText(const Layout& layout, const QString& table, int kind,
+                             const std::function<QString()>& build) {
+  thread_local std::map<std::tuple<const Layout*, QString, int>, QString> texts;
+  auto key = std::make_tuple(&layout, table, kind);
+  auto it = texts.find(key);
+  if (it == texts.end())
+    it = texts.emplace(std::move(key), build()).first;
+  return it->second;
 }
 } // namespace
 
@@ -97,6 +117,7 @@ int TableBase::readRow(Statement& s, Row* row) {
     return rc;
   row->rowid = s.integer(0);
   row->values.clear();
+  row->values.reserve(def_.layout.fields.size());
   for (size_t i = 0; i < def_.layout.fields.size(); ++i)
     row->values.push_back(s.value(static_cast<int>(i) + 1, def_.layout.fields[i].type));
   return rc;
@@ -125,18 +146,19 @@ QString TableBase::fieldCheck() {
   const Layout& l = def_.layout;
   for (const FieldDef& f : l.fields) {
     Value v = f.get(buffer());
-    const QString name = QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name);
+    // Named only when a check fails: the checks run on every insert and update.
+    const auto name = [&] { return QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name); };
     if (f.type == FieldType::String) {
       const QString text = trimTrailingBlanks(std::get<QString>(v));
       if (text.size() != std::get<QString>(v).size())
         f.set(buffer(), text);
       if (text.size() > f.size)
         return say("%1 holds %2 characters; it can hold %3", "%1 contient %2 caractères; il peut en contenir %3")
-            .arg(name).arg(text.size()).arg(f.size);
+            .arg(name()).arg(text.size()).arg(f.size);
       if (const qsizetype at = cp1252::firstForeign(text); at >= 0)
         return say("%1 holds the character \"%2\", which the Windows-1252 character set cannot store",
                    "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut enregistrer")
-            .arg(name, text.mid(at, text[at].isHighSurrogate() ? 2 : 1));
+            .arg(name(), text.mid(at, text[at].isHighSurrogate() ? 2 : 1));
       continue;
     }
     const std::int64_t n = std::get<std::int64_t>(v);
@@ -149,18 +171,18 @@ QString TableBase::fieldCheck() {
       const Decimal d(n, f.scale);
       if (!d.fits(f.size))
         return say("%1 holds %2, which has more than %3 digits", "%1 contient %2, qui a plus de %3 chiffres")
-            .arg(name, d.toString()).arg(f.size);
+            .arg(name(), d.toString()).arg(f.size);
       continue;
     }
     case FieldType::Date:
       if (n != 0 && !QDate(static_cast<int>(n / 10000), static_cast<int>(n / 100 % 100), static_cast<int>(n % 100)).isValid())
-        return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date").arg(name).arg(n);
+        return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date").arg(name()).arg(n);
       continue;
     default: break;
     }
     if (n < low || n > high)
       return say("%1 holds %2; it must be between %3 and %4", "%1 contient %2; il doit se situer entre %3 et %4")
-          .arg(name).arg(n).arg(low).arg(high);
+          .arg(name()).arg(n).arg(low).arg(high);
   }
   return {};
 }
@@ -253,11 +275,19 @@ Status TableBase::readBatch(bool forward) {
   for (size_t i = 0; i < range_.size(); ++i)
     where << QStringLiteral("%1=?%2").arg(terms[static_cast<qsizetype>(i)]).arg(++param);
   const int rowValueFirst = param + 1;
-  if (anchor_ == Anchor::AtValues || anchor_ == Anchor::After) {
+  const bool anchored = anchor_ == Anchor::AtValues || anchor_ == Anchor::After;
+  // The range's components drop out of the comparison where the anchor has the same values:
+  // what is left names a place in the key's index the engine seeks to, where the whole key
+  // would have it read the range from its start again for every batch.
+  size_t fixed = 0;
+  while (anchored && fixed < range_.size() && anchorValues_[fixed] == range_[fixed])
+    ++fixed;
+  if (anchored) {
     const QString op = anchor_ == Anchor::AtValues ? (forward ? QStringLiteral(">=") : QStringLiteral("<="))
                                                    : (forward ? QStringLiteral(">") : QStringLiteral("<"));
-    where << QStringLiteral("(%1)%2(%3)").arg(terms.join(u','), op, placeholders(rowValueFirst, static_cast<int>(terms.size())));
-    param += static_cast<int>(terms.size());
+    const QStringList compared = terms.mid(static_cast<qsizetype>(fixed));
+    where << QStringLiteral("(%1)%2(%3)").arg(compared.join(u','), op, placeholders(rowValueFirst, static_cast<int>(compared.size())));
+    param += static_cast<int>(compared.size());
   }
   QStringList order;
   for (const QString& t : terms)
@@ -274,9 +304,9 @@ Status TableBase::readBatch(bool forward) {
   int p = 0;
   for (const Value& v : range_)
     s.bind(++p, v);
-  if (anchor_ == Anchor::AtValues || anchor_ == Anchor::After) {
-    for (const Value& v : anchorValues_)
-      s.bind(++p, v);
+  if (anchored) {
+    for (size_t i = fixed; i < anchorValues_.size(); ++i)
+      s.bind(++p, anchorValues_[i]);
     const std::int64_t rowid = anchor_ == Anchor::After ? anchorRowid_
                                : forward ? std::numeric_limits<std::int64_t>::min()
                                          : std::numeric_limits<std::int64_t>::max();
@@ -285,7 +315,7 @@ Status TableBase::readBatch(bool forward) {
   s.bind(++p, static_cast<std::int64_t>(batchSize_));
   Row row;
   while ((rc = readRow(s, &row)) == SQLITE_ROW)
-    batch_.push_back(row);
+    batch_.push_back(std::move(row));
   s.reset();
   if (rc != SQLITE_DONE)
     return engineFailure(1, rc);
@@ -297,7 +327,9 @@ Status TableBase::readBatch(bool forward) {
 Status TableBase::step(bool forward) {
   if (!isOpen())
     return Status::Error;
-  const std::vector<Value> kept = bufferValues();
+  // Put back when the read ends after the filter refused rows it had loaded; without a filter
+  // the buffer is untouched until a row is found.
+  const std::vector<Value> kept = filter_ ? bufferValues() : std::vector<Value>{};
   const KeyDef& k = def_.layout.keys.at(static_cast<size_t>(key_));
   for (;;) {
     if (batchPos_ >= batch_.size() || batchForward_ != forward) {
@@ -335,23 +367,22 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
     const KeyDef& key = l.keys[k];
     if (!key.unique)
       continue;
-    bool hasAuto = false;
-    QStringList where;
-    int n = 0;
-    for (int c : key.components) {
-      hasAuto = hasAuto || c == autoField;
-      where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
-    }
+    const bool hasAuto = std::find(key.components.begin(), key.components.end(), autoField) != key.components.end();
     // A key ending with the record number is unique by construction.
     if (hasAuto && key.components.size() > 1)
       continue;
+    const QString& sql = statementText(l, table_, DuplicateOfKey + static_cast<int>(k), [&] {
+      QStringList where;
+      int n = 0;
+      for (int c : key.components)
+        where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
+      return QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid<>?%3 LIMIT 1").arg(table_, where.join(QStringLiteral(" AND "))).arg(n + 1);
+    });
     int rc = SQLITE_OK;
-    Statement& s = file_.connection->prepare(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid<>?%3 LIMIT 1").arg(table_, where.join(QStringLiteral(" AND "))).arg(n + 1),
-        &rc);
+    Statement& s = file_.connection->prepare(sql, &rc);
     if (rc != SQLITE_OK)
       return Status::Error;
-    n = 0;
+    int n = 0;
     for (int c : key.components)
       s.bind(++n, l.fields[static_cast<size_t>(c)].get(buffer()));
     s.bind(n + 1, ownRowid);
@@ -378,18 +409,20 @@ Status TableBase::insert() {
   const Layout& l = def_.layout;
   const int autoField = l.autoNumberField();
   const bool numbering = autoField >= 0 && std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0;
-  QStringList cols, values;
-  for (size_t i = 0; i < l.fields.size(); ++i) {
-    cols << TableSql::quoted(l.fields[i].name);
-    // The number is taken inside the insert, under the file's write lock, so two programs
-    // inserting at once never take the same number.
-    values << (numbering && static_cast<int>(i) == autoField
-                   ? QStringLiteral("(SELECT COALESCE(MAX(%1),0)+1 FROM %2)").arg(cols.last(), table_)
-                   : QStringLiteral("?%1").arg(i + 1));
-  }
-  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid%4")
-                          .arg(table_, cols.join(u','), values.join(u','),
-                               autoField >= 0 ? u',' + TableSql::quoted(l.fields[static_cast<size_t>(autoField)].name) : QString());
+  const QString& sql = statementText(l, table_, numbering ? InsertNumbered : InsertGiven, [&] {
+    QStringList cols, values;
+    for (size_t i = 0; i < l.fields.size(); ++i) {
+      cols << TableSql::quoted(l.fields[i].name);
+      // The number is taken inside the insert, under the file's write lock, so two programs
+      // inserting at once never take the same number.
+      values << (numbering && static_cast<int>(i) == autoField
+                     ? QStringLiteral("(SELECT COALESCE(MAX(%1),0)+1 FROM %2)").arg(cols.last(), table_)
+                     : QStringLiteral("?%1").arg(i + 1));
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid%4")
+        .arg(table_, cols.join(u','), values.join(u','),
+             autoField >= 0 ? u',' + TableSql::quoted(l.fields[static_cast<size_t>(autoField)].name) : QString());
+  });
   for (;;) {
     Connection& c = *file_.connection;
     int rc = c.begin();
