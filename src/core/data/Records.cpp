@@ -51,11 +51,16 @@ int Layout::fieldIndex(const char* name) const {
   return -1;
 }
 
-int Layout::autoNumberField() const {
-  for (const KeyDef& k : keys)
-    if (k.autoNumbered)
-      return k.components.front();
+int Layout::autoNumberKey() const {
+  for (size_t k = 0; k < keys.size(); ++k)
+    if (keys[k].autoNumbered)
+      return static_cast<int>(k);
   return -1;
+}
+
+int Layout::autoNumberField() const {
+  const int k = autoNumberKey();
+  return k < 0 ? -1 : keys[static_cast<size_t>(k)].components.front();
 }
 
 QString TableDef::keyDescription(int k) const {

@@ -56,7 +56,8 @@ struct Layout {
   std::vector<FieldRule> rules;
 
   int fieldIndex(const char* name) const; // -1 when absent
-  // The auto-numbered key's single field, or -1.
+  // The auto-numbered key and its single field, or -1.
+  int autoNumberKey() const;
   int autoNumberField() const;
 };
 

@@ -9,11 +9,8 @@
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
-#include <functional>
 #include <limits>
-#include <map>
 #include <sqlite3.h>
-#include <tuple>
 
 namespace nr4 {
 namespace {
@@ -45,21 +42,6 @@ QString trimTrailingBlanks(const QString& s) {
   return n == s.size() ? s : s.left(n);
 }
 
-// The statements built for every insert; a unique key's duplicate check is DuplicateOfKey + key.
-enum SqlKind { InsertGiven, InsertNumbered, DuplicateOfKey };
-
-// A statement's text depends only on the layout, the table's name in its connection and the
-// kind, so it is built once per thread: building it anew on every insert cost more than
-// running it.
-const QString& statementText(const Layout& layout, const QString& table, int kind,
-                             const std::function<QString()>& build) {
-  thread_local std::map<std::tuple<const Layout*, QString, int>, QString> texts;
-  auto key = std::make_tuple(&layout, table, kind);
-  auto it = texts.find(key);
-  if (it == texts.end())
-    it = texts.emplace(std::move(key), build()).first;
-  return it->second;
-}
 } // namespace
 
 TableBase::TableBase(Workspace& ws, const TableDef& def, QString explicitPath)
@@ -75,9 +57,17 @@ bool TableBase::open() {
     if (!ws_.acquire(def_, explicitPath_, &file_))
       return false;
     table_ = TableSql::table(file_.alias, def_.layout);
+    sql_.clear(); // the file may sit under another name in this connection
   }
   ++opens_;
   return true;
+}
+
+const QString& TableBase::statementText(int kind, const std::function<QString()>& build) {
+  auto it = sql_.find(kind);
+  if (it == sql_.end())
+    it = sql_.emplace(kind, build()).first;
+  return it->second;
 }
 
 void TableBase::close() {
@@ -123,13 +113,24 @@ int TableBase::readRow(Statement& s, Row* row) {
   return rc;
 }
 
-Status TableBase::engineFailure(int messageNumber, int rc) {
-  const QString error = file_.connection->errorText();
+Status TableBase::engineFailure(int messageNumber, int rc, QString error) {
+  if (error.isEmpty())
+    error = file_.connection->errorText();
   if (isDamage(rc))
     ws_.repair(def_, file_);
   ErrorManager::instance().throwMessage(messageNumber,
                                         {.file = QString::fromLatin1(def_.name), .errorText = error});
   return Status::Error;
+}
+
+Status TableBase::abandon(int messageNumber) {
+  // The failed statement's code and text, taken before the rollback replaces them.
+  Connection& c = *file_.connection;
+  const int code = c.extendedError();
+  const QString error = c.errorText();
+  if (c.depth() > 0)
+    c.rollback();
+  return engineFailure(messageNumber, code, error);
 }
 
 bool TableBase::writable(int messageNumber) {
@@ -241,7 +242,124 @@ void TableBase::setOrder(int key, int fixedComponents) {
   const KeyDef& k = def_.layout.keys.at(static_cast<size_t>(key));
   for (int i = 0; i < fixedComponents && i < static_cast<int>(k.components.size()); ++i)
     range_.push_back(def_.layout.fields[static_cast<size_t>(k.components[static_cast<size_t>(i)])].get(buffer()));
+  batchSize_ = 16;
   setStart();
+}
+
+QStringList TableBase::rangeConditions() const {
+  const QStringList terms = TableSql::orderTerms(def_.layout, key_);
+  QStringList where;
+  for (size_t i = 0; i < range_.size(); ++i)
+    where << QStringLiteral("%1=?%2").arg(terms[static_cast<qsizetype>(i)]).arg(i + 1);
+  return where;
+}
+
+void TableBase::bindRange(Statement& s) const {
+  int p = 0;
+  for (const Value& v : range_)
+    s.bind(++p, v);
+}
+
+qint64 TableBase::countRange() {
+  if (!isOpen())
+    return 0;
+  const QStringList where = rangeConditions();
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(
+      QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))), &rc);
+  if (rc != SQLITE_OK) {
+    engineFailure(1, rc);
+    return 0;
+  }
+  bindRange(s);
+  rc = s.step();
+  const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
+  s.reset();
+  if (rc != SQLITE_ROW)
+    engineFailure(1, rc);
+  return n;
+}
+
+qint64 TableBase::rankOfBuffer() {
+  if (!isOpen())
+    return 0;
+  const Layout& l = def_.layout;
+  const KeyDef& k = l.keys.at(static_cast<size_t>(key_));
+  QStringList where = rangeConditions();
+  const QStringList compared = TableSql::orderTerms(l, key_).mid(static_cast<qsizetype>(range_.size()));
+  const int first = static_cast<int>(range_.size()) + 1;
+  where << QStringLiteral("(%1)<(%2)").arg(compared.join(u','), placeholders(first, static_cast<int>(compared.size())));
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where.join(QStringLiteral(" AND "))), &rc);
+  if (rc != SQLITE_OK) {
+    engineFailure(1, rc);
+    return 0;
+  }
+  bindRange(s);
+  int p = first - 1;
+  for (size_t i = range_.size(); i < k.components.size(); ++i)
+    s.bind(++p, l.fields[static_cast<size_t>(k.components[i])].get(buffer()));
+  s.bind(++p, std::numeric_limits<std::int64_t>::min()); // before every record with these values
+  rc = s.step();
+  const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
+  s.reset();
+  if (rc != SQLITE_ROW)
+    engineFailure(1, rc);
+  return n;
+}
+
+Status TableBase::readPage(qint64 offset, int count, const std::function<void()>& each) {
+  if (!isOpen())
+    return Status::Error;
+  const Layout& l = def_.layout;
+  const QStringList where = rangeConditions();
+  const int n = static_cast<int>(range_.size());
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(
+      QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5 OFFSET ?%6")
+          .arg(TableSql::columns(l), table_,
+               where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+               TableSql::orderTerms(l, key_).join(u','))
+          .arg(n + 1)
+          .arg(n + 2),
+      &rc);
+  if (rc != SQLITE_OK)
+    return engineFailure(1, rc);
+  bindRange(s);
+  s.bind(n + 1, static_cast<std::int64_t>(count));
+  s.bind(n + 2, offset);
+  Row row;
+  while ((rc = readRow(s, &row)) == SQLITE_ROW) {
+    load(row);
+    rowid_ = row.rowid;
+    saved_ = row.values;
+    each();
+  }
+  s.reset();
+  return rc == SQLITE_DONE ? Status::Ok : engineFailure(1, rc);
+}
+
+Status TableBase::fetchRowid(std::int64_t rowid) {
+  if (!isOpen())
+    return Status::Error;
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(
+      QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(TableSql::columns(def_.layout), table_), &rc);
+  if (rc != SQLITE_OK)
+    return engineFailure(1, rc);
+  s.bind(1, rowid);
+  Row row;
+  rc = readRow(s, &row);
+  s.reset();
+  if (rc == SQLITE_DONE)
+    return Status::NotFound;
+  if (rc != SQLITE_ROW)
+    return engineFailure(1, rc);
+  load(row);
+  rowid_ = row.rowid;
+  saved_ = std::move(row.values);
+  return Status::Ok;
 }
 
 void TableBase::setStart() {
@@ -371,7 +489,7 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
     // A key ending with the record number is unique by construction.
     if (hasAuto && key.components.size() > 1)
       continue;
-    const QString& sql = statementText(l, table_, DuplicateOfKey + static_cast<int>(k), [&] {
+    const QString& sql = statementText(DuplicateOfKey + static_cast<int>(k), [&] {
       QStringList where;
       int n = 0;
       for (int c : key.components)
@@ -407,9 +525,10 @@ Status TableBase::insert() {
     return Status::Invalid;
   }
   const Layout& l = def_.layout;
+  const int autoKey = l.autoNumberKey();
   const int autoField = l.autoNumberField();
   const bool numbering = autoField >= 0 && std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0;
-  const QString& sql = statementText(l, table_, numbering ? InsertNumbered : InsertGiven, [&] {
+  const QString& sql = statementText(numbering ? InsertNumbered : InsertGiven, [&] {
     QStringList cols, values;
     for (size_t i = 0; i < l.fields.size(); ++i) {
       cols << TableSql::quoted(l.fields[i].name);
@@ -428,8 +547,10 @@ Status TableBase::insert() {
     int rc = c.begin();
     if (rc == SQLITE_OK) {
       if (const Status dup = findDuplicate(std::numeric_limits<std::int64_t>::min()); dup != Status::Ok) {
+        if (dup != Status::Duplicate)
+          return abandon(4);
         c.rollback();
-        return dup == Status::Duplicate ? dup : engineFailure(4, c.extendedError());
+        return dup;
       }
       Statement& s = c.prepare(sql, &rc);
       if (rc == SQLITE_OK) {
@@ -454,20 +575,18 @@ Status TableBase::insert() {
           return Status::Ok;
         }
       }
-      rc = c.extendedError();
-      const QString error = c.errorText();
-      if (c.depth() > 0)
-        c.rollback();
-      if (!(numbering && isBusy(rc)))
-        return engineFailure(4, rc);
-      static_cast<void>(error);
+      if (!(numbering && isBusy(c.extendedError())))
+        return abandon(4);
     } else if (!(numbering && isBusy(rc))) {
       return engineFailure(4, rc);
     }
     // Another program held the file for the whole lock wait: the number could not be taken.
+    const QString error = c.errorText();
+    if (c.depth() > 0)
+      c.rollback();
     if (ErrorManager::instance().throwMessage(35, {.file = QString::fromLatin1(def_.name),
-                                                   .key = def_.keyDescription(0),
-                                                   .errorText = c.errorText()}) != MessageButton::Yes)
+                                                   .key = def_.keyDescription(autoKey),
+                                                   .errorText = error}) != MessageButton::Yes)
       return Status::Cancelled;
   }
 }
@@ -486,11 +605,7 @@ Status TableBase::update(bool showStored) {
   int rc = c.begin();
   if (rc != SQLITE_OK)
     return engineFailure(28, rc);
-  auto fail = [&](int message) {
-    const int code = c.extendedError();
-    c.rollback();
-    return engineFailure(message, code);
-  };
+  auto fail = [this](int message) { return abandon(message); };
   Statement& read = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(TableSql::columns(l), table_), &rc);
   if (rc != SQLITE_OK)
     return fail(28);
@@ -694,10 +809,8 @@ bool TableBase::transaction(const std::function<bool()>& work) {
     c.rollback();
     return false;
   }
-  if (const int rc = c.commit(); rc != SQLITE_OK) {
-    const int code = c.extendedError();
-    c.rollback();
-    engineFailure(28, code);
+  if (c.commit() != SQLITE_OK) {
+    abandon(28);
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace nr4 {
@@ -53,6 +54,16 @@ public:
   Status next();
   Status previous();
 
+  // Paged reading for the lists of the windows: how many records the range holds, how many
+  // of them come before the key values in the buffer, and the records of one page, each
+  // loaded into the buffer in turn. The filter plays no part in these.
+  qint64 countRange();
+  qint64 rankOfBuffer();
+  Status readPage(qint64 offset, int count, const std::function<void()>& each);
+  // The record as read (file row number), and reading one record again by it.
+  std::int64_t currentRowid() const { return rowid_; }
+  Status fetchRowid(std::int64_t rowid);
+
   Status insert();
   // Refuses when another station changed the record since it was read: with
   // `showStored` the buffer then holds the stored values (message 8), else message 7.
@@ -78,16 +89,25 @@ private:
     std::vector<Value> values;
   };
   std::vector<Value> bufferValues();
+  QStringList rangeConditions() const;
+  void bindRange(Statement& s) const;
   void load(const Row& row);
   QString fieldCheck(); // empty when every field can hold its value
   Status readBatch(bool forward);
   Status step(bool forward);
   int readRow(Statement& s, Row* row);
   Status findDuplicate(std::int64_t ownRowid);
-  Status engineFailure(int messageNumber, int rc);
+  // Reports a failure of the engine (the connection's latest error text unless given).
+  Status engineFailure(int messageNumber, int rc, QString error = {});
+  // A failure inside this table's transaction: undone first, then reported.
+  Status abandon(int messageNumber);
   Status cascadeDelete(const std::vector<Value>& parentValues);
   Status cascadeUpdate(const std::vector<Value>& before, const std::vector<Value>& after);
   bool writable(int messageNumber);
+  // The text of a statement built from the layout alone, built once per open: building it
+  // anew on every insert cost more than running it.
+  enum SqlKind { InsertGiven, InsertNumbered, DuplicateOfKey };
+  const QString& statementText(int kind, const std::function<QString()>& build);
 
   Workspace& ws_;
   const TableDef& def_;
@@ -95,6 +115,7 @@ private:
   OpenFile file_;
   int opens_ = 0;
   QString table_; // alias."Store"
+  std::map<int, QString> sql_;
 
   // The record as last read or written, to tell another station's change from ours.
   std::int64_t rowid_ = 0;
