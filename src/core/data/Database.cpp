@@ -40,6 +40,11 @@ int runCached(Connection& c, const QString& sql) {
 }
 } // namespace
 
+bool isDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 QString fileUri(const QString& path, bool readOnly, bool create) {
   const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
   return uri + (readOnly ? QStringLiteral("?mode=ro") : create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));

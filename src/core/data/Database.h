@@ -71,6 +71,9 @@ private:
   std::unordered_map<std::string, Statement> cache_;
 };
 
+// True for the engine's codes of a damaged file, or of a file that is no table file at all.
+bool isDamage(int rc);
+
 // The file of `path` as an SQLite URI, with the characters URIs reserve escaped.
 QString fileUri(const QString& path, bool readOnly, bool create);
 

@@ -18,11 +18,6 @@ QString say(const char* english, const char* french) {
   return QString::fromUtf8(G.Language == 1 ? french : english);
 }
 
-bool isDamage(int rc) {
-  const int primary = rc & 0xFF;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 bool isBusy(int rc) {
   const int primary = rc & 0xFF;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;

@@ -11,11 +11,6 @@
 
 namespace nr4 {
 namespace {
-bool isDamage(int rc) {
-  const int primary = rc & 0xFF;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 // The message of a failure that is neither damage nor refused write access.
 void reportOpenFailure(bool creating, const QString& path, const QString& error) {
   ErrorManager::instance().throwMessage(creating ? 12 : 26, {.file = QDir::toNativeSeparators(path), .errorText = error});
