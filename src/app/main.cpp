@@ -1,5 +1,6 @@
 // Starts the program: the program-wide settings from the settings file, the operators'
 // table kept open for the whole run, the main window and the splash window.
+#include "data/LookupFiles.h"
 #include "data/Records.h"
 #include "data/Table.h"
 #include "shell/AppFrame.h"
@@ -43,6 +44,15 @@ int main(int argc, char** argv) {
   }
   ProfileFile settings(options.isSet(settingsFile) ? options.value(settingsFile) : ProfileFile::defaultSettingsPath());
   startUpSettings(startDir, settings);
+  // The lookup files are delivered inside the program and laid down on first start.
+  if (QString error; !installLookupFiles(G.StartPath, &error)) {
+    MessageRequest r;
+    r.caption = QStringLiteral("NR4 - 2009");
+    r.text = error;
+    r.icon = MessageIcon::Stop;
+    boxes.show(r);
+    return 1;
+  }
 
   Workspace ws;
   Table<Users> users(ws, tables::Users);

@@ -4,6 +4,7 @@
 #include "shell/GetDataPath.h"
 #include "shell/Globals.h"
 #include "shell/HelpViewer.h"
+#include "shell/Preferences.h"
 #include "shell/ProfileFile.h"
 #include "shell/StartUp.h"
 #include "shell/Texts.h"
@@ -42,7 +43,7 @@ constexpr MenuEntry kMenu[] = {
     {Kind::Menu, "FILEMENU", "&File", nullptr, "&Fichier", true},
     {Kind::Item, "FILEFRENCH", "&Français", nullptr, "&English", true},
     {Kind::Item, "DATAPATH", "&Datapath", "Select the data directory", "&Chemin de données", true},
-    {Kind::Item, "FILEPREFERENCES", "P&references", nullptr, "P&références", false},
+    {Kind::Item, "FILEPREFERENCES", "P&references", nullptr, "P&références", true},
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
     {Kind::Item, "FILEDATATRANSFER", "&Copy Payer Data", nullptr, "&Transférer données", false},
     {Kind::Item, "FILEIMPORTOLDDATA", "", nullptr, "", false}, // texts carry the previous year
@@ -188,6 +189,7 @@ void AppFrame::buildMenu() {
   };
   on("FILEFRENCH", [this] { switchLanguage(); });
   on("DATAPATH", [this] { dataPath(); });
+  on("FILEPREFERENCES", [this] { openChild(new Preferences(settings_, this)); });
   on("PRINTSETUP", [this] {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
@@ -255,6 +257,18 @@ void AppFrame::applyMenuTexts() {
 void AppFrame::refreshStatus() {
   dataZone_->setText(dataDirStatusText());
   payerZone_->setText(payerStatusText());
+}
+
+AppFrame* AppFrame::instance() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* frame = qobject_cast<AppFrame*>(w))
+      return frame;
+  return nullptr;
+}
+
+void AppFrame::refreshStatusBar() {
+  if (AppFrame* frame = instance())
+    frame->refreshStatus();
 }
 
 void AppFrame::switchLanguage() {

@@ -27,6 +27,10 @@ public:
 
   // Zone 3: the data directory; zone 2: the current payer. Called whenever they change.
   void refreshStatus();
+  // The program's main window, or nullptr (a window tested on its own has none).
+  static AppFrame* instance();
+  // Refreshes the status zones of the main window, when there is one.
+  static void refreshStatusBar();
   // Switches the interface language: settings, menu texts, help folder, messages, status.
   void switchLanguage();
   // Sets the text of every menu item in the current language.
