@@ -31,8 +31,8 @@ public:
   // `loo` is the form's Lookup table: open while the field is used. The entry gets the object
   // name `entryName`, the button `entryName` + "_LOOKUP". The entry holds at most the match
   // column's width; forms narrow it through entry().
-  LookupField(const QString& entryName, Table<Lookup>& loo, std::int32_t topic,
-              LookupColumn match, QWidget* parent = nullptr);
+  LookupField(const QString& entryName, Table<Lookup>& loo, std::int32_t topic, LookupColumn match,
+              QWidget* parent = nullptr);
   ~LookupField() override;
 
   // 1 opens PDL_BrowseByCode, 2 PDL_BrowseByDesc; by default the one of the match column.
