@@ -27,7 +27,6 @@ QPushButton* button(const char* object) {
 LookupBrowse::LookupBrowse(bool codeColumn, QWidget* parent)
     : QDialog(parent), select_(button("SELECT")), close_(button("CLOSE")),
       loo_(ws_, tables::Lookup), ready_(loo_.open()), topic_(LookupTopic) {
-  setWindowModality(Qt::WindowModal);
   setProperty("helpTopic", QStringLiteral("Lookup.htm"));
 
   std::vector<BrowseModel::Column> columns;

@@ -3,6 +3,7 @@
 #include "data/FormFields.h"
 #include "data/PDL_BrowseByCode.h"
 #include "data/PDL_BrowseByDesc.h"
+#include "shell/ModalTo.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -142,7 +143,7 @@ void LookupField::pressLookup() {
   browse->setAttribute(Qt::WA_DeleteOnClose);
   browse->highlight(taken_.AUTOINC);
   connect(browse, &QDialog::accepted, this, [this, browse] { take(browse->chosen()); });
-  browse->open();
+  openModalTo(this, browse);
 }
 
 void LookupField::setViewOnly(bool viewOnly) {

@@ -31,7 +31,6 @@ void warn(const char* captionEn, const char* captionFr, const char* textEn, cons
 
 CreateNewDir::CreateNewDir(const QString& start, QWidget* parent)
     : QDialog(parent), chosen_(start), pathNew_(new QLineEdit(start)) {
-  setWindowModality(Qt::WindowModal);
   pathNew_->setObjectName(QStringLiteral("L_PATHNEW"));
   pathNew_->setMaxLength(250);
   pathNew_->setMinimumWidth(pathNew_->fontMetrics().averageCharWidth() * 80);

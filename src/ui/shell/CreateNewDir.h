@@ -11,7 +11,7 @@ namespace nr4 {
 class CreateNewDir : public QDialog {
   Q_OBJECT
 public:
-  // Opens on `start` (a directory ending with "/"), modal to the window of `parent`.
+  // Opens on `start` (a directory ending with "/"); its opener shows it with openModalTo.
   CreateNewDir(const QString& start, QWidget* parent);
 
   // Once closed: the directory created, ending with "/", or the starting one after Cancel.

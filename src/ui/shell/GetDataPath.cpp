@@ -3,6 +3,7 @@
 #include "shell/CreateNewDir.h"
 #include "shell/DataDirectory.h"
 #include "shell/Globals.h"
+#include "shell/ModalTo.h"
 #include "shell/MessageService.h"
 #include "shell/ProfileFile.h"
 #include "shell/Texts.h"
@@ -132,7 +133,7 @@ void GetDataPath::createDir() {
     dataDir_->setText(dialog->chosen());
     dialog->deleteLater();
   });
-  dialog->open();
+  openModalTo(this, dialog);
 }
 
 void GetDataPath::leave(int result) { done(result); }

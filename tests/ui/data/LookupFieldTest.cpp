@@ -147,7 +147,7 @@ private slots:
     QCOMPARE(form.beeps, 1);
     auto* byCode = qobject_cast<PDL_BrowseByCode*>(form.lookup());
     QVERIFY(byCode && byCode->isVisible());
-    QCOMPARE(byCode->windowModality(), Qt::WindowModal);
+    QVERIFY(!form.prov->window()->isEnabled() && byCode->isEnabled()); // blocks its form only
     QCOMPARE(byCode->topic(), PDL_ProvState);
     QCOMPARE(LookupTopic, PDL_ProvState);
     QCOMPARE(highlighted(byCode, 0), QStringLiteral("BC"));

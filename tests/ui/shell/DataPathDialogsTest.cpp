@@ -197,7 +197,7 @@ private slots:
     click(dialog, "CREATEDIR");
     QPointer<CreateNewDir> create = dialog->findChild<CreateNewDir*>();
     QVERIFY(create);
-    QCOMPARE(create->windowModality(), Qt::WindowModal);
+    QVERIFY(!dialog->isEnabled() && create->isEnabled()); // blocks the window that opened it
     QCOMPARE(entry(create, "L_PATHNEW"), opening);
     control<QLineEdit>(create, "L_PATHNEW")->setText(QStringLiteral("nr4/2009"));
     click(create, "DOIT");

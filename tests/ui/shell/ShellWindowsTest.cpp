@@ -7,11 +7,14 @@
 #include "shell/AppFrame.h"
 #include "shell/GetDataPath.h"
 #include "shell/HelpViewer.h"
+#include "shell/ModalTo.h"
 #include "shell/ProfileFile.h"
 #include "shell/Splash.h"
 #include "shell/ToolbarTarget.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -51,6 +54,26 @@ private slots:
     QCOMPARE(first->received, (QList<ToolbarCommand>{ToolbarCommand::Insert, ToolbarCommand::LastPage}));
     QVERIFY(second->received.isEmpty());
     QCOMPARE(frame.findChild<QAction*>("TBHISTORY")->toolTip(), QStringLiteral("Previous value"));
+  }
+
+  void aDialogBlocksOnlyTheWindowThatOpenedIt() {
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.show();
+    auto* browse = new RecordingWindow;
+    auto* other = new RecordingWindow;
+    frame.openChild(browse);
+    frame.openChild(other);
+    QPointer<QDialog> form = new QDialog(browse);
+    auto* entry = new QLineEdit(form);
+    openModalTo(browse, form);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->isEnabled() && entry->isEnabled());
+    QVERIFY(!browse->isEnabled());
+    QVERIFY(other->isEnabled() && frame.menuBar()->isEnabled());
+    form->accept();
+    QVERIFY(browse->isEnabled());
   }
 
   void helpOpensInTheInterfaceLanguage_data() {
