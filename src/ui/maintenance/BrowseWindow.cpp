@@ -10,8 +10,9 @@
 namespace nr4 {
 
 BrowseWindow::BrowseWindow(const QString& objectName, const QString& helpTopic, QWidget* parent)
-    : QWidget(parent), helpTopic_(helpTopic), buttons_(new QWidget(this)) {
+    : QWidget(parent), buttons_(new QWidget(this)) {
   setObjectName(objectName);
+  setProperty("helpTopic", helpTopic);
   auto* row = new QHBoxLayout(buttons_);
   row->setContentsMargins(0, 0, 0, 0);
   row->addStretch();
@@ -80,7 +81,7 @@ void BrowseWindow::toolbarCommand(ToolbarCommand command) {
   case ToolbarCommand::Change: press("CHANGE"); break;
   case ToolbarCommand::Delete: press("DELETE"); break;
   case ToolbarCommand::Select: press("SELECT"); break;
-  case ToolbarCommand::Help: HelpViewer::show(helpTopic_); break;
+  case ToolbarCommand::Help: HelpViewer::show(helpTopic()); break;
   default: break;
   }
 }
@@ -88,10 +89,6 @@ void BrowseWindow::toolbarCommand(ToolbarCommand command) {
 void BrowseWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
-    return;
-  }
-  if (event->key() == Qt::Key_F1) {
-    HelpViewer::show(helpTopic_);
     return;
   }
   QWidget::keyPressEvent(event);

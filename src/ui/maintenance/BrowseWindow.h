@@ -1,7 +1,7 @@
 #pragma once
 // What every browse window of the maintenance windows shares: the paged list with its sort
 // tabs and step locator, the buttons Insert, Change, Delete, Select and Close, the list
-// commands of the main toolbar, Esc to close, and F1 for the window's help topic. A browse
+// commands of the main toolbar, Esc to close, and its help topic (F1 and the toolbar). A browse
 // window derives from it, adds its orders and panels, and implements the commands that
 // open its form.
 //
@@ -34,7 +34,7 @@ public:
   // The buttons, by object name INSERT, CHANGE, DELETE, SELECT, CLOSE; a window hides those
   // it has no use for.
   QPushButton* button(const char* objectName) const;
-  QString helpTopic() const { return helpTopic_; }
+  QString helpTopic() const { return property("helpTopic").toString(); }
 
   void toolbarCommand(ToolbarCommand command) override;
 
@@ -57,7 +57,6 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  QString helpTopic_;
   RecordBrowser* list_ = nullptr;
   QWidget* buttons_;
 };

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -135,6 +134,8 @@ QString previousYear() { return QString::number(G.CurrentTaxYear.toInt() - 1); }
 
 AppFrame::AppFrame(ProfileFile& settings) : settings_(settings), mdi_(new QMdiArea(this)) {
   setObjectName(QStringLiteral("AppFrame"));
+  setProperty("helpTopic", QStringLiteral("Overview.htm"));
+  HelpViewer::installHelpKey();
   setWindowTitle(QStringLiteral("NR4 - ") + G.CurrentTaxYear);
   setWindowIcon(QIcon(QStringLiteral(":/icons/nr4.svg")));
   mdi_->setObjectName(QStringLiteral("MDIAREA"));
@@ -335,14 +336,8 @@ void AppFrame::forward(ToolbarCommand command) {
     return;
   if (auto* target = dynamic_cast<ToolbarTarget*>(active->widget()))
     target->toolbarCommand(command);
-}
-
-void AppFrame::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    HelpViewer::show(QStringLiteral("Overview.htm"));
-    return;
-  }
-  QMainWindow::keyPressEvent(event);
+  else if (command == ToolbarCommand::Help)
+    HelpViewer::show(HelpViewer::topicOf(active->widget()));
 }
 
 void AppFrame::closeEvent(QCloseEvent* event) {

@@ -41,7 +41,6 @@ signals:
   void firstChoice();
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -3,7 +3,9 @@
 #include "shell/Globals.h"
 #include "shell/Texts.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +29,39 @@ QPointer<HelpViewer>& openViewer() {
   return viewer;
 }
 } // namespace
+
+namespace {
+class HelpKey : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+      return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (QApplication::focusWidget() && widget != QApplication::focusWidget()))
+      return false; // the key reaches the filter once per widget on its way; take it once
+    HelpViewer::show(HelpViewer::topicOf(widget));
+    return true;
+  }
+};
+} // namespace
+
+QString HelpViewer::topicOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QVariant topic = w->property("helpTopic");
+    if (topic.isValid() && !topic.toString().isEmpty())
+      return topic.toString();
+  }
+  return QStringLiteral("Overview.htm");
+}
+
+void HelpViewer::installHelpKey() {
+  static HelpKey* key = nullptr;
+  if (!key) {
+    key = new HelpKey(qApp);
+    qApp->installEventFilter(key);
+  }
+}
 
 QString HelpViewer::topicUrl(const QString& helpFolder, const QString& topic) {
   return QStringLiteral("qrc:/help/%1/%2").arg(helpFolder, topic);
@@ -73,8 +108,10 @@ HelpViewer::HelpViewer(const QString& helpFolder) : folder_(helpFolder) {
 
 HelpViewer* HelpViewer::show(const QString& topic, Page page) {
   QPointer<HelpViewer>& viewer = openViewer();
-  if (viewer && viewer->folder_ != G.HelpFile)
+  if (viewer && viewer->folder_ != G.HelpFile) {
     viewer->close(); // the language changed: the other folder's window goes
+    viewer = nullptr;
+  }
   if (!viewer)
     viewer = new HelpViewer(G.HelpFile);
   switch (page) {

@@ -17,6 +17,11 @@ public:
   static HelpViewer* show(const QString& topic, Page page = Page::Topic);
   // The resource path of a topic in the help folder of the current language.
   static QString topicUrl(const QString& helpFolder, const QString& topic);
+  // The topic of a window: the "helpTopic" property of the widget or of the nearest window
+  // around it that has one; the overview otherwise.
+  static QString topicOf(const QWidget* widget);
+  // F1 anywhere in the program opens the topic of the window that has the focus.
+  static void installHelpKey();
 
   QString currentTopic() const;
 

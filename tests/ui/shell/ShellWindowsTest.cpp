@@ -95,11 +95,35 @@ private slots:
     QPointer<HelpViewer> viewer = HelpViewer::show(QStringLiteral("Overview.htm"));
     QCOMPARE(viewer->currentTopic(), QStringLiteral("Overview.htm"));
     QVERIFY(viewer->findChild<QTextBrowser*>("HELPPAGE")->toPlainText().startsWith(heading));
-    // Search lists the pages holding every word typed.
+    // Search lists the pages holding every word typed, by their titles.
+    auto* results = viewer->findChild<QListWidget*>("HELPRESULTS");
     viewer->findChild<QLineEdit*>("HELPSEARCH")->setText(language == 1 ? "opérateur payeurs" : "operator payers");
-    QCOMPARE(viewer->findChild<QListWidget*>("HELPRESULTS")->count(), 1);
+    QStringList titles;
+    for (int i = 0; i < results->count(); ++i)
+      titles << results->item(i)->text();
+    QVERIFY(titles.contains(language == 1 ? "Aperçu du logiciel NR4" : "Overview of the NR4 program"));
+    QVERIFY(!titles.contains(language == 1 ? "Comment utiliser l'aide" : "How to use Help"));
     viewer->findChild<QLineEdit*>("HELPSEARCH")->setText("nothing-like-this");
     QCOMPARE(viewer->findChild<QListWidget*>("HELPRESULTS")->count(), 0);
+    viewer->close();
+  }
+
+  void f1OpensTheTopicOfTheWindowInFront() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.show();
+    frame.findChild<QAction*>("DATAPATH")->trigger();
+    QWidget* dataPath = frame.mdiArea()->subWindowList().value(0)->widget();
+    QLineEdit* entry = dataPath->findChild<QLineEdit*>("L_DATADIR");
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_F1);
+    QPointer<HelpViewer> viewer = HelpViewer::show(QStringLiteral("Datapath.htm"));
+    QCOMPARE(viewer->currentTopic(), QStringLiteral("Datapath.htm"));
+    QVERIFY(viewer->findChild<QTextBrowser*>("HELPPAGE")->toPlainText().startsWith(QStringLiteral("Data files")));
+    QCOMPARE(HelpViewer::topicOf(entry), QStringLiteral("Datapath.htm"));
+    QCOMPARE(HelpViewer::topicOf(&frame), QStringLiteral("Overview.htm"));
     viewer->close();
   }
 
