@@ -188,7 +188,7 @@ INCOME_CODES = [
     ("00", "No income on this line", "Aucun revenu sur cette ligne"),
     ("02", "Other - periodic payments", "Autres - paiements périodiques"),
     ("03", "Other - lump-sum payments", "Autres - paiements forfaitaires"),
-    ("04", "Automotive assistance benefits", "Prestations - produits automobiles"),
+    ("04", "Automotive products - assistance", "Aide - produits de l'automobile"),
     ("05", "Copyright royalties", "Redevances de droits d'auteur"),
     ("06", "Death benefit (not CPP or QPP)", "Prestation de décès (sauf RPC, RRQ)"),
     ("07", "DPSP - periodic payments", "RPDB - paiements périodiques"),
