@@ -8,8 +8,7 @@ namespace nr4 {
 
 void PayerTotals::add(const Recipient& recipient) {
   ++onFile;
-  if (recipient.PRINT_NR == 0)
-    return;
+  if (recipient.PRINT_NR == 0) return;
   ++slipCount;
   box16Gross += recipient.BOX16_GROSS;
   box17Withheld += recipient.BOX17_WITHHELD;
@@ -28,17 +27,22 @@ PayerRecount::PayerRecount(Table<Recipient>& recipients, std::int32_t payer)
 PayerRecount::State PayerRecount::read(int count) {
   for (int i = 0; i < count && state_ == State::Reading; ++i) {
     switch (recipients_.next()) {
-    case Status::Ok: totals_.add(recipients_.rec); break;
-    case Status::NotFound: state_ = State::Finished; break;
-    default: state_ = State::Failed; break;
+    case Status::Ok:
+      totals_.add(recipients_.rec);
+      break;
+    case Status::NotFound:
+      state_ = State::Finished;
+      break;
+    default:
+      state_ = State::Failed;
+      break;
     }
   }
   return state_;
 }
 
 bool PayerRecount::store(Table<Payer>& payers) const {
-  if (state_ != State::Finished)
-    return false;
+  if (state_ != State::Finished) return false;
   payers.clear();
   payers.rec.AUTOINC = payer_;
   const Status found = payers.fetch(Payer::KeyAutoInc);
@@ -46,9 +50,8 @@ bool PayerRecount::store(Table<Payer>& payers) const {
     ErrorManager::instance().throwMessage(
         9, {.file = QString::fromLatin1(tables::Payer.name),
             .errorText = G.Language == 1 ? QStringLiteral("le payeur n'existe plus")
-                                           : QStringLiteral("the payer no longer exists")});
-  if (found != Status::Ok)
-    return false;
+                                         : QStringLiteral("the payer no longer exists")});
+  if (found != Status::Ok) return false;
   payers.rec.NUMBERONFILE = saturatedCount(totals_.onFile);
   payers.rec.NUMBERSLIPSNR = saturatedCount(totals_.slipCount);
   return payers.update() == Status::Ok;

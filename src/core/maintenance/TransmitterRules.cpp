@@ -16,8 +16,7 @@ TransmitterStart startTransmitter(Table<Transmitter>& tra, Table<Lookup>& loo) {
     tra.rec.FEDDATATYPE = kOriginal;
     return TransmitterStart::Change;
   }
-  if (read != Status::NotFound)
-    return TransmitterStart::Failed;
+  if (read != Status::NotFound) return TransmitterStart::Failed;
   tra.prime();
   tra.rec.PROV = G.DefaultProv;
   tra.rec.PDL_PROV = G.DefaultProvPDL;
@@ -29,8 +28,7 @@ TransmitterStart startTransmitter(Table<Transmitter>& tra, Table<Lookup>& loo) {
 
 Status storeTransmitter(Table<Transmitter>& tra, bool inserting) {
   tra.rec.FEDDATATYPE = kOriginal;
-  if (tra.validateAll(true) >= 0)
-    return Status::Invalid;
+  if (tra.validateAll(true) >= 0) return Status::Invalid;
   return inserting ? tra.insert() : tra.update(true);
 }
 

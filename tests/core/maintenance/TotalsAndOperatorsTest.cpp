@@ -25,8 +25,7 @@ struct Slip {
 // A data directory with payers and recipients, on tables of the test's own.
 struct Payers {
   Payers() {
-    if (!payers.open() || !recipients.open())
-      qFatal("cannot open the payer files");
+    if (!payers.open() || !recipients.open()) qFatal("cannot open the payer files");
   }
   // A payer whose stored counts are `onFile` and `slips`, whatever it really holds.
   std::int32_t addPayer(const char* name, std::int32_t onFile, std::int32_t slips) {
@@ -34,8 +33,7 @@ struct Payers {
     payers.rec.SLIPNAME_01 = QString::fromLatin1(name);
     payers.rec.NUMBERONFILE = onFile;
     payers.rec.NUMBERSLIPSNR = slips;
-    if (payers.insert() != Status::Ok)
-      qFatal("cannot insert a payer");
+    if (payers.insert() != Status::Ok) qFatal("cannot insert a payer");
     return payers.rec.AUTOINC;
   }
   void addRecipient(std::int32_t payer, const Slip& s) {
@@ -47,14 +45,12 @@ struct Payers {
     recipients.rec.BOX17_WITHHELD = Money::money(s.box17);
     recipients.rec.BOX26_GROSS = Money::money(s.box26);
     recipients.rec.BOX27_WITHHELD = Money::money(s.box27);
-    if (recipients.insert() != Status::Ok)
-      qFatal("cannot insert a recipient");
+    if (recipients.insert() != Status::Ok) qFatal("cannot insert a recipient");
   }
   std::pair<std::int32_t, std::int32_t> storedCounts(std::int32_t payer) {
     payers.clear();
     payers.rec.AUTOINC = payer;
-    if (payers.fetch(Payer::KeyAutoInc) != Status::Ok)
-      qFatal("payer %d is gone", payer);
+    if (payers.fetch(Payer::KeyAutoInc) != Status::Ok) qFatal("payer %d is gone", payer);
     return {payers.rec.NUMBERONFILE, payers.rec.NUMBERSLIPSNR};
   }
   // The whole pass, `batch` recipients at a time as the window reads them.
@@ -75,14 +71,12 @@ struct Payers {
 
 struct Operators {
   Operators() {
-    if (!users.open())
-      qFatal("cannot open the operators");
+    if (!users.open()) qFatal("cannot open the operators");
   }
   std::int32_t add(const char* name) {
     users.prime();
     users.rec.USERNAME = QString::fromUtf8(name);
-    if (users.insert() != Status::Ok)
-      qFatal("cannot insert an operator");
+    if (users.insert() != Status::Ok) qFatal("cannot insert an operator");
     return users.rec.AUTOINC;
   }
   void remove(std::int32_t number) {
@@ -103,8 +97,7 @@ struct Transmitters {
     QString error;
     if (!nr4test::writeLookupFiles(dirs.startPath(), nr4test::standardLookupRows(), &error))
       qFatal("cannot write the lookup files: %s", qPrintable(error));
-    if (!tra.open() || !loo.open())
-      qFatal("cannot open the transmitter or the lookup codes");
+    if (!tra.open() || !loo.open()) qFatal("cannot open the transmitter or the lookup codes");
   }
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
@@ -239,8 +232,7 @@ private slots:
     Operators o;
     for (int i = 1; i <= operators; ++i)
       QCOMPARE(o.add(QByteArray("Operator ").append(QByteArray::number(i)).constData()), i);
-    if (deleted)
-      o.remove(deleted);
+    if (deleted) o.remove(deleted);
     QCOMPARE(operatorAfterBrowse(o.users, current), expected);
   }
 
@@ -255,11 +247,21 @@ private slots:
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("both") << "Jean" << "Tremblay" << "Jean Tremblay";
-    QTest::newRow("given name full width") << "Jean-Luc" << "Tremblay" << "Jean-Luc Tremblay";
-    QTest::newRow("no given name") << "" << "Tremblay" << "Tremblay";
-    QTest::newRow("no surname") << "Jean" << "" << "Jean";
-    QTest::newRow("neither") << "" << "" << "";
+    QTest::newRow("both") << "Jean"
+                          << "Tremblay"
+                          << "Jean Tremblay";
+    QTest::newRow("given name full width") << "Jean-Luc"
+                                           << "Tremblay"
+                                           << "Jean-Luc Tremblay";
+    QTest::newRow("no given name") << ""
+                                   << "Tremblay"
+                                   << "Tremblay";
+    QTest::newRow("no surname") << "Jean"
+                                << ""
+                                << "Jean";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "";
   }
   void summaryContactName() {
     QFETCH(QString, given);

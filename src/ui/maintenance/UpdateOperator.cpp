@@ -1,0 +1,135 @@
+#include "maintenance/UpdateOperator.h"
+
+#include "maintenance/OperatorRules.h"
+#include "shell/ErrorManager.h"
+#include "shell/Globals.h"
+#include "shell/Texts.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nr4 {
+namespace {
+constexpr UiText kTexts[] = {
+    {"", "Update the Operator File", nullptr},
+    {"USR_USERNAME_PROMPT", "&Operator", "&Opérateur"},
+    {"USR_CERTIFYTITLE_PROMPT", "Certification title", "Titre d'attestation"},
+    {"CONTACT", "&Contact", "&Liaison"},
+    {"USR_CONTACTGIVENNAME_PROMPT", "Given name", "Prénom"},
+    {"USR_CONTACTSURNAME_PROMPT", "Surname", "Nom de famille"},
+    {"USR_CONTACTPHONE_PROMPT", "Telephone", "Téléphone"},
+    {"OK", "&OK", "&OK"},
+    {"CANCEL", "Cancel", "&Annuler"},
+};
+
+QLineEdit* entry(const char* name) {
+  auto* e = new QLineEdit;
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+// A prompt whose mnemonic goes to its entry.
+QLabel* prompt(const char* entryName, QWidget* buddy) {
+  auto* l = new QLabel;
+  l->setObjectName(QString::fromLatin1(entryName) + QStringLiteral("_PROMPT"));
+  l->setBuddy(buddy);
+  return l;
+}
+} // namespace
+
+UpdateOperator::UpdateOperator(Request request, Table<Users>& users, QWidget* parent)
+    : QDialog(parent), request_(request), users_(users), fields_(QStringLiteral("UpdateOperator")) {
+  setObjectName(QStringLiteral("UpdateOperator"));
+  setProperty("helpTopic", QStringLiteral("Operators.htm"));
+  if (request_ == Request::Insert) users_.prime();
+
+  // The operator's name is typed in 22 characters, though the field holds more.
+  QLineEdit* name = entry("USR_USERNAME");
+  QLineEdit* title = entry("USR_CERTIFYTITLE");
+  QLineEdit* given = entry("USR_CONTACTGIVENNAME");
+  QLineEdit* surname = entry("USR_CONTACTSURNAME");
+  QLineEdit* phone = entry("USR_CONTACTPHONE");
+  fields_.text(name, &users_.rec.USERNAME, 22);
+  fields_.text(title, &users_.rec.CERTIFYTITLE, 22);
+  fields_.text(given, &users_.rec.CONTACTGIVENNAME, 8);
+  fields_.text(surname, &users_.rec.CONTACTSURNAME, 14);
+  fields_.phone(phone, &users_.rec.CONTACTPHONE);
+
+  auto* top = new QFormLayout;
+  top->addRow(prompt("USR_USERNAME", name), name);
+  top->addRow(prompt("USR_CERTIFYTITLE", title), title);
+  auto* contact = new QGroupBox;
+  contact->setObjectName(QStringLiteral("CONTACT"));
+  auto* contactRows = new QFormLayout(contact);
+  contactRows->addRow(prompt("USR_CONTACTGIVENNAME", given), given);
+  contactRows->addRow(prompt("USR_CONTACTSURNAME", surname), surname);
+  contactRows->addRow(prompt("USR_CONTACTPHONE", phone), phone);
+
+  auto* okButton = new QPushButton;
+  okButton->setObjectName(QStringLiteral("OK"));
+  okButton->setDefault(true);
+  auto* cancelButton = new QPushButton;
+  cancelButton->setObjectName(QStringLiteral("CANCEL"));
+  cancelButton->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(contact);
+  layout->addLayout(buttons);
+  applyTexts(this, kTexts, G.Language);
+  switch (request_) {
+  case Request::Insert:
+    setWindowTitle(say("Adding An Operator", "Ajouter un opérateur"));
+    break;
+  case Request::Change:
+    setWindowTitle(say("Changing Operator Data", "Modification des données d'opérateur"));
+    break;
+  default:
+    setWindowTitle(QStringLiteral("View Record"));
+    break;
+  }
+
+  fields_.load();
+  fields_.setReadOnly(request_ == Request::View);
+  connect(okButton, &QPushButton::clicked, this, &UpdateOperator::ok);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  name->setFocus();
+}
+
+void UpdateOperator::ok() {
+  if (request_ == Request::View) {
+    accept();
+    return;
+  }
+  if (!fields_.store()) return;
+  switch (storeOperator(users_, request_ == Request::Insert)) {
+  case Status::Ok:
+    fields_.remember();
+    accept();
+    return;
+  case Status::Changed: // another station's values are in the buffer now: show them
+    fields_.load();
+    return;
+  case Status::Duplicate:
+    findChild<QLineEdit*>(QStringLiteral("USR_USERNAME"))->setFocus();
+    return;
+  default: // told; the form stays open
+    return;
+  }
+}
+
+Response UpdateOperator::deleteOperator(Table<Users>& users) {
+  if (ErrorManager::instance().throwMessage(11) != MessageButton::Yes) return Response::Cancelled;
+  return users.remove() == Status::Ok ? Response::Completed : Response::Cancelled;
+}
+
+} // namespace nr4
