@@ -1,0 +1,184 @@
+#include "maintenance/BrowsePayers.h"
+
+#include "maintenance/PayerRules.h"
+#include "maintenance/UpdatePayer.h"
+#include "shell/Globals.h"
+#include "shell/ModalTo.h"
+#include "shell/Texts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace nr4 {
+namespace {
+constexpr UiText kTexts[] = {
+    {"", "Browse the Payers", "Parcourez les Payeurs"},
+    {"INSERT", "&Insert", "&Insérer"},
+    {"CHANGE", "&Change", "&Changer"},
+    {"DELETE", "&Delete", "Suppri&mer"},
+    {"SELECT", "&Select", "&Sélectionner"},
+    {"CLOSE", "Close", "&Fermer"},
+    {"PYR_NUMBERONFILE_PROMPT", "Recipients on file", "Bénéficiaires - Tous"},
+    {"PYR_NUMBERSLIPSNR_PROMPT", "Recipients with NR4 data", "Bénéficiaires avec données NR4"},
+    {"GROUP_MEMO", "Notes to yourself", "Notes à vous-même"},
+};
+
+QLabel* label(const QString& name) {
+  auto* l = new QLabel;
+  l->setObjectName(name);
+  l->setTextFormat(Qt::PlainText); // a payer's name is never markup
+  return l;
+}
+} // namespace
+
+BrowsePayers::BrowsePayers(QWidget* parent)
+    : BrowseWindow(QStringLiteral("BrowsePayers"), QStringLiteral("BrowsePayers.htm"), parent),
+      payers_(ws_, tables::Payer), listRows_(ws_, tables::Payer), loo_(ws_, tables::Lookup) {
+  setProperty("helpTopic", helpTopic());
+  const bool ready = payers_.open() && listRows_.open() && loo_.open();
+  RecordBrowser* rows = createList(
+      listRows_,
+      {{say("Payer name", "Nom - Sommaire"), [this] { return listRows_.rec.SLIPNAME_01; }},
+       {say("Identifier", "Code de tri"), [this] { return listRows_.rec.USER_ID; }}});
+  if (ready) {
+    rows->addOrder(say("&Name", "&Nom"), Payer::KeySumName, 0, [this](const QString& typed) {
+      listRows_.clear();
+      listRows_.rec.SLIPNAME_01 = typed;
+    });
+    rows->addOrder(say("Identifie&r", "Code de &tri"), Payer::KeyUser, 0,
+                   [this](const QString& typed) {
+                     listRows_.clear();
+                     listRows_.rec.USER_ID = typed;
+                   });
+  }
+  arrange(buildPanels());
+  applyTexts(this, kTexts, G.Language);
+  if (!ready) { // the failure to open the payers or the codes has been told
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  // The window opens on the current payer, or on the first one when there is none.
+  listRows_.clear();
+  listRows_.rec.AUTOINC = G.CurrentPayer;
+  if (G.CurrentPayer != 0 && listRows_.fetch(Payer::KeyAutoInc) == Status::Ok)
+    rows->highlightBuffer();
+  else
+    rows->reload();
+  rows->view()->setFocus();
+}
+
+BrowsePayers::~BrowsePayers() = default;
+
+QWidget* BrowsePayers::buildPanels() {
+  auto* side = new QWidget;
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* address = new QVBoxLayout;
+  for (size_t i = 0; i < nameAddress_.size(); ++i) {
+    nameAddress_[i] = label(QStringLiteral("NAMEADDR_%1").arg(i + 1));
+    address->addWidget(nameAddress_[i]);
+  }
+  auto* nameGroup = new QGroupBox;
+  nameGroup->setObjectName(QStringLiteral("GROUP_NAMEADDR"));
+  nameGroup->setLayout(address);
+  layout->addWidget(nameGroup);
+
+  auto* counts = new QGridLayout;
+  onFile_ = label(QStringLiteral("PYR_NUMBERONFILE"));
+  slips_ = label(QStringLiteral("PYR_NUMBERSLIPSNR"));
+  int row = 0;
+  for (QLabel* count : {onFile_, slips_}) {
+    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    counts->addWidget(label(count->objectName() + QStringLiteral("_PROMPT")), row, 0);
+    counts->addWidget(count, row++, 1);
+  }
+  layout->addLayout(counts);
+
+  memo_ = label(QStringLiteral("PYR_MEMO"));
+  memo_->setWordWrap(true);
+  memo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* memoLayout = new QVBoxLayout;
+  memoLayout->addWidget(memo_);
+  auto* memoGroup = new QGroupBox;
+  memoGroup->setObjectName(QStringLiteral("GROUP_MEMO"));
+  memoGroup->setLayout(memoLayout);
+  layout->addWidget(memoGroup, 1);
+  return side;
+}
+
+void BrowsePayers::showPanels(const Payer* payer) {
+  const NameAddressLines lines = payer ? payerNameAddress(*payer, loo_) : NameAddressLines{};
+  for (size_t i = 0; i < lines.size(); ++i)
+    nameAddress_[i]->setText(lines[i]);
+  onFile_->setText(payer ? QString::number(payer->NUMBERONFILE) : QString());
+  slips_->setText(payer ? QString::number(payer->NUMBERSLIPSNR) : QString());
+  memo_->setText(payer ? payer->MEMO : QString());
+}
+
+void BrowsePayers::highlightChanged(std::int64_t rowid) {
+  showPanels(rowid != 0 && payers_.fetchRowid(rowid) == Status::Ok ? &payers_.rec : nullptr);
+}
+
+bool BrowsePayers::fetchHighlighted() {
+  const std::int64_t rowid = list()->highlightedRowid();
+  if (rowid != 0 && payers_.fetchRowid(rowid) == Status::Ok) return true;
+  list()->reload(); // another station deleted it: the list shows what is left
+  return false;
+}
+
+void BrowsePayers::openForm(Request request) {
+  // The form starts from the payer as stored now, not as the list read it.
+  if (request != Request::Insert && !fetchHighlighted()) return;
+  const std::int64_t rowid = request == Request::Insert ? 0 : payers_.currentRowid();
+  auto* form = new UpdatePayer(request, payers_, loo_, this);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  connect(form, &QDialog::finished, this, [this, request, rowid](int result) {
+    formDone(request, result == QDialog::Accepted ? Response::Completed : Response::Cancelled,
+             rowid);
+  });
+  openModalTo(this, form);
+}
+
+void BrowsePayers::formDone(Request request, Response response, std::int64_t rowid) {
+  if (request == Request::Insert) {
+    if (response == Response::Completed) {
+      SetCurrentPayer(payers_.rec);
+      rowid = payers_.currentRowid();
+    }
+  } else if (payers_.fetchRowid(rowid) == Status::Ok) {
+    SetCurrentPayer(payers_.rec); // the changed payer, as stored, whatever the form's response
+  } else {
+    ClearCurrentPayer(); // it is gone: no payer the recipient windows could work on
+  }
+  list()->reload(rowid);
+  list()->view()->setFocus();
+}
+
+void BrowsePayers::insertRecord() {
+  openForm(Request::Insert);
+}
+
+void BrowsePayers::changeRecord() {
+  openForm(Request::Change);
+}
+
+void BrowsePayers::deleteRecord() {
+  if (!fetchHighlighted()) return;
+  if (UpdatePayer::deletePayer(payers_) == Response::Completed) {
+    ClearCurrentPayer();
+    list()->reload();
+  }
+  list()->view()->setFocus();
+}
+
+void BrowsePayers::selectRecord() {
+  if (!fetchHighlighted()) return;
+  SetCurrentPayer(payers_.rec);
+  close();
+}
+
+} // namespace nr4

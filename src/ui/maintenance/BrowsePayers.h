@@ -1,0 +1,48 @@
+#pragma once
+// The payers of the current data directory, by name or by identifier, with the highlighted
+// payer's counts, notes and name and address beside the list. Select makes the highlighted
+// payer the current payer; Insert, Change and Delete go through the payer form, and what they
+// did decides the current payer too. The window opens on the current payer.
+#include "maintenance/BrowseWindow.h"
+
+#include "data/Records.h"
+#include "data/Table.h"
+#include "data/Workspace.h"
+
+#include <array>
+
+class QLabel;
+
+namespace nr4 {
+
+class BrowsePayers : public BrowseWindow {
+  Q_OBJECT
+public:
+  explicit BrowsePayers(QWidget* parent = nullptr);
+  ~BrowsePayers() override;
+
+protected:
+  void insertRecord() override;
+  void changeRecord() override;
+  void deleteRecord() override;
+  void selectRecord() override;
+  void highlightChanged(std::int64_t rowid) override;
+
+private:
+  QWidget* buildPanels();
+  bool fetchHighlighted();
+  void openForm(Request request);
+  void formDone(Request request, Response response, std::int64_t rowid);
+  void showPanels(const Payer* payer); // nullptr: blank
+
+  Workspace ws_;
+  Table<Payer> payers_;   // the window's record
+  Table<Payer> listRows_; // the list's own reading
+  Table<Lookup> loo_;
+  QLabel* onFile_ = nullptr;
+  QLabel* slips_ = nullptr;
+  QLabel* memo_ = nullptr;
+  std::array<QLabel*, 5> nameAddress_{};
+};
+
+} // namespace nr4
