@@ -6,6 +6,7 @@
 #include "shell/ModalTo.h"
 #include "shell/Texts.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,7 +72,10 @@ BrowsePayers::BrowsePayers(QWidget* parent)
   rows->view()->setFocus();
 }
 
-BrowsePayers::~BrowsePayers() = default;
+// The form works on this window's tables: it goes before they do.
+BrowsePayers::~BrowsePayers() {
+  delete form_;
+}
 
 QWidget* BrowsePayers::buildPanels() {
   auto* side = new QWidget;
@@ -135,6 +139,7 @@ void BrowsePayers::openForm(Request request) {
   if (request != Request::Insert && !fetchHighlighted()) return;
   const std::int64_t rowid = request == Request::Insert ? 0 : payers_.currentRowid();
   auto* form = new UpdatePayer(request, payers_, loo_, this);
+  form_ = form;
   form->setAttribute(Qt::WA_DeleteOnClose);
   connect(form, &QDialog::finished, this, [this, request, rowid](int result) {
     formDone(request, result == QDialog::Accepted ? Response::Completed : Response::Cancelled,
@@ -156,6 +161,17 @@ void BrowsePayers::formDone(Request request, Response response, std::int64_t row
   }
   list()->reload(rowid);
   list()->view()->setFocus();
+}
+
+void BrowsePayers::closeEvent(QCloseEvent* event) {
+  if (form_ && form_->isVisible()) {
+    form_->reject();
+    if (form_ && form_->isVisible()) {
+      event->ignore();
+      return;
+    }
+  }
+  BrowseWindow::closeEvent(event);
 }
 
 void BrowsePayers::insertRecord() {

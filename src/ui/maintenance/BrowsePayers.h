@@ -9,11 +9,14 @@
 #include "data/Table.h"
 #include "data/Workspace.h"
 
+#include <QPointer>
 #include <array>
 
 class QLabel;
 
 namespace nr4 {
+
+class UpdatePayer;
 
 class BrowsePayers : public BrowseWindow {
   Q_OBJECT
@@ -27,6 +30,8 @@ protected:
   void deleteRecord() override;
   void selectRecord() override;
   void highlightChanged(std::int64_t rowid) override;
+  // Closing the browse closes its form first, which asks when something was changed.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   QWidget* buildPanels();
@@ -43,6 +48,7 @@ private:
   QLabel* slips_ = nullptr;
   QLabel* memo_ = nullptr;
   std::array<QLabel*, 5> nameAddress_{};
+  QPointer<UpdatePayer> form_;
 };
 
 } // namespace nr4

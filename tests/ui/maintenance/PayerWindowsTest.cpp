@@ -256,7 +256,19 @@ private slots:
     QCOMPARE(station.payers.count(), 1);
     QCOMPARE(G.CurrentPayer, before);
     QCOMPARE(G.CurrentPayerName, QStringLiteral("Earlier Payer"));
-    browse->close();
+
+    // Closing the browse (the program ending, say) asks for the form's changes first.
+    f = press(browse, "INSERT");
+    typeOver(f, "PYR_SLIPNAME_01", "Half Typed");
+    files.msgs.answer(MessageButton::No);
+    QVERIFY(!browse->close());
+    QVERIFY(f->isVisible());
+    files.msgs.answer(MessageButton::Yes);
+    QVERIFY(browse->close());
+    QVERIFY(QTest::qWaitFor([&] { return browse.isNull(); }));
+    QCOMPARE(files.msgs.shown().size(), 4);
+    QCOMPARE(station.payers.count(), 1);
+    QCOMPARE(G.CurrentPayer, before);
   }
 
   void outsideProvinceWithCanadaIsRefused() {
