@@ -1,5 +1,8 @@
 #include "shell/AppFrame.h"
 
+#include "maintenance/BrowseOperators.h"
+#include "maintenance/BrowsePayers.h"
+#include "maintenance/UpdateTransmitter.h"
 #include "shell/ErrorManager.h"
 #include "shell/GetDataPath.h"
 #include "shell/Globals.h"
@@ -57,9 +60,9 @@ constexpr MenuEntry kMenu[] = {
     {Kind::Item, "PASTE", "&Paste", "Paste contents of Windows Clipboard", "&Co&ller", true},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "BROWSEMENU", "&Browse", nullptr, "&Parcourir", true},
-    {Kind::Item, "BROWSEPAYERS", "&Payers", nullptr, "&Payeurs", false},
+    {Kind::Item, "BROWSEPAYERS", "&Payers", nullptr, "&Payeurs", true},
     {Kind::Item, "BROWSERECIPIENTS", "&Recipients", nullptr, "&Bénéficiaires", true},
-    {Kind::Item, "BROWSEOPERATORS", "&Operators", nullptr, "&Opérateurs", false},
+    {Kind::Item, "BROWSEOPERATORS", "&Operators", nullptr, "&Opérateurs", true},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "FORMS", "&Forms", nullptr, "&Formulaires", true},
     {Kind::Menu, "FORMSNR4", "NR4", nullptr, nullptr, true},
@@ -88,7 +91,7 @@ constexpr MenuEntry kMenu[] = {
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "DISKFILE", "&Internet", nullptr, "&Internet", true},
-    {Kind::Item, "DISKFILETRANSMITTER", "&Transmitter", nullptr, "&Transmetteur", false},
+    {Kind::Item, "DISKFILETRANSMITTER", "&Transmitter", nullptr, "&Transmetteur", true},
     {Kind::Item, "DISKFILEREVCAN", "Make Rev&Can NR4 file", nullptr, "Faire la fichier &NR4", false},
     {Kind::Item, "INTERNETGATEWAY", "&Internet Gateway", nullptr, nullptr, false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
@@ -200,7 +203,10 @@ void AppFrame::buildMenu() {
   on("CUT", [this] { editAction("cut"); });
   on("COPY", [this] { editAction("copy"); });
   on("PASTE", [this] { editAction("paste"); });
+  on("BROWSEPAYERS", [this] { openChild(new BrowsePayers); });
   on("BROWSERECIPIENTS", [this] { browseRecipients(); });
+  on("BROWSEOPERATORS", [this] { openChild(new BrowseOperators); });
+  on("DISKFILETRANSMITTER", [this] { openChild(new UpdateTransmitter); });
   on("TILE", [this] { mdi_->tileSubWindows(); });
   on("CASCADE", [this] { mdi_->cascadeSubWindows(); });
   on("ARRANGE", [this] {

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "data/LookupFiles.h"
 #include "shell/AppFrame.h"
 #include "shell/Globals.h"
 #include "shell/ProfileFile.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
 
@@ -77,6 +79,35 @@ private slots:
     QCOMPARE(menuTexts(frame), english);
     QCOMPARE(G.Language, 0);
     QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")->text().startsWith(QStringLiteral("Data Dir = ")));
+  }
+
+  void commandsOpenTheirWindows_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("payers") << "BROWSEPAYERS" << "BrowsePayers";
+    QTest::newRow("operators") << "BROWSEOPERATORS" << "BrowseOperators";
+    QTest::newRow("transmitter") << "DISKFILETRANSMITTER" << "UpdateTransmitter";
+    QTest::newRow("preferences") << "FILEPREFERENCES" << "Preferences";
+    QTest::newRow("data directory") << "DATAPATH" << "GetDataPath";
+  }
+  void commandsOpenTheirWindows() {
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QString error;
+    QVERIFY(installLookupFiles(G.StartPath, &error));
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    QAction* a = frame.findChild<QAction*>(command);
+    QVERIFY(a->isEnabled());
+    a->trigger();
+    a->trigger(); // a second instance of the same window may be open at once
+    const QList<QMdiSubWindow*> open = frame.mdiArea()->subWindowList();
+    QCOMPARE(open.size(), 2);
+    QCOMPARE(QString::fromLatin1(open[0]->widget()->metaObject()->className()), "nr4::" + window);
+    QCOMPARE(QString::fromLatin1(open[1]->widget()->metaObject()->className()), "nr4::" + window);
+    QVERIFY(msgs.shown().isEmpty());
   }
 
   void recipientsNeedACurrentPayer_data() {
