@@ -307,6 +307,54 @@ private slots:
     browse->close();
   }
 
+  void tabGoesThroughTheEntriesInReadingOrder() {
+    Files files;
+    QPointer<BrowsePayers> browse = openBrowse();
+    UpdatePayer* f = press(browse, "INSERT");
+    QStringList order;
+    QWidget* w = child(f, "PYR_USER_ID");
+    do {
+      if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) order << w->objectName();
+      w = w->nextInFocusChain();
+    } while (w != child(f, "PYR_USER_ID"));
+    const QStringList expected{"PYR_USER_ID",
+                               "PYR_SLIPNAME_01",
+                               "PYR_SLIPNAME_02",
+                               "PYR_SLIPADDR_01",
+                               "PYR_SLIPADDR_02",
+                               "PYR_SLIPCITY",
+                               "L_SLIPPROV",
+                               "PYR_SLIPPCODE",
+                               "L_SLIPCOUNTRY",
+                               "L_INCCODE01",
+                               "L_CURRENCY01",
+                               "L_INCCODE02",
+                               "L_CURRENCY02",
+                               "PYR_ISESTATEORTRUST",
+                               "PYR_PERIODENDDATE",
+                               "PYR_NR_ACCTNUMBER",
+                               "L_LANGUAGE",
+                               "L_REMITTERTYPE",
+                               "L_FILINGMETHOD",
+                               "PYR_TAXREMITTANCES",
+                               "PYR_GROSSNR601_602",
+                               "PYR_TAXNR601_602",
+                               "PYR_MEMO",
+                               "PYR_FILERNAME_03",
+                               "PYR_CONTACTDEFAULT",
+                               "PYR_CONTACTNAME",
+                               "PYR_CONTACTPHONE",
+                               "PYR_CERTIFYDATE",
+                               "PYR_CERTIFYDEFAULT",
+                               "PYR_CERTIFYTITLE",
+                               "OK",
+                               "CANCEL"};
+    QCOMPARE(order.mid(0, expected.size()), expected);
+    click(f, "CANCEL");
+    QVERIFY(closed(browse));
+    browse->close();
+  }
+
   void anEntryThatCannotBeStoredIsShownOnItsTab() {
     Files files;
     Station station;
