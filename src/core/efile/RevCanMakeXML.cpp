@@ -1,0 +1,372 @@
+#include "efile/RevCanMakeXML.h"
+
+#include "data/WorkFiles.h"
+#include "efile/XmlWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace nr4 {
+namespace {
+
+using Outcome = XmlReturnResult::Outcome;
+
+const QString kTransmitterType = QStringLiteral("916");
+const QString kSlipType = QStringLiteral("220");
+const QString kSummaryType = QStringLiteral("421");
+
+QString shown(const QString& fileName) {
+  return QDir::toNativeSeparators(fileName);
+}
+
+// A field's value as it stands in its fixed-width field: text filled out with blanks, numbers
+// with their leading zeros. The writer's rules (trailing blanks dropped, a field of zeros
+// optional) are rules about that text.
+template <WorkRecord R, class M> int widthOf(M R::*member) {
+  for (const auto& f : WorkLayout<R>::fields)
+    if (const auto* m = std::get_if<M R::*>(&f.member); m && *m == member) return f.width;
+  return 0;
+}
+template <WorkRecord R> QString stored(const R& record, QString R::*member) {
+  return (record.*member).leftJustified(widthOf<R>(member), u' ');
+}
+template <WorkRecord R> QString stored(const R& record, std::int64_t R::*member) {
+  return QString::number(record.*member).rightJustified(widthOf<R>(member), u'0');
+}
+
+// Characters 10 to 17 of the short file name NR4-2009-48213377-001.xml: its random number.
+QString submissionReference(const QString& shortFileName) {
+  return shortFileName.mid(9, 8);
+}
+
+// "613" and "555-1234" from the 10 digits 6135551234.
+QString areaCode(const QString& phone) {
+  return phone.first(3);
+}
+QString phoneNumber(const QString& phone) {
+  return phone.mid(3, 3) + u'-' + phone.mid(6, 4);
+}
+
+// Turns the work records, one at a time, into the lines of the document.
+class ReturnDocument {
+public:
+  ReturnDocument(OutputXML& out, QString reference) : w_(out), reference_(std::move(reference)) {}
+
+  void transmitter(const RctDataNR4& t);
+  void slip(const RCSlipNR4& s);
+  void summary(const RCSumsNR4& s);
+  void finish() { w_.close(); }
+
+  // A payer's slips were written and its summary has not come yet.
+  bool returnOpen() const { return !returnClosed_; }
+  const WorkStatus& status() const { return w_.status(); }
+
+private:
+  void openReturn();
+  void contact(const QString& name, const QString& phone);
+
+  XmlWriter w_;
+  QString reference_;
+  bool returnClosed_ = true;
+};
+
+void ReturnDocument::transmitter(const RctDataNR4& t) {
+  w_.raw(QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>"));
+  w_.openRoot(
+      QStringLiteral("Submission"),
+      {QStringLiteral("<Submission xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""),
+       QStringLiteral("xsi:noNamespaceSchemaLocation=\"layout-topologie.xsd\">")});
+  using R = RctDataNR4;
+  w_.open(QStringLiteral("T619"));
+  w_.required(QStringLiteral("sbmt_ref_id"), reference_);
+  w_.required(QStringLiteral("rpt_tcd"),
+              t.FEDDATATYPE == 1 ? QStringLiteral("O") : stored(t, &R::FEDDATATYPE));
+  w_.required(QStringLiteral("trnmtr_nbr"),
+              stored(t, &R::TRANSMITTERALPHA) + stored(t, &R::TRANSMITTERNUMERIC));
+  w_.required(QStringLiteral("trnmtr_tcd"), stored(t, &R::FEDTRANSMITTERTYPE));
+  w_.required(QStringLiteral("summ_cnt"), stored(t, &R::SUMMARYCOUNT));
+  w_.required(QStringLiteral("lang_cd"), stored(t, &R::LANGCODE));
+  w_.open(QStringLiteral("TRNMTR_NM"));
+  w_.required(QStringLiteral("l1_nm"), stored(t, &R::NAME01));
+  w_.optional(QStringLiteral("l2_nm"), stored(t, &R::NAME02));
+  w_.close();
+  w_.open(QStringLiteral("TRNMTR_ADDR"));
+  w_.optional(QStringLiteral("addr_l1_txt"), stored(t, &R::ADDR01));
+  w_.optional(QStringLiteral("addr_l2_txt"), stored(t, &R::ADDR02));
+  w_.optional(QStringLiteral("cty_nm"), stored(t, &R::CITY));
+  w_.optional(QStringLiteral("prov_cd"), stored(t, &R::PROV));
+  w_.optional(QStringLiteral("cntry_cd"), stored(t, &R::COUNTRY_CODE));
+  w_.optional(QStringLiteral("pstl_cd"), stored(t, &R::POSTCODE));
+  w_.close();
+  contact(stored(t, &R::TECHNAME), stored(t, &R::TECHPHONE));
+  w_.close(); // T619
+}
+
+void ReturnDocument::contact(const QString& name, const QString& phone) {
+  w_.open(QStringLiteral("CNTC"));
+  w_.required(QStringLiteral("cntc_nm"), name);
+  w_.required(QStringLiteral("cntc_area_cd"), areaCode(phone));
+  w_.required(QStringLiteral("cntc_phn_nbr"), phoneNumber(phone));
+  w_.close();
+}
+
+void ReturnDocument::openReturn() {
+  if (!returnClosed_) return;
+  returnClosed_ = false;
+  w_.open(QStringLiteral("Return"));
+  w_.open(QStringLiteral("NR4"));
+}
+
+void ReturnDocument::slip(const RCSlipNR4& s) {
+  using R = RCSlipNR4;
+  openReturn();
+  bool isNumber = false;
+  const int type = s.RCPTTYPE.trimmed().toInt(&isNumber); // a blank type reads as 0
+  const int recipientType = isNumber ? type : 0;
+  const bool line1 = s.BOX16_GROSS.units() > 0 || s.BOX17_WITHHELD.units() > 0;
+  const bool line2 = s.BOX26_GROSS.units() > 0 || s.BOX27_WITHHELD.units() > 0;
+
+  w_.open(QStringLiteral("NR4Slip"));
+  if (recipientType < 3) {
+    w_.open(QStringLiteral("RCPNT_NM"));
+    w_.required(QStringLiteral("snm"), stored(s, &R::SURNAME_1));
+    w_.optional(QStringLiteral("gvn_nm"), stored(s, &R::GIVEN_1));
+    w_.optional(QStringLiteral("init"), stored(s, &R::INITIAL_1));
+    w_.close();
+  }
+  if (recipientType == 2) {
+    w_.open(QStringLiteral("SEC_RCPNT_NM"));
+    w_.optional(QStringLiteral("sec_snm"), stored(s, &R::SURNAME_2));
+    w_.optional(QStringLiteral("sec_gvn_nm"), stored(s, &R::GIVEN_2));
+    w_.optional(QStringLiteral("sec_init"), stored(s, &R::INITIAL_2));
+    w_.close();
+  }
+  if (recipientType > 2) {
+    w_.open(QStringLiteral("ENTPRS_NM"));
+    w_.required(QStringLiteral("l1_nm"), stored(s, &R::NAME_01));
+    w_.optional(QStringLiteral("l2_nm"), stored(s, &R::NAME_02));
+    w_.close();
+  }
+  w_.open(QStringLiteral("RCPNT_ADDR"));
+  w_.optional(QStringLiteral("addr_l1_txt"), stored(s, &R::ADDR_01));
+  w_.optional(QStringLiteral("addr_l2_txt"), stored(s, &R::ADDR_02));
+  w_.optional(QStringLiteral("cty_nm"), stored(s, &R::CITY));
+  w_.optional(QStringLiteral("ste_cd"), stored(s, &R::STATE));
+  w_.optional(QStringLiteral("cntry_cd"), stored(s, &R::COUNTRY_CODE));
+  w_.optional(QStringLiteral("fgn_pstl_cd"), stored(s, &R::PCODE));
+  w_.close();
+  w_.required(QStringLiteral("tx_cntry_cd"), stored(s, &R::TAXCOUNTRYCODE));
+  w_.required(QStringLiteral("fssn_nbr"), stored(s, &R::FOREIGNSIN));
+  w_.required(QStringLiteral("nr_acct_nbr"),
+              stored(s, &R::PAYERNR_ACCTNUMBERALPHA) + stored(s, &R::PAYERNR_ACCTNUMBERNUM));
+  w_.required(QStringLiteral("rcpnt_tcd"), stored(s, &R::RCPTTYPE));
+  w_.optional(QStringLiteral("payr_nbr"), stored(s, &R::PAYERREMITTERIDENT));
+  if (line1) {
+    w_.optional(QStringLiteral("inc_1_tcd"), stored(s, &R::INCCODE01));
+    w_.optional(QStringLiteral("crcy_1_cd"), stored(s, &R::COUNTRYCODE01));
+    w_.optional(QStringLiteral("tx_xmpt_1_cd"), stored(s, &R::BOX18_EXEMPTCODE));
+  }
+  if (line2) {
+    w_.optional(QStringLiteral("inc_2_tcd"), stored(s, &R::INCCODE02));
+    w_.optional(QStringLiteral("crcy_2_cd"), stored(s, &R::COUNTRYCODE02));
+    w_.optional(QStringLiteral("tx_xmpt_2_cd"), stored(s, &R::BOX28_EXEMPTCODE));
+  }
+  if (line1 || line2) {
+    w_.open(QStringLiteral("NR4_AMT"));
+    w_.amount(QStringLiteral("gro_1_incamt"), s.BOX16_GROSS);
+    w_.amount(QStringLiteral("nr_tx_1_amt"), s.BOX17_WITHHELD);
+    w_.amount(QStringLiteral("gro_2_incamt"), s.BOX26_GROSS);
+    w_.amount(QStringLiteral("nr_tx_2_amt"), s.BOX27_WITHHELD);
+    w_.close();
+  }
+  w_.required(QStringLiteral("rpt_tcd"), QStringLiteral("O"));
+  w_.close(); // NR4Slip
+}
+
+void ReturnDocument::summary(const RCSumsNR4& s) {
+  using R = RCSumsNR4;
+  // A payer's summary follows its slips; one without any still makes a Return of its own.
+  openReturn();
+  w_.open(QStringLiteral("NR4Summary"));
+  w_.required(QStringLiteral("nr_acct_nbr"),
+              stored(s, &R::NR_ACCTNUMBERALPHA) + stored(s, &R::NR_ACCTNUMBERNUM));
+  w_.open(QStringLiteral("PAYR_NM"));
+  w_.required(QStringLiteral("l1_nm"), stored(s, &R::SLIPNAME_01));
+  w_.optional(QStringLiteral("l2_nm"), stored(s, &R::SLIPNAME_02));
+  w_.optional(QStringLiteral("l3_nm"), stored(s, &R::FILERNAME_03));
+  w_.close();
+  w_.open(QStringLiteral("PAYR_ADDR"));
+  w_.optional(QStringLiteral("addr_l1_txt"), stored(s, &R::SLIPADDR_01));
+  w_.optional(QStringLiteral("addr_l2_txt"), stored(s, &R::SLIPADDR_02));
+  w_.optional(QStringLiteral("cty_nm"), stored(s, &R::SLIPCITY));
+  w_.optional(QStringLiteral("prov_cd"), stored(s, &R::SLIPPROV));
+  w_.optional(QStringLiteral("cntry_cd"), stored(s, &R::SLIPCOUNTRY_CODE));
+  w_.optional(QStringLiteral("pstl_cd"), stored(s, &R::SLIPPCODE));
+  w_.close();
+  contact(stored(s, &R::CONTACTNAME), stored(s, &R::CONTACTPHONE));
+  w_.required(QStringLiteral("tx_yr"), stored(s, &R::YEAR));
+  w_.required(QStringLiteral("slp_cnt"), stored(s, &R::NUMBERSLIPS));
+  w_.required(QStringLiteral("rpt_tcd"), QStringLiteral("O"));
+  const Decimal income = s.BOX16_GROSS + s.BOX26_GROSS + s.GROSSNR601_602;
+  const Decimal withheld = s.BOX17_WITHHELD + s.BOX27_WITHHELD + s.TAXNR601_602;
+  if (income.units() > 0 || withheld.units() > 0) {
+    // The totals say "0.00" where the amount elements say nothing.
+    auto total = [](const Decimal& d) {
+      return d.isZero() ? QStringLiteral("0.00") : XmlWriter::amountText(d);
+    };
+    w_.open(QStringLiteral("NR4_TAMT"), {{QStringLiteral("tot_incamt"), total(income)},
+                                         {QStringLiteral("tot_tx_wthld"), total(withheld)}});
+    w_.amount(QStringLiteral("tot_gro_1_incamt"), s.BOX16_GROSS);
+    w_.amount(QStringLiteral("tot_nr_tx_1_amt"), s.BOX17_WITHHELD);
+    w_.amount(QStringLiteral("tot_gro_2_incamt"), s.BOX26_GROSS);
+    w_.amount(QStringLiteral("tot_nr_tx_2_amt"), s.BOX27_WITHHELD);
+    w_.amount(QStringLiteral("tot_nrpt_incamt"), s.GROSSNR601_602);
+    w_.amount(QStringLiteral("tot_nr_nrpt_tx_amt"), s.TAXNR601_602);
+    w_.close();
+  }
+  w_.close(); // NR4Summary
+  w_.close(); // NR4
+  w_.close(); // Return
+  returnClosed_ = true;
+}
+
+// One run: reads the work files in order and feeds the document, checking on the way that the
+// records are those of one whole run, so that the document it finishes is well formed.
+class Run {
+public:
+  Run(const QStringList& workFiles, OutputXML& out, const QString& reference,
+      const XmlProgress& progress)
+      : files_(workFiles), doc_(out, reference), progress_(progress) {}
+
+  XmlReturnResult go();
+
+private:
+  std::optional<QString> readFile(const QString& fileName);
+  std::optional<QString> record(FixedFile<RctDataNR4>& file, qint64 index);
+  XmlReturnResult failed(const QString& message) const {
+    return {Outcome::Failed, message, summaries_, slips_};
+  }
+
+  const QStringList& files_;
+  ReturnDocument doc_;
+  const XmlProgress& progress_;
+  qint64 total_ = 0;
+  qint64 done_ = 0;
+  bool cancelled_ = false;
+  std::optional<std::int64_t> summaryCount_; // the transmitter's count, once it was read
+  qint64 summaries_ = 0;
+  qint64 slips_ = 0;
+};
+
+XmlReturnResult Run::go() {
+  for (const QString& f : files_)
+    total_ += QFileInfo(f).size() / WorkLayout<RctDataNR4>::length;
+  for (const QString& f : files_) {
+    if (const auto error = readFile(f)) return failed(*error);
+    if (cancelled_) return {Outcome::Cancelled, {}, summaries_, slips_};
+  }
+  if (!summaryCount_)
+    return failed(
+        QStringLiteral("The work file %1 holds no transmitter record.").arg(shown(files_.first())));
+  if (doc_.returnOpen())
+    return failed(QStringLiteral("The work records end with slips whose payer summary is "
+                                 "missing: the run that made them did not finish. Make the "
+                                 "return again."));
+  if (*summaryCount_ != summaries_)
+    return failed(QStringLiteral("The work files hold %1 payer summaries, but their transmitter "
+                                 "record counts %2: they are not the records of one run. Make "
+                                 "the return again.")
+                      .arg(summaries_)
+                      .arg(*summaryCount_));
+  doc_.finish();
+  if (!doc_.status()) return failed(doc_.status().error());
+  return {Outcome::Written, {}, summaries_, slips_};
+}
+
+std::optional<QString> Run::readFile(const QString& fileName) {
+  // Opening creates a missing file, which would hide that it is lost.
+  if (!QFileInfo::exists(fileName))
+    return QStringLiteral("The work file %1 is missing: the work records of the return have "
+                          "not been made.")
+        .arg(shown(fileName));
+  FixedFile<RctDataNR4> file(fileName);
+  if (const WorkStatus s = file.open(); !s) return s.error();
+  for (qint64 i = 0; i < file.recordCount(); ++i) {
+    if (const auto error = record(file, i)) return error;
+    if (!doc_.status()) return doc_.status().error();
+    ++done_;
+    if (progress_ && !progress_(done_, total_)) {
+      cancelled_ = true;
+      break;
+    }
+  }
+  (void)file.close(); // only read: nothing of it is waiting to be written
+  return std::nullopt;
+}
+
+std::optional<QString> Run::record(FixedFile<RctDataNR4>& file, qint64 index) {
+  const auto bytes = file.readBytes(index);
+  if (!bytes) return bytes.error();
+  const QString type = QString::fromLatin1(bytes->first(3));
+  if (done_ == 0 && type != kTransmitterType)
+    return QStringLiteral("The work file %1 does not begin with the transmitter record.")
+        .arg(shown(file.fileName()));
+  if (done_ > 0 && type == kTransmitterType)
+    return QStringLiteral("Record %1 of the work file %2 is a second transmitter record: the "
+                          "work files are not the records of one run.")
+        .arg(index + 1)
+        .arg(shown(file.fileName()));
+  if (type == kTransmitterType) {
+    const auto t = file.read<RctDataNR4>(index);
+    if (!t) return t.error();
+    summaryCount_ = t->SUMMARYCOUNT;
+    doc_.transmitter(t.value());
+  } else if (type == kSlipType) {
+    const auto s = file.read<RCSlipNR4>(index);
+    if (!s) return s.error();
+    doc_.slip(s.value());
+    ++slips_;
+  } else if (type == kSummaryType) {
+    const auto s = file.read<RCSumsNR4>(index);
+    if (!s) return s.error();
+    doc_.summary(s.value());
+    ++summaries_;
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFileName,
+                              const XmlProgress& progress) {
+  if (workFiles.isEmpty())
+    return {Outcome::Failed, QStringLiteral("No work file of the return was given.")};
+  if (QFileInfo::exists(xmlFileName)) {
+    QFile earlier(xmlFileName);
+    if (!earlier.remove())
+      return {Outcome::Failed, QStringLiteral("The earlier return file %1 cannot be deleted: %2.")
+                                   .arg(shown(xmlFileName), earlier.errorString())};
+  }
+  const QString partName = xmlFileName + QStringLiteral(".part");
+  XmlReturnResult result;
+  {
+    OutputXML out(partName);
+    if (const WorkStatus s = out.create(); !s) return {Outcome::Failed, s.error()};
+    result =
+        Run(workFiles, out, submissionReference(QFileInfo(xmlFileName).fileName()), progress).go();
+    const WorkStatus closed = out.close();
+    if (result.written() && !closed) result = {Outcome::Failed, closed.error()};
+  }
+  QFile part(partName);
+  if (result.written() && !part.rename(xmlFileName))
+    result = {Outcome::Failed,
+              QStringLiteral("The return file %1 cannot be given its name %2: %3.")
+                  .arg(shown(partName), shown(xmlFileName), part.errorString()),
+              result.summaries, result.slips};
+  if (!result.written()) QFile::remove(partName);
+  return result;
+}
+
+} // namespace nr4

@@ -1,0 +1,38 @@
+#pragma once
+// RevCanMakeXML: the electronic NR4 return for Internet filing, one XML document written from
+// the work records of the filing run. The transmitter record gives the T619 transmittal part;
+// each payer's slip records and its summary record give one Return element. The records are
+// read once, in order, from every work file of the run (a payer's records may begin in one and
+// end in the next), and the document is streamed line by line, so a return of any size costs
+// the same memory.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+namespace nr4 {
+
+struct XmlReturnResult {
+  enum class Outcome { Written, Cancelled, Failed };
+  Outcome outcome = Outcome::Failed;
+  QString message; // why it failed, in the program's words; empty otherwise
+  qint64 summaries = 0;
+  qint64 slips = 0;
+
+  bool written() const { return outcome == Outcome::Written; }
+};
+
+// Told after each work record the number of records read so far and the number of records of
+// all the work files; returning false ends the run as cancelled.
+using XmlProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Writes the return held by `workFiles`, the work files of one run of RevCanMakeFile in their
+// order, to `xmlFileName`, whose file name carries the submission reference (characters 10 to
+// 17: the random number of NR4-2009-48213377-001.xml). A file of that name is deleted first.
+// The document is written under a temporary name beside it and takes its own name only once all
+// of it was written, so a run that fails (a damaged work file, a full disk) or is cancelled
+// leaves no return at all, never a part of one.
+XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFileName,
+                              const XmlProgress& progress = {});
+
+} // namespace nr4

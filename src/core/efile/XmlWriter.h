@@ -1,0 +1,64 @@
+#pragma once
+// The element writer of the XML return: one line per tag or leaf element, indented three blanks
+// for each level of nesting, written straight through to the return file so that nothing of
+// the document is kept beyond the line being written.
+#include "data/Decimal.h"
+#include "data/WorkFiles.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nr4 {
+
+struct XmlAttribute {
+  QString name;
+  QString value;
+};
+
+class XmlWriter {
+public:
+  static constexpr int kIndent = 3;
+
+  explicit XmlWriter(OutputXML& out) : out_(out) {}
+
+  // "&", "<", """, ">" and "'" as their entities; an entity already in the text is text too,
+  // so "A&amp;B" becomes "A&amp;amp;B".
+  static QString escape(const QString& text);
+  // Two decimals with a period, no grouping, no leading blanks: 1234.56, 0.50; zero is blank.
+  static QString amountText(const Decimal& amount);
+
+  // A line at the left margin, as it is.
+  void raw(const QString& line);
+  // Opens an element whose start tag is given as whole lines at the left margin: the root,
+  // whose namespace declarations stand on lines of their own.
+  void openRoot(const QString& name, const QStringList& startTagLines);
+  void open(const QString& name, const QList<XmlAttribute>& attributes = {});
+  // Closes the innermost open element.
+  void close();
+
+  // Leaf elements take their value as it stands in its fixed-width field: the trailing blanks
+  // are not written, the leading ones are. A required element is written whatever its value,
+  // an empty one as its two tags on one line; an optional one only when its value is neither
+  // blank nor a field of nothing but "0" characters.
+  void required(const QString& name, const QString& value);
+  void optional(const QString& name, const QString& value);
+  // An optional element holding amountText(amount), so a zero amount is never written.
+  void amount(const QString& name, const Decimal& amount);
+
+  // Elements opened and not yet closed, the root included.
+  qsizetype depth() const { return open_.size(); }
+  // The first failure of the file; once one happened nothing more is written.
+  const WorkStatus& status() const { return status_; }
+
+private:
+  void line(const QString& text);
+  void leaf(const QString& name, const QString& value, bool required);
+  QString indent() const { return QString(depth() * kIndent, u' '); }
+
+  OutputXML& out_;
+  QStringList open_; // as deep as the document's nesting, never longer
+  WorkStatus status_;
+};
+
+} // namespace nr4
