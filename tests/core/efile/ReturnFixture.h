@@ -19,12 +19,28 @@
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 
 namespace nr4test {
 
 inline constexpr std::int32_t kReturnJob = 107; // the filing command's tag job
+
+// The standard lookup files in `startPath`. Writing them costs a commit a row, so they are
+// written once per program and copied from there.
+inline bool putLookupFiles(const QString& startPath, QString* error) {
+  static QTemporaryDir written;
+  static bool ready = false;
+  const QString from = written.path() + u'/';
+  if (!ready) ready = writeLookupFiles(from, standardLookupRows(), error);
+  for (const char* name : {"English.TPS", "French.TPS"})
+    if (!ready || !QFile::copy(from + QLatin1String(name), startPath + QLatin1String(name))) {
+      if (ready) *error = QStringLiteral("the lookup files cannot be copied");
+      return false;
+    }
+  return true;
+}
 
 // The transmitter as its form saves it: record 1, number MM012345, original data, English.
 inline nr4::Transmitter sampleTransmitter() {
@@ -142,7 +158,7 @@ class ReturnData {
 public:
   ReturnData() {
     if (!QFile::exists(nr4::G.startFile(nr4::G.LookupFile)) &&
-        !writeLookupFiles(nr4::G.StartPath, standardLookupRows(), &error_))
+        !putLookupFiles(nr4::G.StartPath, &error_))
       return;
     ok_ = pyr_.open() && rcp_.open() && tags_.open() && tra_.open() && usr_.open();
     if (!ok_) error_ = QStringLiteral("the return's tables cannot be opened");
@@ -203,8 +219,7 @@ private:
 // The sample transmitter, operator `user` and `payers` sample payers of `recipientsPerPayer`
 // sample recipients each (numbered on across payers), every payer tagged for the filing job by
 // `user`. False with the reason in `error` when something was not stored.
-inline bool buildReturnData(int payers, int recipientsPerPayer, std::int32_t user,
-                            QString* error) {
+inline bool buildReturnData(int payers, int recipientsPerPayer, std::int32_t user, QString* error) {
   ReturnData data;
   int recipient = 0;
   const bool ok = data.ok() && data.putTransmitter(sampleTransmitter()) &&

@@ -1,0 +1,283 @@
+#include "efile/RevCanMakeFile.h"
+
+#include "data/LookupCodes.h"
+#include "data/Records.h"
+#include "data/Table.h"
+#include "data/WorkFiles.h"
+#include "efile/ReturnRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace nr4 {
+namespace {
+
+// Cancel is looked at after every payer, and after this many slips of one payer.
+constexpr qint64 kSlipsBetweenProgress = 500;
+constexpr QLatin1StringView kWorkFilePrefix("NR4RCTTAX.");
+
+bool isDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+
+QString shown(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
+QString payerText(const Payer& p) {
+  return QStringLiteral("payer \"%1\" (identifier \"%2\")").arg(p.SLIPNAME_01, p.USER_ID);
+}
+
+QString recipientText(const Recipient& e) {
+  return QStringLiteral("recipient \"%1\" (identifier \"%2\")").arg(e.NAME_01, e.USER_ID);
+}
+
+class ReturnRun {
+public:
+  ReturnRun(std::int32_t user, const QString& dir, const ReturnProgress& progress)
+      : user_(user), dir_(dir), progress_(progress), sums_(dir + QLatin1String(kReturnSumsFile)) {}
+
+  RevCanMakeFileResult run() {
+    WorkStatus s = removeLastRun();
+    if (s) s = make();
+    if (s && !cancelled_) s = finish();
+    if (s && !cancelled_ && result_.summaries == 0)
+      s = WorkStatus::failure(
+          QStringLiteral("None of the payers selected has a recipient with an NR4 slip, so "
+                         "there is no return to make."));
+    if (s && !cancelled_) {
+      result_.outcome = RevCanMakeFileResult::Outcome::Done;
+      return result_;
+    }
+    // A return that was not completed leaves nothing that could be taken for one.
+    if (work_) (void)work_->close();
+    (void)sums_.close();
+    for (const QString& name : std::as_const(result_.workFiles))
+      QFile::remove(name);
+    QFile::remove(sums_.fileName());
+    RevCanMakeFileResult ended;
+    ended.outcome = cancelled_ ? RevCanMakeFileResult::Outcome::Cancelled
+                               : RevCanMakeFileResult::Outcome::Failed;
+    ended.message = s.error();
+    return ended;
+  }
+
+private:
+  // The work files of the last run go first, whatever their number, so that no file of it is
+  // ever read as part of this one.
+  WorkStatus removeLastRun() {
+    const QDir dir(dir_);
+    QStringList stale;
+    for (const QString& name : dir.entryList({kWorkFilePrefix + u'*'}, QDir::Files)) {
+      const QStringView number = QStringView(name).sliced(kWorkFilePrefix.size());
+      if (number.size() == 3 && std::all_of(number.begin(), number.end(), isDigit))
+        stale << dir_ + name;
+    }
+    stale << dir_ + QStringLiteral("RCSlipNR4") << sums_.fileName();
+    for (const QString& path : std::as_const(stale)) {
+      QFile file(path);
+      if (file.exists() && !file.remove())
+        return WorkStatus::failure(
+            QStringLiteral("The work file %1 of the last return cannot be deleted: %2.")
+                .arg(shown(path), file.errorString()));
+    }
+    return {};
+  }
+
+  WorkStatus make() {
+    if (!tra_.open() || !usr_.open() || !loo_.open() || !tags_.open() || !pyr_.open() ||
+        !rcp_.open())
+      return WorkStatus::failure(QStringLiteral("The tables of the return cannot be opened."));
+
+    tra_.clear();
+    tra_.rec.AUTOINC = 1;
+    const Status found = tra_.fetch(Transmitter::KeyAutoInc);
+    if (found == Status::NotFound)
+      return WorkStatus::failure(
+          QStringLiteral("There is no transmitter record. Fill in the transmitter (Internet, "
+                         "Transmitter) before making the return."));
+    if (found != Status::Ok)
+      return WorkStatus::failure(QStringLiteral("The transmitter record cannot be read."));
+    const QString country =
+        fetchLookup(loo_, tra_.rec.PDL_COUNTRY) ? loo_.rec.ABBREVIATION : QString();
+    auto transmitter = transmitterRecord(tra_.rec, country);
+    const auto bytes = transmitter ? encodeRecord(transmitter.value())
+                                   : WorkResult<QByteArray>(transmitter.status());
+    if (!bytes)
+      return WorkStatus::failure(QStringLiteral("The transmitter record cannot be filed: ") +
+                                 bytes.error());
+    transmitter_ = transmitter.value();
+    const bool testReturn = tra_.rec.FEDMMNUMBER == kTestTransmitterNumber &&
+                            tra_.rec.FEDDATATYPE == QLatin1String("2");
+    perFile_ = testReturn ? kRecordsPerTestWorkFile : kRecordsPerWorkFile;
+
+    usr_.clear();
+    usr_.rec.AUTOINC = user_;
+    contact_ = defaultContact(usr_.fetch(Users::KeyAutoInc) == Status::Ok ? &usr_.rec : nullptr);
+
+    if (WorkStatus s = sums_.create(); !s) return s;
+    if (WorkStatus s = startWorkFile(1); !s) return s;
+    if (WorkStatus s = addToWorkFile(bytes.value()); !s) return s;
+    return eachTaggedPayer();
+  }
+
+  WorkStatus eachTaggedPayer() {
+    tags_.clear();
+    tags_.rec.USR = user_;
+    tags_.rec.TBL = kReturnTagNumber;
+    tags_.setOrder(TagFile::PayerKey, 2);
+    tagged_ = tags_.countRange();
+    if (!goOn()) return {};
+    Status st;
+    while ((st = tags_.next()) == Status::Ok) {
+      pyr_.clear();
+      pyr_.rec.AUTOINC = tags_.rec.PTR;
+      const Status found = pyr_.fetch(Payer::KeyAutoInc);
+      // A payer deleted since it was tagged has nothing left to file.
+      if (found != Status::Ok && found != Status::NotFound)
+        return WorkStatus::failure(QStringLiteral("The payer of a tag cannot be read."));
+      if (found == Status::Ok)
+        if (WorkStatus s = filePayer(pyr_.rec); !s || cancelled_) return s;
+      ++payersDone_;
+      if (!goOn()) return {};
+    }
+    if (st != Status::NotFound)
+      return WorkStatus::failure(QStringLiteral("The tagged payers cannot be read."));
+    return {};
+  }
+
+  WorkStatus filePayer(const Payer& payer) {
+    // Made at the payer's first slip: a payer with nothing to file is passed over whatever its
+    // summary fields hold.
+    std::optional<RCSumsNR4> sums;
+    rcp_.clear();
+    rcp_.rec.PAYERAUTOINC = payer.AUTOINC;
+    rcp_.setOrder(Recipient::KeyPayer, 1);
+    Status st;
+    while ((st = rcp_.next()) == Status::Ok) {
+      if (rcp_.rec.PRINT_NR == 0) continue;
+      if (!sums) {
+        auto made = summaryRecord(payer, contact_);
+        if (!made) return cannotFile(payer, made.error());
+        sums = std::move(made.value());
+      }
+      const auto slip = slipRecord(rcp_.rec, payer);
+      const auto bytes = slip ? encodeRecord(slip.value()) : WorkResult<QByteArray>(slip.status());
+      if (!bytes)
+        return WorkStatus::failure(
+            QStringLiteral("The slip of %1 of %2 cannot be filed: %3")
+                .arg(recipientText(rcp_.rec), payerText(payer), bytes.error()));
+      addToSummary(*sums, slip.value());
+      if (WorkStatus s = makeRoom(); !s) return s;
+      if (WorkStatus s = addToWorkFile(bytes.value()); !s) return s;
+      ++result_.slips;
+      if (sums->NUMBERSLIPS % kSlipsBetweenProgress == 0 && !goOn()) return {};
+    }
+    if (st != Status::NotFound)
+      return WorkStatus::failure(
+          QStringLiteral("The recipients of %1 cannot be read.").arg(payerText(payer)));
+    if (!sums) return {};
+
+    if (WorkStatus s = makeRoom(); !s) return s;
+    sums->CORVANERCTDISKNUMBER = fileNumber_;
+    const auto bytes = encodeRecord(*sums);
+    if (!bytes) return cannotFile(payer, bytes.error());
+    if (WorkStatus s = sums_.appendBytes(bytes.value()); !s) return s;
+    if (WorkStatus s = addToWorkFile(QByteArrayView(bytes.value()).first(work_->recordLength()));
+        !s)
+      return s;
+    ++result_.summaries;
+    return {};
+  }
+
+  WorkStatus cannotFile(const Payer& payer, const QString& why) const {
+    return WorkStatus::failure(
+        QStringLiteral("The summary of %1 cannot be filed: %2").arg(payerText(payer), why));
+  }
+
+  WorkStatus startWorkFile(int number) {
+    if (work_)
+      if (WorkStatus s = work_->close(); !s) return s;
+    fileNumber_ = number;
+    work_ = std::make_unique<FixedFile<RctDataNR4>>(dir_ + returnWorkFileName(number));
+    result_.workFiles << work_->fileName();
+    return work_->create();
+  }
+
+  // A full work file is followed by the next one only once there is a record for it, so that
+  // no work file is left empty.
+  WorkStatus makeRoom() {
+    if (result_.records % perFile_ != 0) return {};
+    if (fileNumber_ == kMaxWorkFiles)
+      return WorkStatus::failure(
+          QStringLiteral("The return needs more than %1 work files of %2 records.")
+              .arg(kMaxWorkFiles)
+              .arg(perFile_));
+    return startWorkFile(fileNumber_ + 1);
+  }
+
+  WorkStatus addToWorkFile(QByteArrayView bytes) {
+    if (WorkStatus s = work_->appendBytes(bytes); !s) return s;
+    ++result_.records;
+    return {};
+  }
+
+  // The summary count goes into the transmitter record once every summary is written.
+  WorkStatus finish() {
+    if (WorkStatus s = work_->close(); !s) return s;
+    if (WorkStatus s = sums_.close(); !s) return s;
+    transmitter_.SUMMARYCOUNT = result_.summaries;
+    FixedFile<RctDataNR4> first(result_.workFiles.first());
+    WorkStatus s = first.open();
+    if (s) s = first.rewrite(0, transmitter_);
+    const WorkStatus closed = first.close();
+    if (!s)
+      return WorkStatus::failure(QStringLiteral("The summary count cannot be filed: ") + s.error());
+    result_.sumsFile = sums_.fileName();
+    return closed;
+  }
+
+  bool goOn() {
+    if (progress_ && !progress_(payersDone_, tagged_)) cancelled_ = true;
+    return !cancelled_;
+  }
+
+  const std::int32_t user_;
+  const QString dir_;
+  const ReturnProgress& progress_;
+  RevCanMakeFileResult result_;
+  bool cancelled_ = false;
+  qint64 tagged_ = 0;
+  qint64 payersDone_ = 0;
+
+  Workspace ws_;
+  Table<Transmitter> tra_{ws_, tables::Transmitter};
+  Table<Users> usr_{ws_, tables::Users};
+  Table<Lookup> loo_{ws_, tables::Lookup};
+  Table<TagFile> tags_{ws_, tables::TagFile_};
+  Table<Payer> pyr_{ws_, tables::Payer};
+  Table<Recipient> rcp_{ws_, tables::Recipient};
+
+  RctDataNR4 transmitter_;
+  ReturnContact contact_;
+  int perFile_ = kRecordsPerWorkFile;
+  int fileNumber_ = 0;
+  std::unique_ptr<FixedFile<RctDataNR4>> work_;
+  FixedFile<RCSumsNR4> sums_;
+};
+
+} // namespace
+
+QString returnWorkFileName(int number) {
+  return kWorkFilePrefix + QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
+}
+
+RevCanMakeFileResult RevCanMakeFile(std::int32_t user, const QString& workDirectory,
+                                    const ReturnProgress& progress) {
+  return ReturnRun(user, workDirectory, progress).run();
+}
+
+} // namespace nr4

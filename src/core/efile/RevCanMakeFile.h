@@ -1,0 +1,66 @@
+#pragma once
+// The return's work records: the payers an operator tagged for filing, with their recipients,
+// turned into the fixed-length work files from which the XML return and the return reports are
+// made. One transmitter record, then payer by payer (in tagged-name order) one slip record for
+// each recipient with an NR4 slip and the payer's summary record; a payer without such a
+// recipient is left out. The records are spread over the numbered work files NR4RCTTAX.001,
+// .002, … of 3000 records each (20 for the tax authority's test transmitter), and every summary
+// is also kept, with the program's bookkeeping, in RCSumsNR4.
+//
+// The run streams: recipients are read in key order and each record is written as it is made,
+// so its memory does not grow with the number of slips.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+namespace nr4 {
+
+// The tag job under which the filing command selects its payers.
+inline constexpr std::int32_t kReturnTagNumber = 107;
+// The records of one work file; the transmitter record counts in the first.
+inline constexpr int kRecordsPerWorkFile = 3000;
+// The tax authority's test transmitter, whose test returns (data type "2") it takes in work
+// files of 20 records.
+inline constexpr std::int32_t kTestTransmitterNumber = 5839;
+inline constexpr int kRecordsPerTestWorkFile = 20;
+// The work files are numbered from 001 to 999.
+inline constexpr int kMaxWorkFiles = 999;
+
+// "NR4RCTTAX.001" for number 1: the name of a work file in the start-up directory.
+QString returnWorkFileName(int number);
+// The file that keeps the summary records with the program's bookkeeping, for the reports.
+inline constexpr const char* kReturnSumsFile = "RCSumsNR4";
+
+// Told after each payer, and now and then within a payer's recipients, how many of the tagged
+// payers are done; returning false ends the run (Cancel).
+using ReturnProgress = std::function<bool(qint64 payersDone, qint64 payersTagged)>;
+
+struct RevCanMakeFileResult {
+  enum class Outcome {
+    Done,      // the work files are complete; the XML return can be written
+    Cancelled, // ended from the progress window; no work file is left
+    Failed,    // `message` says why; no work file is left
+  };
+  Outcome outcome = Outcome::Failed;
+  QString message;
+  // Full names of the work files written, in order (NR4RCTTAX.001 first). The XML return is
+  // made from all of them, in this order.
+  QStringList workFiles;
+  QString sumsFile;   // full name of RCSumsNR4
+  qint64 records = 0; // work records written, the transmitter record included
+  qint64 slips = 0;
+  qint64 summaries = 0;
+
+  bool done() const { return outcome == Outcome::Done; }
+};
+
+// Makes the work files of operator `user`'s payers tagged for kReturnTagNumber in
+// `workDirectory` (the start-up directory, ending with "/"), first deleting those of the last
+// run. The tables are those of the program-wide settings. Runs on the calling thread with its
+// own table handles, so a window may run it on a thread of its own; `progress` is called on
+// that thread.
+RevCanMakeFileResult RevCanMakeFile(std::int32_t user, const QString& workDirectory,
+                                    const ReturnProgress& progress = {});
+
+} // namespace nr4
