@@ -1,0 +1,228 @@
+#include "maintenance/BrowseRecipients.h"
+
+#include "maintenance/RecipientRules.h"
+#include "maintenance/ShowTotals.h"
+#include "maintenance/UpdateRecipient.h"
+#include "shell/Globals.h"
+#include "shell/MessageService.h"
+#include "shell/ModalTo.h"
+#include "shell/Texts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace nr4 {
+namespace {
+constexpr UiText kTexts[] = {
+    {"", "Browse the Recipient File", "Parcourez les Bénéficiaires"},
+    {"INSERT", "&Insert", "&Insérer"},
+    {"CHANGE", "&Change", "&Changer"},
+    {"DELETE", "&Delete", "Suppri&mer"},
+    {"CLOSE", "Close", "&Fermer"},
+    {"GROUP_FACTS", "The facts", "Les données"},
+    {"EMP_BOX16_GROSS_PROMPT", "16 Gross income", "16 Revenu brut"},
+    {"EMP_BOX17_WITHHELD_PROMPT", "17 Tax withheld", "17 Impôt retenu"},
+    {"EMP_BOX18_EXEMPTCODE_PROMPT", "18 Exemption code", "18 Code d'exemption"},
+    {"EMP_BOX26_GROSS_PROMPT", "26 Gross income", "26 Revenu brut"},
+    {"EMP_BOX27_WITHHELD_PROMPT", "27 Tax withheld", "27 Impôt retenu"},
+    {"EMP_BOX28_EXEMPTCODE_PROMPT", "28 Exemption code", "28 Code d'exemption"},
+    {"GROUP_TOTALS", "Totals", "Totaux"},
+    {"NR4", "NR4", nullptr},
+};
+
+constexpr const char* kSlipNames[] = {"EMP_BOX16_GROSS",      "EMP_BOX17_WITHHELD",
+                                      "EMP_BOX18_EXEMPTCODE", "EMP_BOX26_GROSS",
+                                      "EMP_BOX27_WITHHELD",   "EMP_BOX28_EXEMPTCODE"};
+
+template <class W> W* named(W* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+} // namespace
+
+void BrowseRecipients::showPayerRequired() {
+  MessageRequest r;
+  r.caption = say("Payer Required", "Payeur requis");
+  r.text =
+      say("Before you can proceed,\nyou must select a payer.\nSee the menu item  Browse -- Payer.",
+          "Avant de procéder,\nvous devez choisir un payeur.\nVoir le point du menu "
+          "Parcourir -- Payeur.");
+  r.icon = MessageIcon::Exclamation;
+  r.beep = true;
+  messageService().show(r);
+}
+
+BrowseRecipients::BrowseRecipients(QWidget* parent)
+    : BrowseWindow(QStringLiteral("BrowseRecipients"), QStringLiteral("BrowseRecipients.htm"),
+                   parent),
+      recipients_(ws_, tables::Recipient), listRows_(ws_, tables::Recipient),
+      payers_(ws_, tables::Payer), loo_(ws_, tables::Lookup), payer_(G.CurrentPayer),
+      slipFields_(QStringLiteral("BrowseRecipients")) {
+  const bool open = recipients_.open() && listRows_.open() && payers_.open() && loo_.open();
+  // The current payer names a stored payer, or the window has nothing to list.
+  payers_.clear();
+  payers_.rec.AUTOINC = payer_;
+  ready_ = open && payer_ != 0 && payers_.fetch(Payer::KeyAutoInc) == Status::Ok;
+  if (open && !ready_) showPayerRequired();
+
+  // The list is the range of the payer's recipients within each order. Both keys tell
+  // capitals from small letters, and names and identifiers begin with capitals: a letter typed
+  // in the step locator looks for its capital.
+  const auto range = [this] {
+    listRows_.clear();
+    listRows_.rec.PAYERAUTOINC = payer_;
+  };
+  RecordBrowser* rows = createList(
+      listRows_, {{say("Name", "Nom"), [this] { return listRows_.rec.NAME_01; }},
+                  {say("Identifier", "Code de tri"), [this] { return listRows_.rec.USER_ID; }}});
+  if (ready_) {
+    range();
+    rows->addOrder(say("&Name", "&Nom"), Recipient::KeyName, 1,
+                   [this, range](const QString& typed) {
+                     range();
+                     listRows_.rec.NAME_01 = typed.toUpper();
+                   });
+    range();
+    rows->addOrder(say("Identifie&r", "Code de &tri"), Recipient::KeyUser, 1,
+                   [this, range](const QString& typed) {
+                     range();
+                     listRows_.rec.USER_ID = typed.toUpper();
+                   });
+  }
+  button("SELECT")->hide();
+  // A file that cannot be written is looked at only.
+  if (recipients_.isReadOnly()) {
+    button("INSERT")->hide();
+    button("DELETE")->hide();
+  }
+  arrange(buildPanels());
+  applyTexts(this, kTexts, G.Language);
+  if (!ready_) {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  rows->reload();
+  rows->view()->setFocus();
+}
+
+BrowseRecipients::~BrowseRecipients() = default;
+
+QWidget* BrowseRecipients::buildPanels() {
+  auto* facts = new QVBoxLayout;
+  for (size_t i = 0; i < ident_.size(); ++i) {
+    ident_[i] = named(new QLabel, QStringLiteral("IDENT_%1").arg(i + 1));
+    ident_[i]->setTextFormat(Qt::PlainText); // a recipient's name is never markup
+    facts->addWidget(ident_[i]);
+  }
+  auto* values = new QGridLayout;
+  Recipient& r = recipients_.rec;
+  for (size_t i = 0; i < slip_.size(); ++i) {
+    const QString name = QString::fromLatin1(kSlipNames[i]);
+    slip_[i] = named(new QLineEdit, name);
+    auto* prompt = named(new QLabel, name + QStringLiteral("_PROMPT"));
+    prompt->setBuddy(slip_[i]);
+    const int row = static_cast<int>(i);
+    values->addWidget(prompt, row, 0);
+    values->addWidget(slip_[i], row, 1);
+  }
+  slipFields_.money(slip_[0], &r.BOX16_GROSS);
+  slipFields_.money(slip_[1], &r.BOX17_WITHHELD);
+  slipFields_.text(slip_[2], &r.BOX18_EXEMPTCODE, 1);
+  slipFields_.money(slip_[3], &r.BOX26_GROSS);
+  slipFields_.money(slip_[4], &r.BOX27_WITHHELD);
+  slipFields_.text(slip_[5], &r.BOX28_EXEMPTCODE, 1);
+  slipFields_.setReadOnly(true);
+  for (QLineEdit* e : slip_) {
+    e->setFocusPolicy(Qt::ClickFocus);
+    setBackground(e, kDisplayOnly);
+  }
+  facts->addLayout(values);
+  auto* factsGroup = named(new QGroupBox, QStringLiteral("GROUP_FACTS"));
+  factsGroup->setLayout(facts);
+
+  auto* nr4 = named(new QPushButton, QStringLiteral("NR4"));
+  nr4->setAutoDefault(false);
+  connect(nr4, &QPushButton::clicked, this, &BrowseRecipients::showTotals);
+  auto* totals = new QVBoxLayout;
+  totals->addWidget(nr4);
+  auto* totalsGroup = named(new QGroupBox, QStringLiteral("GROUP_TOTALS"));
+  totalsGroup->setLayout(totals);
+
+  auto* side = new QWidget;
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(factsGroup);
+  layout->addWidget(totalsGroup);
+  layout->addStretch();
+  return side;
+}
+
+void BrowseRecipients::showPanels(bool any) {
+  const std::array<QString, 5> lines =
+      any ? recipientPanel(recipients_.rec) : std::array<QString, 5>{};
+  for (size_t i = 0; i < lines.size(); ++i)
+    ident_[i]->setText(lines[i]);
+  if (any) {
+    slipFields_.load();
+  } else {
+    for (QLineEdit* e : slip_)
+      e->clear();
+  }
+}
+
+void BrowseRecipients::highlightChanged(std::int64_t rowid) {
+  showPanels(rowid != 0 && recipients_.fetchRowid(rowid) == Status::Ok);
+}
+
+bool BrowseRecipients::fetchHighlighted() {
+  const std::int64_t rowid = list()->highlightedRowid();
+  if (rowid != 0 && recipients_.fetchRowid(rowid) == Status::Ok) return true;
+  list()->reload(); // another station deleted it: the list shows what is left
+  return false;
+}
+
+void BrowseRecipients::openForm(Request request) {
+  // The form starts from the recipient as stored now, not as the list read it.
+  if (request != Request::Insert && !fetchHighlighted()) return;
+  const std::int64_t rowid = request == Request::Insert ? 0 : recipients_.currentRowid();
+  auto* form = new UpdateRecipient(request, ws_, recipients_, payers_, loo_, payer_, this);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  connect(form, &QDialog::finished, this, [this, request, rowid](int result) {
+    const bool saved = result == QDialog::Accepted && request == Request::Insert;
+    list()->reload(saved ? recipients_.currentRowid() : rowid);
+    list()->view()->setFocus();
+  });
+  openModalTo(this, form);
+}
+
+void BrowseRecipients::insertRecord() {
+  openForm(Request::Insert);
+}
+
+void BrowseRecipients::changeRecord() {
+  openForm(recipients_.isReadOnly() ? Request::View : Request::Change);
+}
+
+void BrowseRecipients::deleteRecord() {
+  if (!fetchHighlighted()) return;
+  if (UpdateRecipient::deleteRecipient(ws_, recipients_, payers_) == Response::Completed)
+    list()->reload();
+  list()->view()->setFocus();
+}
+
+void BrowseRecipients::showTotals() {
+  auto* totals = new ShowTotals(this);
+  totals->setAttribute(Qt::WA_DeleteOnClose);
+  connect(totals, &QDialog::finished, this, [this] {
+    list()->reload(); // the panel is built anew with it
+    list()->view()->setFocus();
+  });
+  openModalTo(this, totals);
+}
+
+} // namespace nr4
