@@ -1,10 +1,12 @@
 // The XML return: the element writer's rules, the document made from the work records down to
 // its bytes, returns spread over several work files, and the runs that must leave no return.
 #include "efile/RevCanMakeXML.h"
+#include "ReturnFixture.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "data/Cp1252.h"
 #include "data/WorkFiles.h"
+#include "efile/RevCanMakeFile.h"
 #include "efile/XmlWriter.h"
 
 #include <QFile>
@@ -27,10 +29,6 @@ Q_DECLARE_METATYPE(nr4::RCSumsNR4)
 namespace {
 
 const QString kShortName = QStringLiteral("NR4-2009-48213377-001.xml");
-
-QString workFileName(int number) {
-  return QStringLiteral("NR4RCTTAX.%1").arg(number, 3, 10, QChar(u'0'));
-}
 
 QString at(int level, const QString& text) {
   return QString(level, u' ') + text;
@@ -101,13 +99,12 @@ RCSumsNR4 sampleSummary() {
   return s;
 }
 
-// The work files of a run, written as the filing run writes them: records back to back, a new
-// file after every 3000 records (the transmitter record counted in the first), and the count of
-// summaries put into the transmitter record at the end.
+// The work files of a run, written record by record as the filing run writes them: back to
+// back, a new file after every 3000 records (the transmitter record counted in the first), and
+// the count of summaries put into the transmitter record at the end. Unlike the filing run it
+// also writes the work files that no run should leave.
 class WorkRun {
 public:
-  static constexpr int kPerFile = 3000;
-
   explicit WorkRun(QString dir) : dir_(std::move(dir)) { nextFile(); }
 
   template <WorkRecord S> WorkRun& add(const S& record) {
@@ -153,12 +150,12 @@ public:
 
 private:
   WorkRun& added() {
-    if (++records_ % kPerFile == 0) nextFile();
+    if (++records_ % kRecordsPerWorkFile == 0) nextFile();
     return *this;
   }
   void nextFile() {
     if (file_) check(file_->close());
-    files_.append(dir_ + workFileName(files_.size() + 1));
+    files_.append(dir_ + returnWorkFileName(int(files_.size()) + 1));
     file_ = std::make_unique<FixedFile<RctDataNR4>>(files_.last());
     check(file_->create());
   }
@@ -660,6 +657,22 @@ private slots:
     checkSchema(xmlName());
   }
 
+  // From the tables to the return: the payers tagged for filing, the work files the filing run
+  // makes of them (two, for 3600 slips) and the document, which the authority's schema accepts.
+  void fromTaggedPayers() {
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(3, 1200, G.User, &error), qPrintable(error));
+    const RevCanMakeFileResult records = RevCanMakeFile(G.User, dirs_->startPath());
+    QVERIFY2(records.done(), qPrintable(records.message));
+    QCOMPARE(records.workFiles.size(), 2);
+    const XmlReturnResult result = make(records.workFiles);
+    QVERIFY2(result.written(), qPrintable(result.message));
+    QCOMPARE(result.slips, records.slips);
+    QCOMPARE(result.summaries, records.summaries);
+    QCOMPARE(returnsOf(xmlName()), (QList<ReturnShape>{{1200, 1}, {1200, 1}, {1200, 1}}));
+    checkSchema(xmlName());
+  }
+
   // Work records that cannot make a whole return: the run fails with its reason and leaves no
   // return, neither a part of the new one nor the earlier one of the same name.
   void brokenWorkRecords_data() {
@@ -684,7 +697,7 @@ private slots:
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     const QString dir = dirs_->startPath();
-    QStringList files{dir + workFileName(1)};
+    QStringList files{dir + returnWorkFileName(1)};
     if (kind == u"slip first") {
       files = WorkRun(dir).add(sampleSlip()).add(sampleTransmitter()).finish();
     } else if (kind == u"two transmitters") {
