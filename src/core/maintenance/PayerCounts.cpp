@@ -9,7 +9,7 @@ std::int32_t saturatedCount(qint64 actual) {
 }
 
 CountChange countChange(RecipientEdit edit, std::int32_t printBefore, std::int32_t printAfter) {
-  // Any value but 0 marks a slip, as the slip runs read the field.
+  // Any value but 0 marks a slip, as the recount reads the field.
   const int before = printBefore != 0 ? 1 : 0;
   const int after = printAfter != 0 ? 1 : 0;
   switch (edit) {
