@@ -27,6 +27,8 @@ struct Globals {
   std::int32_t CurrentPayer = 0;
   QString CurrentPayerName;
   int MenuOption = 0;
+  QString XMLFILENAMESHORT; // file name of the XML return, set by the file-name dialog
+  QString XMLFILENAME;      // its full name in the data directory
 
   // Points the payer and recipient files at a data directory (which ends with "/").
   void setDataPath(const QString& dataPath);
