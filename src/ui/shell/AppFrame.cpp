@@ -2,6 +2,7 @@
 
 #include "maintenance/BrowseOperators.h"
 #include "maintenance/BrowsePayers.h"
+#include "maintenance/BrowseRecipients.h"
 #include "maintenance/UpdateTransmitter.h"
 #include "shell/ErrorManager.h"
 #include "shell/GetDataPath.h"
@@ -288,14 +289,15 @@ void AppFrame::switchLanguage() {
 
 void AppFrame::browseRecipients() {
   if (G.CurrentPayer == 0) {
-    MessageRequest r;
-    r.caption = say("Payer Required", "Payeur requis");
-    r.text = say("Before you can proceed,\nyou must select a payer.\nSee the menu item  Browse -- Payer.",
-                 "Avant de procéder,\nvous devez choisir un payeur.\nVoir le point du menu Parcourir -- Payeur.");
-    r.icon = MessageIcon::Exclamation;
-    r.beep = true;
-    messageService().show(r);
+    BrowseRecipients::showPayerRequired();
+    return;
   }
+  // The browse also refuses a current payer that is no longer on file.
+  auto* window = new BrowseRecipients;
+  if (window->isReady())
+    openChild(window);
+  else
+    delete window;
 }
 
 void AppFrame::dataPath() {

@@ -4,6 +4,8 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "data/LookupFiles.h"
+#include "data/Records.h"
+#include "data/Table.h"
 #include "shell/AppFrame.h"
 #include "shell/Globals.h"
 #include "shell/ProfileFile.h"
@@ -89,6 +91,7 @@ private slots:
     QTest::newRow("transmitter") << "DISKFILETRANSMITTER" << "UpdateTransmitter";
     QTest::newRow("preferences") << "FILEPREFERENCES" << "Preferences";
     QTest::newRow("data directory") << "DATAPATH" << "GetDataPath";
+    QTest::newRow("recipients") << "BROWSERECIPIENTS" << "BrowseRecipients";
   }
   void commandsOpenTheirWindows() {
     QFETCH(QString, command);
@@ -97,6 +100,17 @@ private slots:
     nr4test::ScriptedMessages msgs;
     QString error;
     QVERIFY(installLookupFiles(G.StartPath, &error));
+    {
+      // A payer on file, made current as the payer browse does.
+      Workspace ws;
+      Table<Payer> payers(ws, tables::Payer);
+      QVERIFY(payers.open());
+      payers.prime();
+      payers.rec.SLIPNAME_01 = QStringLiteral("Current Payer Ltd");
+      QCOMPARE(payers.insert(), Status::Ok);
+      G.CurrentPayer = payers.rec.AUTOINC;
+      G.CurrentPayerName = payers.rec.SLIPNAME_01;
+    }
     ProfileFile settings(dirs.root() + "Corvane.ini");
     AppFrame frame(settings);
     QAction* a = frame.findChild<QAction*>(command);
