@@ -241,18 +241,54 @@ void TableBase::setOrder(int key, int fixedComponents) {
   setStart();
 }
 
+void TableBase::setCondition(Condition condition) {
+  condition_ = std::move(condition);
+  batch_.clear();
+}
+
 QStringList TableBase::rangeConditions() const {
-  const QStringList terms = TableSql::orderTerms(def_.layout, key_);
+  const Layout& l = def_.layout;
+  const QStringList terms = TableSql::orderTerms(l, key_);
   QStringList where;
+  int p = 0;
   for (size_t i = 0; i < range_.size(); ++i)
-    where << QStringLiteral("%1=?%2").arg(terms[static_cast<qsizetype>(i)]).arg(i + 1);
+    where << QStringLiteral("%1=?%2").arg(terms[static_cast<qsizetype>(i)]).arg(++p);
+  const auto name = [](const Layout& layout, int field) {
+    return TableSql::quoted(layout.fields.at(static_cast<size_t>(field)).name);
+  };
+  for (const Condition::Equal& e : condition_.equal)
+    where << QStringLiteral("%1.%2=?%3").arg(table_, name(l, e.field)).arg(++p);
+  for (const Condition::Match& m : condition_.match) {
+    const OpenFile* other = ws_.sibling(def_, *m.table);
+    Q_ASSERT_X(other, "TableBase::setCondition", "the matched table is outside the connection");
+    const Layout& ol = m.table->layout;
+    const QString otherTable = other ? TableSql::table(other->alias, ol) : table_;
+    QStringList inner;
+    for (const Condition::Equal& e : m.equal)
+      inner << QStringLiteral("%1.%2=?%3").arg(otherTable, name(ol, e.field)).arg(++p);
+    inner << QStringLiteral("%1.%2=%3.%4").arg(otherTable, name(ol, m.field), table_, name(l, m.ownField));
+    where << QStringLiteral("%1EXISTS (SELECT 1 FROM %2 WHERE %3)")
+                 .arg(m.present ? QString() : QStringLiteral("NOT "), otherTable, inner.join(QStringLiteral(" AND ")));
+  }
   return where;
+}
+
+int TableBase::rangeParams() const {
+  size_t n = range_.size() + condition_.equal.size();
+  for (const Condition::Match& m : condition_.match)
+    n += m.equal.size();
+  return static_cast<int>(n);
 }
 
 void TableBase::bindRange(Statement& s) const {
   int p = 0;
   for (const Value& v : range_)
     s.bind(++p, v);
+  for (const Condition::Equal& e : condition_.equal)
+    s.bind(++p, e.value);
+  for (const Condition::Match& m : condition_.match)
+    for (const Condition::Equal& e : m.equal)
+      s.bind(++p, e.value);
 }
 
 qint64 TableBase::countRange() {
@@ -282,7 +318,7 @@ qint64 TableBase::rankOfBuffer() {
   const KeyDef& k = l.keys.at(static_cast<size_t>(key_));
   QStringList where = rangeConditions();
   const QStringList compared = TableSql::orderTerms(l, key_).mid(static_cast<qsizetype>(range_.size()));
-  const int first = static_cast<int>(range_.size()) + 1;
+  const int first = rangeParams() + 1;
   where << QStringLiteral("(%1)<(%2)").arg(compared.join(u','), placeholders(first, static_cast<int>(compared.size())));
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
@@ -309,7 +345,7 @@ Status TableBase::readPage(qint64 offset, int count, const std::function<void()>
     return Status::Error;
   const Layout& l = def_.layout;
   const QStringList where = rangeConditions();
-  const int n = static_cast<int>(range_.size());
+  const int n = rangeParams();
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
       QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5 OFFSET ?%6")
@@ -383,10 +419,8 @@ Status TableBase::readBatch(bool forward) {
     return Status::NotFound;
   const Layout& l = def_.layout;
   const QStringList terms = TableSql::orderTerms(l, key_);
-  QStringList where;
-  int param = 0;
-  for (size_t i = 0; i < range_.size(); ++i)
-    where << QStringLiteral("%1=?%2").arg(terms[static_cast<qsizetype>(i)]).arg(++param);
+  QStringList where = rangeConditions();
+  int param = rangeParams();
   const int rowValueFirst = param + 1;
   const bool anchored = anchor_ == Anchor::AtValues || anchor_ == Anchor::After;
   // The range's components drop out of the comparison where the anchor has the same values:
@@ -414,9 +448,8 @@ Status TableBase::readBatch(bool forward) {
   Statement& s = file_.connection->prepare(sql, &rc);
   if (rc != SQLITE_OK)
     return engineFailure(1, rc);
-  int p = 0;
-  for (const Value& v : range_)
-    s.bind(++p, v);
+  bindRange(s);
+  int p = rangeParams();
   if (anchored) {
     for (size_t i = fixed; i < anchorValues_.size(); ++i)
       s.bind(++p, anchorValues_[i]);

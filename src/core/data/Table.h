@@ -54,9 +54,32 @@ public:
   Status next();
   Status previous();
 
+  // A narrowing of the range that the engine applies, so that the counts, the ranks and the
+  // paged reading see it as well as next() and previous() (the filter sees only records
+  // already read). Each term holds a field of this table to a value, or asks that another
+  // table of the same connection hold (or not hold) a record that matches this one: the
+  // payers of one year, the recipients with a slip, the records an operator has tagged.
+  // It stays in force through setOrder until it is replaced; an empty one lifts it.
+  struct Condition {
+    struct Equal {
+      int field;
+      Value value;
+    };
+    struct Match {
+      const TableDef* table; // of this table's relation group
+      std::vector<Equal> equal;
+      int field;    // of `table`, equal to
+      int ownField; // this record's field
+      bool present = true;
+    };
+    std::vector<Equal> equal;
+    std::vector<Match> match;
+  };
+  void setCondition(Condition condition);
+
   // Paged reading for the lists of the windows: how many records the range holds, how many
   // of them come before the key values in the buffer, and the records of one page, each
-  // loaded into the buffer in turn. The filter plays no part in these.
+  // loaded into the buffer in turn. The condition applies to these; the filter does not.
   qint64 countRange();
   qint64 rankOfBuffer();
   Status readPage(qint64 offset, int count, const std::function<void()>& each);
@@ -89,7 +112,9 @@ private:
     std::vector<Value> values;
   };
   std::vector<Value> bufferValues();
+  // The range's and the condition's terms, numbered ?1 to ?rangeParams().
   QStringList rangeConditions() const;
+  int rangeParams() const;
   void bindRange(Statement& s) const;
   void load(const Row& row);
   QString fieldCheck(); // empty when every field can hold its value
@@ -123,6 +148,7 @@ private:
 
   int key_ = 0;
   std::vector<Value> range_;
+  Condition condition_;
   std::function<bool(const void*)> filter_;
   enum class Anchor { Start, End, AtValues, After };
   Anchor anchor_ = Anchor::Start;
