@@ -1,0 +1,54 @@
+#pragma once
+// The progress window of a long run: the run goes on a thread of its own (with its own table
+// handles), the window shows how far it is and offers Cancel, and the GUI never waits.
+//
+//   auto* progress = new ProgressWindow(title);
+//   frame->openChild(progress);          // or openModalTo(opener, progress)
+//   progress->run([](const ProgressWindow::Report& report) {
+//     return doTheWork([&](qint64 done, qint64 total) { return report(done, total); });
+//   });
+//   connect(progress, &ProgressWindow::done, ...);   // on the GUI thread, with the work's result
+#include <QDialog>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QThread;
+
+namespace nr4 {
+
+class ProgressWindow : public QDialog {
+  Q_OBJECT
+public:
+  // Tells the window how far the run is; false once Cancel was pressed.
+  using Report = std::function<bool(qint64 done, qint64 total)>;
+
+  explicit ProgressWindow(const QString& title, QWidget* parent = nullptr);
+  ~ProgressWindow() override;
+
+  // Starts `work` on its own thread; its result comes back through done(), after which the
+  // window closes.
+  void run(std::function<QVariant(const Report&)> work);
+  bool cancelRequested() const { return cancelled_; }
+  // Closing or Esc while the run goes on asks it to stop; the window goes when it has.
+  void reject() override;
+
+signals:
+  void done(const QVariant& result);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void cancel();
+
+  QLabel* status_;
+  QProgressBar* bar_;
+  QThread* thread_ = nullptr;
+  std::atomic<bool> cancelled_{false};
+  std::atomic<qint64> done_{0}, total_{0};
+};
+
+} // namespace nr4
