@@ -12,14 +12,15 @@
 using namespace nr4;
 
 namespace {
-int field(const Layout& l, const char* name) { return l.fieldIndex(name); }
+int field(const Layout& l, const char* name) {
+  return l.fieldIndex(name);
+}
 
 // Recipients of payers 1 and 2: "R00" to "R19" each, the even ones with a slip due; payer 2's
 // multiples of 3 tagged by operator 7 for job 601, and payer 2's multiples of 5 by operator 8.
 struct Files {
   Files() {
-    if (!rcp.open() || !tags.open())
-      qFatal("cannot open the tables");
+    if (!rcp.open() || !tags.open()) qFatal("cannot open the tables");
     rcp.transaction([&] {
       for (int payer = 1; payer <= 2; ++payer)
         for (int i = 19; i >= 0; --i) {
@@ -27,16 +28,14 @@ struct Files {
           rcp.rec.PAYERAUTOINC = payer;
           rcp.rec.NAME_01 = QStringLiteral("R%1").arg(i, 2, 10, QChar(u'0'));
           rcp.rec.PRINT_NR = i % 2 == 0 ? 1 : 0;
-          if (rcp.insert() != Status::Ok)
-            return false;
+          if (rcp.insert() != Status::Ok) return false;
           for (auto [user, every] : {std::pair{7, 3}, std::pair{8, 5}})
             if (payer == 2 && i % every == 0) {
               tags.clear();
               tags.rec.USR = user;
               tags.rec.TBL = 601;
               tags.rec.PTR = rcp.rec.AUTOINC;
-              if (tags.insert() != Status::Ok)
-                return false;
+              if (tags.insert() != Status::Ok) return false;
             }
         }
       return true;
@@ -93,8 +92,12 @@ private slots:
     TableBase::Condition c;
     const TableBase::Condition::Equal slip{field(Recipient::layout(), "PRINT_NR"), std::int64_t{1}};
     switch (condition) {
-    case 0: c.equal = {slip}; break;
-    case 1: c = f.tagged(7, true); break;
+    case 0:
+      c.equal = {slip};
+      break;
+    case 1:
+      c = f.tagged(7, true);
+      break;
     case 2:
       c = f.tagged(8, false);
       c.equal = {slip};
