@@ -2,6 +2,7 @@
 
 #include "data/Cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -32,27 +33,26 @@ WorkStatus fieldFailure(const FieldRef& f, const QString& what) {
 WorkStatus encodeText(const QString& text, const FieldRef& f, char* out) {
   // Filling a fixed field keeps its leading characters; a character that has no byte is never
   // replaced by another one.
-  const QString kept = text.left(f.width);
-  const auto bytes = cp1252::encode(kept);
-  if (!bytes) {
-    return fieldFailure(f, foreignCharacterText(kept) + u'.');
-  }
-  std::memcpy(out, bytes->constData(), static_cast<std::size_t>(bytes->size()));
+  const QStringView kept = QStringView(text).first(std::min<qsizetype>(text.size(), f.width));
+  if (!encodeWindows1252(kept, out))
+    return fieldFailure(f, foreignCharacterText(kept.toString()) + u'.');
   return {};
 }
 
-WorkStatus encodeDigits(std::int64_t units, const QString& shown, const FieldRef& f,
-                        const Picture& p, char* out) {
+// `shown` gives the number as the messages show it; it is made only for a failure.
+template <class Shown>
+WorkStatus encodeDigits(std::int64_t units, const Shown& shown, const FieldRef& f, const Picture& p,
+                        char* out) {
   if (units < 0)
     return fieldFailure(f, QStringLiteral("the negative number %1 cannot be written in picture %2.")
-                               .arg(shown, QLatin1String(f.picture)));
+                               .arg(shown(), QLatin1String(f.picture)));
   if (units >= pow10(p.width))
     return fieldFailure(f, QStringLiteral("%1 does not fit in the %2 digits of picture %3.")
-                               .arg(shown)
+                               .arg(shown())
                                .arg(p.width)
                                .arg(QLatin1String(f.picture)));
-  const QByteArray digits = QByteArray::number(units).rightJustified(p.width, '0');
-  std::memcpy(out, digits.constData(), static_cast<std::size_t>(p.width));
+  for (int i = p.width - 1; i >= 0; --i, units /= 10)
+    out[i] = static_cast<char>('0' + units % 10);
   return {};
 }
 
@@ -61,7 +61,8 @@ WorkStatus encodeAmount(const Decimal& amount, const FieldRef& f, const Picture&
   if (exact != amount)
     return fieldFailure(f, QStringLiteral("%1 has more decimals than picture %2 holds.")
                                .arg(amount.toString(), QLatin1String(f.picture)));
-  return encodeDigits(exact.units(), amount.toString(), f, p, out);
+  return encodeDigits(
+      exact.units(), [&] { return amount.toString(); }, f, p, out);
 }
 
 std::optional<std::int64_t> decodeDigits(QByteArrayView bytes) {
@@ -83,23 +84,55 @@ WorkResult<std::int64_t> decodeNumber(QByteArrayView bytes, const FieldRef& f) {
 }
 
 WorkResult<QString> decodeText(QByteArrayView bytes, const FieldRef& f) {
-  for (const char raw : bytes) {
+  qsizetype end = bytes.size();
+  while (end > 0 && bytes[end - 1] == ' ')
+    --end;
+  const QByteArrayView kept = bytes.first(end);
+  // Outside 0x80 to 0x9F the bytes of Windows-1252 are those of Latin-1, and nearly every
+  // field holds none of them.
+  const auto c1 = [](char raw) {
+    return static_cast<unsigned char>(raw) >= 0x80 && static_cast<unsigned char>(raw) < 0xA0;
+  };
+  if (std::none_of(kept.begin(), kept.end(), c1)) return QString::fromLatin1(kept);
+  for (const char raw : kept) {
     const auto b = static_cast<unsigned char>(raw);
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
       return fieldFailure(f, QStringLiteral("the byte 0x%1 is not a Windows-1252 character.")
                                  .arg(b, 2, 16, QChar(u'0')));
   }
-  qsizetype end = bytes.size();
-  while (end > 0 && bytes[end - 1] == ' ')
-    --end;
-  return cp1252::decode(bytes.first(end).toByteArray());
+  return cp1252::decode(kept.toByteArray());
 }
 
 template <class R> FieldRef refOf(const WorkField<R>& f) {
   return {WorkLayout<R>::prefix, f.name, f.picture, f.width};
 }
 
+// The pictures of a layout, read from their text once rather than for every record.
+template <WorkRecord R> constexpr auto picturesOf() {
+  std::array<Picture, WorkLayout<R>::fields.size()> pictures{};
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    pictures[i] = parsePicture(WorkLayout<R>::fields[i].picture);
+  return pictures;
+}
+template <WorkRecord R> constexpr auto kPictures = picturesOf<R>();
+
 } // namespace
+
+bool encodeWindows1252(QStringView text, char* out) {
+  // Latin-1 characters outside the C1 controls are their own bytes: nearly every text is
+  // written without the character set's table.
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= 0x80 && (c < 0xA0 || c > 0xFF)) {
+      const auto bytes = cp1252::encode(text.toString());
+      if (!bytes) return false;
+      std::memcpy(out, bytes->constData(), static_cast<std::size_t>(bytes->size()));
+      return true;
+    }
+    out[i] = static_cast<char>(c);
+  }
+  return true;
+}
 
 QString foreignCharacterText(const QString& text) {
   const qsizetype at = cp1252::firstForeign(text);
@@ -115,9 +148,10 @@ QString foreignCharacterText(const QString& text) {
 
 template <WorkRecord R> WorkResult<QByteArray> encodeRecord(const R& record) {
   QByteArray bytes(WorkLayout<R>::length, ' ');
-  for (const auto& f : WorkLayout<R>::fields) {
+  for (std::size_t i = 0; i < WorkLayout<R>::fields.size(); ++i) {
+    const auto& f = WorkLayout<R>::fields[i];
     const FieldRef ref = refOf(f);
-    const Picture p = parsePicture(f.picture);
+    const Picture& p = kPictures<R>[i];
     char* out = bytes.data() + f.offset;
     const WorkStatus s = std::visit(
         [&](auto member) -> WorkStatus {
@@ -126,7 +160,8 @@ template <WorkRecord R> WorkResult<QByteArray> encodeRecord(const R& record) {
           if constexpr (std::is_same_v<V, QString>)
             return encodeText(value, ref, out);
           else if constexpr (std::is_same_v<V, std::int64_t>)
-            return encodeDigits(value, QString::number(value), ref, p, out);
+            return encodeDigits(
+                value, [&] { return QString::number(value); }, ref, p, out);
           else
             return encodeAmount(value, ref, p, out);
         },
@@ -143,9 +178,10 @@ template <WorkRecord R> WorkResult<R> decodeRecord(QByteArrayView bytes) {
                                       .arg(WorkLayout<R>::length)
                                       .arg(bytes.size()));
   R record;
-  for (const auto& f : WorkLayout<R>::fields) {
+  for (std::size_t i = 0; i < WorkLayout<R>::fields.size(); ++i) {
+    const auto& f = WorkLayout<R>::fields[i];
     const FieldRef ref = refOf(f);
-    const Picture p = parsePicture(f.picture);
+    const Picture& p = kPictures<R>[i];
     const QByteArrayView field = bytes.sliced(f.offset, f.width);
     const WorkStatus s = std::visit(
         [&](auto member) -> WorkStatus {

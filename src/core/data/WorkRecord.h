@@ -60,6 +60,10 @@ private:
   QString error_;
 };
 
+// Writes the Windows-1252 bytes of `text`, one for each character, to `out`; false when a
+// character has none, with `out` then partly written.
+bool encodeWindows1252(QStringView text, char* out);
+
 // "the character "ł" (U+0142) cannot be written in Windows-1252": why `text` cannot be filed,
 // naming its first character that has no Windows-1252 byte (there must be one).
 QString foreignCharacterText(const QString& text);
