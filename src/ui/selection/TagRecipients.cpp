@@ -1,0 +1,166 @@
+#include "selection/TagRecipients.h"
+
+#include "maintenance/RecipientRules.h"
+#include "shell/Globals.h"
+#include "shell/MessageService.h"
+#include "shell/Texts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace nr4 {
+namespace {
+constexpr UiText kTexts[] = {
+    {"GROUP_FACTS", "The facts", "Les données"},
+    {"EMP_BOX16_GROSS_PROMPT", "16 Gross income", "16 Revenu brut"},
+    {"EMP_BOX17_WITHHELD_PROMPT", "17 Tax withheld", "17 Impôt retenu"},
+    {"EMP_BOX18_EXEMPTCODE_PROMPT", "18 Exemption code", "18 Code d'exemption"},
+    {"EMP_BOX26_GROSS_PROMPT", "26 Gross income", "26 Revenu brut"},
+    {"EMP_BOX27_WITHHELD_PROMPT", "27 Tax withheld", "27 Impôt retenu"},
+    {"EMP_BOX28_EXEMPTCODE_PROMPT", "28 Exemption code", "28 Code d'exemption"},
+};
+
+constexpr const char* kSlipNames[] = {"EMP_BOX16_GROSS",      "EMP_BOX17_WITHHELD",
+                                      "EMP_BOX18_EXEMPTCODE", "EMP_BOX26_GROSS",
+                                      "EMP_BOX27_WITHHELD",   "EMP_BOX28_EXEMPTCODE"};
+
+constexpr int kPanelWidth = 35; // each name-and-address line
+
+bool payerChosen() {
+  if (G.CurrentPayer != 0) return true;
+  MessageRequest r;
+  r.caption = say("Payer Required", "Payeur requis");
+  r.text =
+      say("Before you can proceed,\nyou must select the payer.\nSee menu item  Browse -- Payers.",
+          "Avant de continuer,\nvous devez choisir un payeur.\nVoir le point du menu Parcourir -- "
+          "Payeurs.");
+  r.icon = MessageIcon::Exclamation;
+  r.beep = true;
+  messageService().show(r);
+  return false;
+}
+} // namespace
+
+TagRecipients* TagRecipients::run(QWidget* opener, int tagNumber,
+                                  std::function<void(std::int32_t)> finished) {
+  if (!selectionOperatorChosen() || !payerChosen()) {
+    if (finished) finished(0);
+    return nullptr;
+  }
+  auto* window = new TagRecipients(tagNumber, opener);
+  return launch(window, window->ready_, opener, std::move(finished)) ? window : nullptr;
+}
+
+TagRecipients::TagRecipients(int tagNumber, QWidget* parent)
+    : SelectionWindow({SelectionList::Kind::Recipients, tagNumber, G.User, G.CurrentPayer},
+                      {"*",
+                       {" - All Recipients", " - Tous Bénéficiaires"},
+                       {" Tagged Recipients Only", " Bénéficiaires Choisis"},
+                       {" All Recipients", " Tous Bénéficiaires"},
+                       "Plus d'enregistrements choisis"},
+                      parent),
+      recipients_(workspace(), tables::Recipient), listRows_(workspace(), tables::Recipient),
+      walked_(workspace(), tables::Recipient), slipFields_(QStringLiteral("TagRecipients")) {
+  setObjectName(QStringLiteral("TagRecipients"));
+  setWindowTitle(QStringLiteral("Select from All Recipients"));
+  ready_ = recipients_.open() && listRows_.open() && walked_.open();
+  RecordBrowser* rows = createList(
+      listRows_, {{text("Name", "Nom"), [this] { return listRows_.rec.NAME_01; }},
+                  {text("Identifier", "Code de Tri"), [this] { return listRows_.rec.USER_ID; }}});
+  if (ready_) {
+    // Both orders are limited to the payer's recipients.
+    setRange(listRows_);
+    rows->addOrder(text("&Name", "&Nom"), Recipient::KeyName, 1, [this](const QString& typed) {
+      setRange(listRows_);
+      listRows_.rec.NAME_01 = typed;
+    });
+    setRange(listRows_);
+    rows->addOrder(text("Identifie&r", "Code de t&ri"), Recipient::KeyUser, 1,
+                   [this](const QString& typed) {
+                     setRange(listRows_);
+                     listRows_.rec.USER_ID = typed;
+                   });
+  }
+  arrange(buildPanels());
+  applyTexts(this, kTexts, language());
+  if (ready_) start();
+}
+
+void TagRecipients::setRange(Table<Recipient>& table) const {
+  table.clear();
+  table.rec.PAYERAUTOINC = selection().payer;
+}
+
+QWidget* TagRecipients::buildPanels() {
+  auto* facts = new QVBoxLayout;
+  for (size_t i = 0; i < nameAddress_.size(); ++i) {
+    nameAddress_[i] = new QLabel;
+    nameAddress_[i]->setObjectName(QStringLiteral("NAMEADDR_%1").arg(i + 1));
+    nameAddress_[i]->setTextFormat(Qt::PlainText); // a recipient's name is never markup
+    facts->addWidget(nameAddress_[i]);
+  }
+  auto* values = new QGridLayout;
+  for (size_t i = 0; i < slip_.size(); ++i) {
+    const QString name = QString::fromLatin1(kSlipNames[i]);
+    slip_[i] = new QLineEdit;
+    slip_[i]->setObjectName(name);
+    auto* prompt = new QLabel;
+    prompt->setObjectName(name + QStringLiteral("_PROMPT"));
+    prompt->setBuddy(slip_[i]);
+    values->addWidget(prompt, static_cast<int>(i), 0);
+    values->addWidget(slip_[i], static_cast<int>(i), 1);
+  }
+  Recipient& r = recipients_.rec;
+  slipFields_.money(slip_[0], &r.BOX16_GROSS);
+  slipFields_.money(slip_[1], &r.BOX17_WITHHELD);
+  slipFields_.text(slip_[2], &r.BOX18_EXEMPTCODE, 1);
+  slipFields_.money(slip_[3], &r.BOX26_GROSS);
+  slipFields_.money(slip_[4], &r.BOX27_WITHHELD);
+  slipFields_.text(slip_[5], &r.BOX28_EXEMPTCODE, 1);
+  slipFields_.setReadOnly(true);
+  for (QLineEdit* e : slip_) {
+    e->setFocusPolicy(Qt::ClickFocus);
+    setBackground(e, kDisplayOnly);
+  }
+  facts->addLayout(values);
+  auto* group = new QGroupBox;
+  group->setObjectName(QStringLiteral("GROUP_FACTS"));
+  group->setLayout(facts);
+  auto* side = new QWidget;
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(group);
+  layout->addStretch();
+  return side;
+}
+
+std::int32_t TagRecipients::fetchRecord(std::int64_t rowid) {
+  return recipients_.fetchRowid(rowid) == Status::Ok ? recipients_.rec.AUTOINC : 0;
+}
+
+void TagRecipients::orderWalk() {
+  setRange(walked_);
+  walked_.setOrder(Recipient::KeyPayer, 1);
+}
+
+void TagRecipients::showPanels(bool any) {
+  const std::array<QString, 5> lines =
+      any ? recipientPanel(recipients_.rec) : std::array<QString, 5>{};
+  for (size_t i = 0; i < lines.size(); ++i)
+    nameAddress_[i]->setText(lines[i].left(kPanelWidth));
+  if (any) {
+    slipFields_.load();
+    return;
+  }
+  for (QLineEdit* e : slip_)
+    e->clear();
+}
+
+std::int32_t TagRecipients::confirm() {
+  return completeRecipientSelection(workspace(), tagNumber(), selection().user);
+}
+
+} // namespace nr4
