@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -115,8 +116,6 @@ SelectionWindow::SelectionWindow(const SelectionList& list, const Words& words, 
     auto* b = new QPushButton(buttons_);
     b->setObjectName(QString::fromLatin1(c.object));
     b->setToolTip(QString::fromLatin1(c.tip));
-    // Tagging happens in the list; Enter there belongs to no button.
-    b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, c.run);
     grid->addWidget(b, i / 4, i % 4);
     ++i;
@@ -124,7 +123,6 @@ SelectionWindow::SelectionWindow(const SelectionList& list, const Words& words, 
   auto* filter = new QPushButton(text("Sho&w Tagged", "&Montrer Choix"), buttons_);
   filter->setObjectName(QStringLiteral("SHOWTAGGED"));
   filter->setToolTip(QStringLiteral("Show \"All\" or \"Only Tagged\" items?"));
-  filter->setAutoDefault(false);
   connect(filter, &QPushButton::clicked, this, &SelectionWindow::toggleFilter);
   grid->addWidget(filter, 0, 5);
   grid->setColumnStretch(4, 1);
@@ -137,6 +135,12 @@ SelectionWindow::SelectionWindow(const SelectionList& list, const Words& words, 
   cancel->setObjectName(QStringLiteral("CANCEL"));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   grid->addWidget(cancel, 1, 6);
+  // No button is the dialog's default, so Enter in the list never starts the run; Enter on a
+  // button presses it.
+  for (QPushButton* b : buttons_->findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
   applyTexts(this, kTexts, language_);
 
   i = 0;
@@ -391,6 +395,18 @@ void SelectionWindow::continueSelection() {
   }
   count_ = n;
   accept();
+}
+
+bool SelectionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (auto* b = qobject_cast<QPushButton*>(watched);
+        b && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      b->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void SelectionWindow::done(int result) {

@@ -108,6 +108,7 @@ protected:
   QString text(const char* english, const char* french) const;
 
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   std::int32_t highlightedRecord();

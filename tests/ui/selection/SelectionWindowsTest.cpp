@@ -464,7 +464,10 @@ private slots:
     QApplication::processEvents();
     QVERIFY(w->isVisible());
     QVERIFY(!outcome.count);
-    QTest::keyClick(proceed, Qt::Key_Space);
+    QTest::keyClick(w->list()->view(), Qt::Key_Return); // Enter in the list starts nothing
+    QVERIFY(w->isVisible());
+    QVERIFY(!outcome.count);
+    QTest::keyClick(proceed, Qt::Key_Return);
     QCOMPARE(outcome.count, std::optional<std::int32_t>(2));
     Table<PrintOne> one(d.ws, tables::PrintOne);
     QVERIFY(one.open());
