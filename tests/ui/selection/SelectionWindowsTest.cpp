@@ -420,13 +420,15 @@ private slots:
     w->close();
   }
 
-  void aClickOnTheMarkFlipsTheRow() {
+  void aClickOnTheMarkFlipsTheRowAndTypingLocates() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     Desk d;
+    d.addRecipient(d.addPayer(QStringLiteral("Before")), QStringLiteral("Abe"));
     G.CurrentPayer = d.addPayer(QStringLiteral("Acme"));
     for (const char* name : {"Ann", "Bob", "Cy"})
       d.addRecipient(G.CurrentPayer, QString::fromLatin1(name));
+    d.addRecipient(d.addPayer(QStringLiteral("After")), QStringLiteral("Cyd"));
     QPointer<TagRecipients> w = TagRecipients::run(nullptr, 605);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTableView* view = w->list()->view();
@@ -441,6 +443,11 @@ private slots:
     QCOMPARE(w->list()->highlightedRow(), 1);
     click(2, 0);
     QCOMPARE(column(w, 0), (QStringList{"", "", ""}));
+    // The locator stays within the payer's recipients.
+    QTest::keyClick(view, 'C');
+    QCOMPARE(w->list()->highlightedRow(), 2);
+    QTest::keyClick(view, 'A');
+    QCOMPARE(w->list()->highlightedRow(), 0);
     w->close();
   }
 
