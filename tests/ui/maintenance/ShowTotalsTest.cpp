@@ -134,11 +134,15 @@ private slots:
     PayerData d;
     for (int i = 0; i < 20; ++i)
       d.add({1, 100, 0, 0, 0});
-    QPointer<ShowTotals> window = openTotals();
-    control<QPushButton>(window, "CANCEL")->click();
-    QVERIFY(window.isNull() || !window->isVisible());
+    // Kept after it closes, as an opener that waits on the window keeps it.
+    ShowTotals window;
+    window.show();
+    control<QPushButton>(&window, "CANCEL")->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
     QTest::qWait(300); // longer than a timer tick: no pass goes on behind the closed window
     QCOMPARE(d.counts(), std::make_pair(7, 0));
+    QVERIFY(!window.isDone());
   }
 
   void aFailedStoreIsTriedAgainOnClose() {
