@@ -63,7 +63,7 @@ constexpr UiText kTexts[] = {
     {"CANCEL", "Cancel", "&Annuler"},
 };
 
-// The federal data type list is never picked from: every return goes as original.
+// The topics of the drop lists.
 constexpr std::int32_t kLanguages = 7;
 constexpr std::int32_t kFederalDataTypes = 13;
 constexpr std::int32_t kQuebecDataTypes = 14;
@@ -291,6 +291,7 @@ QWidget* UpdateTransmitter::buildFilingTab() {
   auto* federal = named(new QGroupBox, "FEDERAL");
   QLineEdit* number = entry("TRA_FEDMMNUMBER");
   fields_.number(number, &rec_.FEDMMNUMBER, 6, true);
+  // Never picked from: every return goes as original.
   QComboBox* dataType =
       dropList("L_DATATYPEFED", kFederalDataTypes, &rec_.FEDDATATYPE, false, false);
   QComboBox* transmitterType = dropList("L_TRANSMITTERTYPEFED", kFederalTransmitterTypes,
