@@ -1,5 +1,6 @@
 #include "shell/AppFrame.h"
 
+#include "efile/FilingCommand.h"
 #include "maintenance/BrowseOperators.h"
 #include "maintenance/BrowsePayers.h"
 #include "maintenance/BrowseRecipients.h"
@@ -93,7 +94,7 @@ constexpr MenuEntry kMenu[] = {
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "DISKFILE", "&Internet", nullptr, "&Internet", true},
     {Kind::Item, "DISKFILETRANSMITTER", "&Transmitter", nullptr, "&Transmetteur", true},
-    {Kind::Item, "DISKFILEREVCAN", "Make Rev&Can NR4 file", nullptr, "Faire la fichier &NR4", false},
+    {Kind::Item, "DISKFILEREVCAN", "Make Rev&Can NR4 file", nullptr, "Faire la fichier &NR4", true},
     {Kind::Item, "INTERNETGATEWAY", "&Internet Gateway", nullptr, nullptr, false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "WINDOWMENU", "&Window", "Create and Arrange windows", "&Fenêtre", true},
@@ -208,6 +209,11 @@ void AppFrame::buildMenu() {
   on("BROWSERECIPIENTS", [this] { browseRecipients(); });
   on("BROWSEOPERATORS", [this] { openChild(new BrowseOperators); });
   on("DISKFILETRANSMITTER", [this] { openChild(new UpdateTransmitter); });
+  on("DISKFILEREVCAN", [this] {
+    auto* command = new FilingCommand;
+    openChild(command);
+    command->start();
+  });
   on("TILE", [this] { mdi_->tileSubWindows(); });
   on("CASCADE", [this] { mdi_->cascadeSubWindows(); });
   on("ARRANGE", [this] {

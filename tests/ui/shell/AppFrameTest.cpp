@@ -52,7 +52,7 @@ private slots:
     QCOMPARE(action(frame, "DATAPATH")->statusTip(), QStringLiteral("Select the data directory"));
     QCOMPARE(frame.findChild<QMenu*>("RPTSTATUS")->title(), QStringLiteral("&Payer Status"));
     // A command whose window is not built yet is shown and cannot be chosen.
-    QVERIFY(!action(frame, "DISKFILEREVCAN")->isEnabled());
+    QVERIFY(!action(frame, "FORMSNR4SUM")->isEnabled());
     QVERIFY(action(frame, "BROWSERECIPIENTS")->isEnabled());
     QString data = dirs.dataPath();
     data.chop(1);

@@ -1,0 +1,160 @@
+#include "efile/FilingCommand.h"
+
+#include "efile/RevCanFileName.h"
+#include "efile/RevCanMakeFile.h"
+#include "efile/RevCanMakeXML.h"
+#include "selection/Selection.h"
+#include "selection/TagPayers.h"
+#include "shell/Globals.h"
+#include "shell/ModalTo.h"
+#include "shell/ProgressWindow.h"
+#include "shell/Texts.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(nr4::RevCanMakeFileResult)
+Q_DECLARE_METATYPE(nr4::XmlReturnResult)
+
+namespace nr4 {
+namespace {
+const UiText kTexts[] = {
+    {"", "Make the NR4 Return", "Faire la déclaration NR4"},
+    {"STEP_FILENAME", "1. File name of the return", "1. Nom du fichier de la déclaration"},
+    {"STEP_PAYERS", "2. Payers to file", "2. Payeurs à déclarer"},
+    {"STEP_WORKRECORDS", "3. Work records", "3. Enregistrements de travail"},
+    {"STEP_XMLRETURN", "4. XML return", "4. Déclaration XML"},
+    {"CLOSE", "Close", "&Fermer"},
+};
+const char* const kStepNames[] = {"STEP_FILENAME", "STEP_PAYERS", "STEP_WORKRECORDS", "STEP_XMLRETURN"};
+} // namespace
+
+FilingCommand::FilingCommand(QWidget* parent) : QWidget(parent), result_(new QLabel(this)), close_(new QPushButton(this)) {
+  setObjectName(QStringLiteral("FilingCommand"));
+  setProperty("helpTopic", QStringLiteral("FilingCommand.htm"));
+  auto* layout = new QVBoxLayout(this);
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    auto* caption = new QLabel(this);
+    caption->setObjectName(QString::fromLatin1(kStepNames[i]));
+    steps_[i] = new QLabel(this);
+    steps_[i]->setObjectName(QString::fromLatin1(kStepNames[i]) + QStringLiteral("_STATE"));
+    steps_[i]->setIndent(24);
+    layout->addWidget(caption);
+    layout->addWidget(steps_[i]);
+  }
+  result_->setObjectName(QStringLiteral("RESULT"));
+  result_->setWordWrap(true);
+  result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  close_->setObjectName(QStringLiteral("CLOSE"));
+  close_->setEnabled(false);
+  layout->addWidget(result_);
+  layout->addStretch();
+  layout->addWidget(close_, 0, Qt::AlignRight);
+  applyTexts(this, kTexts, G.Language);
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  resize(460, 320);
+}
+
+void FilingCommand::setStep(Step step, const QString& state) { steps_[static_cast<size_t>(step)]->setText(state); }
+
+void FilingCommand::start() { chooseFileName(); }
+
+void FilingCommand::stop(const QString& why) {
+  outcome_ = Outcome::Stopped;
+  result_->setText(why);
+  close_->setEnabled(true);
+  emit finished(outcome_);
+}
+
+void FilingCommand::written(const QString& summary) {
+  outcome_ = Outcome::Written;
+  result_->setText(summary);
+  close_->setEnabled(true);
+  close_->setFocus();
+  emit finished(outcome_);
+}
+
+void FilingCommand::chooseFileName() {
+  setStep(Step::FileName, say("Choose the random and submission numbers...", "Choisissez les numéros..."));
+  auto* dialog = new RevCanFileName(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::finished, this, [this](int result) {
+    if (result != QDialog::Accepted) {
+      setStep(Step::FileName, say("Cancelled.", "Annulé."));
+      stop(say("The return was not made.", "La déclaration n'a pas été faite."));
+      return;
+    }
+    setStep(Step::FileName, G.XMLFILENAMESHORT);
+    choosePayers();
+  });
+  openModalTo(this, dialog);
+  emit stepWindow(Step::FileName, dialog);
+}
+
+void FilingCommand::choosePayers() {
+  setStep(Step::Payers, say("Tag the payers to file...", "Choisissez les payeurs à déclarer..."));
+  TagPayers* window = TagPayers::run(this, tagjob::RevCanFile, true, [this](std::int32_t count) {
+    if (count == 0) {
+      setStep(Step::Payers, say("No payer selected.", "Aucun payeur choisi."));
+      stop(say("The return was not made.", "La déclaration n'a pas été faite."));
+      return;
+    }
+    setStep(Step::Payers, say("%1 payer(s)", "%1 payeur(s)").arg(count));
+    makeWorkRecords();
+  });
+  if (window)
+    emit stepWindow(Step::Payers, window);
+}
+
+void FilingCommand::makeWorkRecords() {
+  setStep(Step::WorkRecords, say("Writing...", "Écriture..."));
+  auto* progress = new ProgressWindow(say("Work records", "Enregistrements de travail"), this);
+  progress->setAttribute(Qt::WA_DeleteOnClose);
+  const std::int32_t user = G.User;
+  const QString workDirectory = G.StartPath;
+  connect(progress, &ProgressWindow::done, this, [this](const QVariant& value) {
+    const auto r = value.value<RevCanMakeFileResult>();
+    if (!r.done()) {
+      setStep(Step::WorkRecords, r.outcome == RevCanMakeFileResult::Outcome::Cancelled ? say("Cancelled.", "Annulé.") : say("Failed.", "Échec."));
+      stop(r.message.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : r.message);
+      return;
+    }
+    setStep(Step::WorkRecords, say("%1 slip(s), %2 summary(ies)", "%1 feuillet(s), %2 sommaire(s)").arg(r.slips).arg(r.summaries));
+    makeXml(r.workFiles);
+  });
+  openModalTo(this, progress);
+  emit stepWindow(Step::WorkRecords, progress);
+  progress->run([user, workDirectory](const ProgressWindow::Report& report) {
+    return QVariant::fromValue(RevCanMakeFile(user, workDirectory, report));
+  });
+}
+
+void FilingCommand::makeXml(const QStringList& workFiles) {
+  setStep(Step::XmlReturn, say("Writing...", "Écriture..."));
+  auto* progress = new ProgressWindow(say("XML return", "Déclaration XML"), this);
+  progress->setAttribute(Qt::WA_DeleteOnClose);
+  const QString fileName = G.XMLFILENAME;
+  connect(progress, &ProgressWindow::done, this, [this, fileName](const QVariant& value) {
+    const auto r = value.value<XmlReturnResult>();
+    if (!r.written()) {
+      setStep(Step::XmlReturn, r.outcome == XmlReturnResult::Outcome::Cancelled ? say("Cancelled.", "Annulé.") : say("Failed.", "Échec."));
+      stop(r.message.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : r.message);
+      return;
+    }
+    setStep(Step::XmlReturn, QDir::toNativeSeparators(fileName));
+    written(say("The return is written in %1: %2 slip(s) of %3 payer(s).",
+                "La déclaration est écrite dans %1 : %2 feuillet(s) de %3 payeur(s).")
+                .arg(QDir::toNativeSeparators(fileName))
+                .arg(r.slips)
+                .arg(r.summaries));
+  });
+  openModalTo(this, progress);
+  emit stepWindow(Step::XmlReturn, progress);
+  progress->run([workFiles, fileName](const ProgressWindow::Report& report) {
+    return QVariant::fromValue(RevCanMakeXML(workFiles, fileName, report));
+  });
+}
+
+} // namespace nr4

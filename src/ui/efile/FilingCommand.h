@@ -1,0 +1,49 @@
+#pragma once
+// "Make Rev&Can NR4 file": the filing command's own window inside the main window. It runs the
+// steps in turn, each only when the one before succeeded: the file name of the return, the
+// selection of the payers to file (job 107), the work records, the XML return. The window
+// shows where the run is and, at the end, what was written or why the run stopped; the
+// windows of the steps block this window only.
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace nr4 {
+
+class ProgressWindow;
+
+class FilingCommand : public QWidget {
+  Q_OBJECT
+public:
+  enum class Step { FileName, Payers, WorkRecords, XmlReturn };
+  enum class Outcome { Running, Written, Stopped };
+
+  explicit FilingCommand(QWidget* parent = nullptr);
+
+  // Starts with the file-name window; call once the window is shown.
+  void start();
+  Outcome outcome() const { return outcome_; }
+
+signals:
+  void finished(nr4::FilingCommand::Outcome outcome);
+  // Each window a step opens, as it opens (tests answer them).
+  void stepWindow(nr4::FilingCommand::Step step, QWidget* window);
+
+private:
+  void chooseFileName();
+  void choosePayers();
+  void makeWorkRecords();
+  void makeXml(const QStringList& workFiles);
+  void setStep(Step step, const QString& state);
+  void stop(const QString& why);
+  void written(const QString& summary);
+
+  std::array<QLabel*, 4> steps_{};
+  QLabel* result_;
+  QPushButton* close_;
+  Outcome outcome_ = Outcome::Running;
+};
+
+} // namespace nr4
