@@ -1,7 +1,5 @@
 #include "data/WorkFiles.h"
 
-#include "data/Cp1252.h"
-
 #include <QDir>
 
 namespace nr4 {
@@ -126,6 +124,7 @@ OutputXML::~OutputXML() {
 WorkStatus OutputXML::create() {
   if (file_.isOpen()) (void)close();
   buffer_.clear();
+  buffer_.reserve(kXmlChunk + kLineWidth + 2);
   // Unbuffered: the lines are gathered in buffer_, so a failed write shows in flush().
   if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
     return WorkStatus::failure(QStringLiteral("The return file %1 cannot be created: %2.")
@@ -133,14 +132,14 @@ WorkStatus OutputXML::create() {
   return {};
 }
 
-WorkStatus OutputXML::add(const QString& line) {
+WorkStatus OutputXML::add(QStringView line) {
   if (!file_.isOpen())
     return WorkStatus::failure(
         QStringLiteral("The return file %1 is not open.").arg(shownName(file_)));
   qsizetype end = line.size();
   while (end > 0 && line[end - 1] == u' ')
     --end;
-  const QString text = line.first(end);
+  const QStringView text = line.first(end);
   auto refused = [this](const QString& why) {
     return WorkStatus::failure(QStringLiteral("A line cannot be written to the return file %1: %2.")
                                    .arg(shownName(file_), why));
@@ -148,11 +147,14 @@ WorkStatus OutputXML::add(const QString& line) {
   if (text.size() > kLineWidth)
     return refused(
         QStringLiteral("it is %1 characters long, more than %2").arg(text.size()).arg(kLineWidth));
-  if (text.contains(u'\r') || text.contains(u'\n'))
+  if (text.contains(QChar(u'\r')) || text.contains(QChar(u'\n')))
     return refused(QStringLiteral("it holds a line break"));
-  const auto bytes = cp1252::encode(text);
-  if (!bytes) return refused(foreignCharacterText(text));
-  buffer_ += *bytes;
+  const qsizetype at = buffer_.size();
+  buffer_.resize(at + text.size());
+  if (!encodeWindows1252(text, buffer_.data() + at)) {
+    buffer_.truncate(at);
+    return refused(foreignCharacterText(text.toString()));
+  }
   buffer_ += "\r\n";
   return buffer_.size() >= kXmlChunk ? flush() : WorkStatus();
 }
@@ -161,7 +163,7 @@ WorkStatus OutputXML::flush() {
   if (buffer_.isEmpty() || !file_.isOpen()) return {};
   const qint64 written = file_.write(buffer_);
   if (written == buffer_.size()) {
-    buffer_.clear();
+    buffer_.truncate(0); // keeps its room for the next chunk
     return {};
   }
   if (written > 0) // what reached the file is not written twice by a later flush

@@ -69,8 +69,13 @@ public:
   template <WorkRecord S = R> WorkResult<S> read(qint64 index) {
     auto bytes = readBytes(index);
     if (!bytes) return bytes.status();
-    bytes.value().resize(WorkLayout<S>::length, ' ');
-    auto record = decodeRecord<S>(bytes.value());
+    return decoded<S>(index, std::move(bytes.value()));
+  }
+  // Record `index` from its `bytes` as readBytes gave them: a reader that looks at the bytes
+  // first (for the kind of record) does not read them twice.
+  template <WorkRecord S = R> WorkResult<S> decoded(qint64 index, QByteArray bytes) const {
+    bytes.resize(WorkLayout<S>::length, ' ');
+    auto record = decodeRecord<S>(bytes);
     if (!record)
       return WorkResult<S>::failure(where(index) + QStringLiteral(": ") + record.error());
     return record;
@@ -98,7 +103,7 @@ public:
   WorkStatus create();
   // Adds one line. A line longer than 250 characters, holding a line break or a character
   // Windows-1252 cannot hold is refused and nothing is written.
-  WorkStatus add(const QString& line);
+  WorkStatus add(QStringView line);
   // Writes out the buffered lines; reports a failed write (disk full).
   WorkStatus flush();
   // Flushes and closes.

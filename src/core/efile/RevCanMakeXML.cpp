@@ -13,27 +13,63 @@ namespace {
 
 using Outcome = XmlReturnResult::Outcome;
 
-const QString kTransmitterType = QStringLiteral("916");
-const QString kSlipType = QStringLiteral("220");
-const QString kSummaryType = QStringLiteral("421");
+constexpr QByteArrayView kTransmitterType("916");
+constexpr QByteArrayView kSlipType("220");
+constexpr QByteArrayView kSummaryType("421");
 
 QString shown(const QString& fileName) {
   return QDir::toNativeSeparators(fileName);
 }
 
-// A field's value as it stands in its fixed-width field: text filled out with blanks, numbers
-// with their leading zeros. The writer's rules (trailing blanks dropped, a field of zeros
-// optional) are rules about that text.
-template <WorkRecord R, class M> int widthOf(M R::*member) {
+template <class M> struct MemberOf;
+template <class R, class V> struct MemberOf<V R::*> { using Record = R; };
+
+// The width of a member's field in its record's layout.
+template <auto member> constexpr int widthOf() {
+  using R = typename MemberOf<decltype(member)>::Record;
   for (const auto& f : WorkLayout<R>::fields)
-    if (const auto* m = std::get_if<M R::*>(&f.member); m && *m == member) return f.width;
+    if (const auto* m = std::get_if<decltype(member)>(&f.member); m && *m == member) return f.width;
   return 0;
 }
-template <WorkRecord R> QString stored(const R& record, QString R::*member) {
-  return (record.*member).leftJustified(widthOf<R>(member), u' ');
-}
-template <WorkRecord R> QString stored(const R& record, std::int64_t R::*member) {
-  return QString::number(record.*member).rightJustified(widthOf<R>(member), u'0');
+
+// A field's value as it stands in its fixed-width field: text filled out with blanks, numbers
+// with their leading zeros. The writer's rules (trailing blanks dropped, a field of zeros
+// optional) are rules about that text. It is made in room of its own, as it is needed only for
+// the line it goes into.
+class FieldText {
+public:
+  static constexpr int kRoom = 40;
+
+  // Text read from its field, so never longer than it.
+  FieldText(QStringView text, int width) : size_(width) {
+    const qsizetype n = std::min<qsizetype>(text.size(), width);
+    std::copy_n(text.utf16(), n, chars_);
+    std::fill(chars_ + n, chars_ + width, u' ');
+  }
+  // A number read from its field, so never negative and never longer than it.
+  FieldText(std::int64_t number, int width) : size_(width) {
+    for (int i = width - 1; i >= 0; --i, number /= 10)
+      chars_[i] = static_cast<char16_t>(u'0' + number % 10);
+  }
+  // The two fields of a group, one after the other.
+  FieldText operator+(const FieldText& next) const {
+    FieldText joined = *this;
+    const qsizetype n = std::min<qsizetype>(next.size_, kRoom - size_);
+    std::copy_n(next.chars_, n, joined.chars_ + size_);
+    joined.size_ += n;
+    return joined;
+  }
+  operator QStringView() const { return {chars_, size_}; }
+
+private:
+  char16_t chars_[kRoom];
+  qsizetype size_;
+};
+
+template <auto member> FieldText stored(const auto& record) {
+  constexpr int width = widthOf<member>();
+  static_assert(width > 0 && width <= FieldText::kRoom);
+  return FieldText(record.*member, width);
 }
 
 // Characters 10 to 17 of the short file name NR4-2009-48213377-001.xml: its random number.
@@ -42,11 +78,11 @@ QString submissionReference(const QString& shortFileName) {
 }
 
 // "613" and "555-1234" from the 10 digits 6135551234.
-QString areaCode(const QString& phone) {
+QStringView areaCode(QStringView phone) {
   return phone.first(3);
 }
-QString phoneNumber(const QString& phone) {
-  return phone.mid(3, 3) + u'-' + phone.mid(6, 4);
+QString phoneNumber(QStringView phone) {
+  return QStringLiteral("%1-%2").arg(phone.sliced(3, 3), phone.sliced(6, 4));
 }
 
 // Turns the work records, one at a time, into the lines of the document.
@@ -65,7 +101,7 @@ public:
 
 private:
   void openReturn();
-  void contact(const QString& name, const QString& phone);
+  void contact(QStringView name, QStringView phone);
 
   XmlWriter w_;
   QString reference_;
@@ -81,30 +117,30 @@ void ReturnDocument::transmitter(const RctDataNR4& t) {
   using R = RctDataNR4;
   w_.open(QStringLiteral("T619"));
   w_.required(QStringLiteral("sbmt_ref_id"), reference_);
-  w_.required(QStringLiteral("rpt_tcd"),
-              t.FEDDATATYPE == 1 ? QStringLiteral("O") : stored(t, &R::FEDDATATYPE));
+  const FieldText dataType = stored<&R::FEDDATATYPE>(t);
+  w_.required(QStringLiteral("rpt_tcd"), t.FEDDATATYPE == 1 ? QStringView(u"O") : dataType);
   w_.required(QStringLiteral("trnmtr_nbr"),
-              stored(t, &R::TRANSMITTERALPHA) + stored(t, &R::TRANSMITTERNUMERIC));
-  w_.required(QStringLiteral("trnmtr_tcd"), stored(t, &R::FEDTRANSMITTERTYPE));
-  w_.required(QStringLiteral("summ_cnt"), stored(t, &R::SUMMARYCOUNT));
-  w_.required(QStringLiteral("lang_cd"), stored(t, &R::LANGCODE));
+              stored<&R::TRANSMITTERALPHA>(t) + stored<&R::TRANSMITTERNUMERIC>(t));
+  w_.required(QStringLiteral("trnmtr_tcd"), stored<&R::FEDTRANSMITTERTYPE>(t));
+  w_.required(QStringLiteral("summ_cnt"), stored<&R::SUMMARYCOUNT>(t));
+  w_.required(QStringLiteral("lang_cd"), stored<&R::LANGCODE>(t));
   w_.open(QStringLiteral("TRNMTR_NM"));
-  w_.required(QStringLiteral("l1_nm"), stored(t, &R::NAME01));
-  w_.optional(QStringLiteral("l2_nm"), stored(t, &R::NAME02));
+  w_.required(QStringLiteral("l1_nm"), stored<&R::NAME01>(t));
+  w_.optional(QStringLiteral("l2_nm"), stored<&R::NAME02>(t));
   w_.close();
   w_.open(QStringLiteral("TRNMTR_ADDR"));
-  w_.optional(QStringLiteral("addr_l1_txt"), stored(t, &R::ADDR01));
-  w_.optional(QStringLiteral("addr_l2_txt"), stored(t, &R::ADDR02));
-  w_.optional(QStringLiteral("cty_nm"), stored(t, &R::CITY));
-  w_.optional(QStringLiteral("prov_cd"), stored(t, &R::PROV));
-  w_.optional(QStringLiteral("cntry_cd"), stored(t, &R::COUNTRY_CODE));
-  w_.optional(QStringLiteral("pstl_cd"), stored(t, &R::POSTCODE));
+  w_.optional(QStringLiteral("addr_l1_txt"), stored<&R::ADDR01>(t));
+  w_.optional(QStringLiteral("addr_l2_txt"), stored<&R::ADDR02>(t));
+  w_.optional(QStringLiteral("cty_nm"), stored<&R::CITY>(t));
+  w_.optional(QStringLiteral("prov_cd"), stored<&R::PROV>(t));
+  w_.optional(QStringLiteral("cntry_cd"), stored<&R::COUNTRY_CODE>(t));
+  w_.optional(QStringLiteral("pstl_cd"), stored<&R::POSTCODE>(t));
   w_.close();
-  contact(stored(t, &R::TECHNAME), stored(t, &R::TECHPHONE));
+  contact(stored<&R::TECHNAME>(t), stored<&R::TECHPHONE>(t));
   w_.close(); // T619
 }
 
-void ReturnDocument::contact(const QString& name, const QString& phone) {
+void ReturnDocument::contact(QStringView name, QStringView phone) {
   w_.open(QStringLiteral("CNTC"));
   w_.required(QStringLiteral("cntc_nm"), name);
   w_.required(QStringLiteral("cntc_area_cd"), areaCode(phone));
@@ -131,47 +167,47 @@ void ReturnDocument::slip(const RCSlipNR4& s) {
   w_.open(QStringLiteral("NR4Slip"));
   if (recipientType < 3) {
     w_.open(QStringLiteral("RCPNT_NM"));
-    w_.required(QStringLiteral("snm"), stored(s, &R::SURNAME_1));
-    w_.optional(QStringLiteral("gvn_nm"), stored(s, &R::GIVEN_1));
-    w_.optional(QStringLiteral("init"), stored(s, &R::INITIAL_1));
+    w_.required(QStringLiteral("snm"), stored<&R::SURNAME_1>(s));
+    w_.optional(QStringLiteral("gvn_nm"), stored<&R::GIVEN_1>(s));
+    w_.optional(QStringLiteral("init"), stored<&R::INITIAL_1>(s));
     w_.close();
   }
   if (recipientType == 2) {
     w_.open(QStringLiteral("SEC_RCPNT_NM"));
-    w_.optional(QStringLiteral("sec_snm"), stored(s, &R::SURNAME_2));
-    w_.optional(QStringLiteral("sec_gvn_nm"), stored(s, &R::GIVEN_2));
-    w_.optional(QStringLiteral("sec_init"), stored(s, &R::INITIAL_2));
+    w_.optional(QStringLiteral("sec_snm"), stored<&R::SURNAME_2>(s));
+    w_.optional(QStringLiteral("sec_gvn_nm"), stored<&R::GIVEN_2>(s));
+    w_.optional(QStringLiteral("sec_init"), stored<&R::INITIAL_2>(s));
     w_.close();
   }
   if (recipientType > 2) {
     w_.open(QStringLiteral("ENTPRS_NM"));
-    w_.required(QStringLiteral("l1_nm"), stored(s, &R::NAME_01));
-    w_.optional(QStringLiteral("l2_nm"), stored(s, &R::NAME_02));
+    w_.required(QStringLiteral("l1_nm"), stored<&R::NAME_01>(s));
+    w_.optional(QStringLiteral("l2_nm"), stored<&R::NAME_02>(s));
     w_.close();
   }
   w_.open(QStringLiteral("RCPNT_ADDR"));
-  w_.optional(QStringLiteral("addr_l1_txt"), stored(s, &R::ADDR_01));
-  w_.optional(QStringLiteral("addr_l2_txt"), stored(s, &R::ADDR_02));
-  w_.optional(QStringLiteral("cty_nm"), stored(s, &R::CITY));
-  w_.optional(QStringLiteral("ste_cd"), stored(s, &R::STATE));
-  w_.optional(QStringLiteral("cntry_cd"), stored(s, &R::COUNTRY_CODE));
-  w_.optional(QStringLiteral("fgn_pstl_cd"), stored(s, &R::PCODE));
+  w_.optional(QStringLiteral("addr_l1_txt"), stored<&R::ADDR_01>(s));
+  w_.optional(QStringLiteral("addr_l2_txt"), stored<&R::ADDR_02>(s));
+  w_.optional(QStringLiteral("cty_nm"), stored<&R::CITY>(s));
+  w_.optional(QStringLiteral("ste_cd"), stored<&R::STATE>(s));
+  w_.optional(QStringLiteral("cntry_cd"), stored<&R::COUNTRY_CODE>(s));
+  w_.optional(QStringLiteral("fgn_pstl_cd"), stored<&R::PCODE>(s));
   w_.close();
-  w_.required(QStringLiteral("tx_cntry_cd"), stored(s, &R::TAXCOUNTRYCODE));
-  w_.required(QStringLiteral("fssn_nbr"), stored(s, &R::FOREIGNSIN));
+  w_.required(QStringLiteral("tx_cntry_cd"), stored<&R::TAXCOUNTRYCODE>(s));
+  w_.required(QStringLiteral("fssn_nbr"), stored<&R::FOREIGNSIN>(s));
   w_.required(QStringLiteral("nr_acct_nbr"),
-              stored(s, &R::PAYERNR_ACCTNUMBERALPHA) + stored(s, &R::PAYERNR_ACCTNUMBERNUM));
-  w_.required(QStringLiteral("rcpnt_tcd"), stored(s, &R::RCPTTYPE));
-  w_.optional(QStringLiteral("payr_nbr"), stored(s, &R::PAYERREMITTERIDENT));
+              stored<&R::PAYERNR_ACCTNUMBERALPHA>(s) + stored<&R::PAYERNR_ACCTNUMBERNUM>(s));
+  w_.required(QStringLiteral("rcpnt_tcd"), stored<&R::RCPTTYPE>(s));
+  w_.optional(QStringLiteral("payr_nbr"), stored<&R::PAYERREMITTERIDENT>(s));
   if (line1) {
-    w_.optional(QStringLiteral("inc_1_tcd"), stored(s, &R::INCCODE01));
-    w_.optional(QStringLiteral("crcy_1_cd"), stored(s, &R::COUNTRYCODE01));
-    w_.optional(QStringLiteral("tx_xmpt_1_cd"), stored(s, &R::BOX18_EXEMPTCODE));
+    w_.optional(QStringLiteral("inc_1_tcd"), stored<&R::INCCODE01>(s));
+    w_.optional(QStringLiteral("crcy_1_cd"), stored<&R::COUNTRYCODE01>(s));
+    w_.optional(QStringLiteral("tx_xmpt_1_cd"), stored<&R::BOX18_EXEMPTCODE>(s));
   }
   if (line2) {
-    w_.optional(QStringLiteral("inc_2_tcd"), stored(s, &R::INCCODE02));
-    w_.optional(QStringLiteral("crcy_2_cd"), stored(s, &R::COUNTRYCODE02));
-    w_.optional(QStringLiteral("tx_xmpt_2_cd"), stored(s, &R::BOX28_EXEMPTCODE));
+    w_.optional(QStringLiteral("inc_2_tcd"), stored<&R::INCCODE02>(s));
+    w_.optional(QStringLiteral("crcy_2_cd"), stored<&R::COUNTRYCODE02>(s));
+    w_.optional(QStringLiteral("tx_xmpt_2_cd"), stored<&R::BOX28_EXEMPTCODE>(s));
   }
   if (line1 || line2) {
     w_.open(QStringLiteral("NR4_AMT"));
@@ -191,23 +227,23 @@ void ReturnDocument::summary(const RCSumsNR4& s) {
   openReturn();
   w_.open(QStringLiteral("NR4Summary"));
   w_.required(QStringLiteral("nr_acct_nbr"),
-              stored(s, &R::NR_ACCTNUMBERALPHA) + stored(s, &R::NR_ACCTNUMBERNUM));
+              stored<&R::NR_ACCTNUMBERALPHA>(s) + stored<&R::NR_ACCTNUMBERNUM>(s));
   w_.open(QStringLiteral("PAYR_NM"));
-  w_.required(QStringLiteral("l1_nm"), stored(s, &R::SLIPNAME_01));
-  w_.optional(QStringLiteral("l2_nm"), stored(s, &R::SLIPNAME_02));
-  w_.optional(QStringLiteral("l3_nm"), stored(s, &R::FILERNAME_03));
+  w_.required(QStringLiteral("l1_nm"), stored<&R::SLIPNAME_01>(s));
+  w_.optional(QStringLiteral("l2_nm"), stored<&R::SLIPNAME_02>(s));
+  w_.optional(QStringLiteral("l3_nm"), stored<&R::FILERNAME_03>(s));
   w_.close();
   w_.open(QStringLiteral("PAYR_ADDR"));
-  w_.optional(QStringLiteral("addr_l1_txt"), stored(s, &R::SLIPADDR_01));
-  w_.optional(QStringLiteral("addr_l2_txt"), stored(s, &R::SLIPADDR_02));
-  w_.optional(QStringLiteral("cty_nm"), stored(s, &R::SLIPCITY));
-  w_.optional(QStringLiteral("prov_cd"), stored(s, &R::SLIPPROV));
-  w_.optional(QStringLiteral("cntry_cd"), stored(s, &R::SLIPCOUNTRY_CODE));
-  w_.optional(QStringLiteral("pstl_cd"), stored(s, &R::SLIPPCODE));
+  w_.optional(QStringLiteral("addr_l1_txt"), stored<&R::SLIPADDR_01>(s));
+  w_.optional(QStringLiteral("addr_l2_txt"), stored<&R::SLIPADDR_02>(s));
+  w_.optional(QStringLiteral("cty_nm"), stored<&R::SLIPCITY>(s));
+  w_.optional(QStringLiteral("prov_cd"), stored<&R::SLIPPROV>(s));
+  w_.optional(QStringLiteral("cntry_cd"), stored<&R::SLIPCOUNTRY_CODE>(s));
+  w_.optional(QStringLiteral("pstl_cd"), stored<&R::SLIPPCODE>(s));
   w_.close();
-  contact(stored(s, &R::CONTACTNAME), stored(s, &R::CONTACTPHONE));
-  w_.required(QStringLiteral("tx_yr"), stored(s, &R::YEAR));
-  w_.required(QStringLiteral("slp_cnt"), stored(s, &R::NUMBERSLIPS));
+  contact(stored<&R::CONTACTNAME>(s), stored<&R::CONTACTPHONE>(s));
+  w_.required(QStringLiteral("tx_yr"), stored<&R::YEAR>(s));
+  w_.required(QStringLiteral("slp_cnt"), stored<&R::NUMBERSLIPS>(s));
   w_.required(QStringLiteral("rpt_tcd"), QStringLiteral("O"));
   const Decimal income = s.BOX16_GROSS + s.BOX26_GROSS + s.GROSSNR601_602;
   const Decimal withheld = s.BOX17_WITHHELD + s.BOX27_WITHHELD + s.TAXNR601_602;
@@ -307,9 +343,9 @@ std::optional<QString> Run::readFile(const QString& fileName) {
 }
 
 std::optional<QString> Run::record(FixedFile<RctDataNR4>& file, qint64 index) {
-  const auto bytes = file.readBytes(index);
+  auto bytes = file.readBytes(index);
   if (!bytes) return bytes.error();
-  const QString type = QString::fromLatin1(bytes->first(3));
+  const QByteArrayView type = QByteArrayView(bytes.value()).first(3);
   if (done_ == 0 && type != kTransmitterType)
     return QStringLiteral("The work file %1 does not begin with the transmitter record.")
         .arg(shown(file.fileName()));
@@ -319,17 +355,17 @@ std::optional<QString> Run::record(FixedFile<RctDataNR4>& file, qint64 index) {
         .arg(index + 1)
         .arg(shown(file.fileName()));
   if (type == kTransmitterType) {
-    const auto t = file.read<RctDataNR4>(index);
+    const auto t = file.decoded<RctDataNR4>(index, std::move(bytes.value()));
     if (!t) return t.error();
     summaryCount_ = t->SUMMARYCOUNT;
     doc_.transmitter(t.value());
   } else if (type == kSlipType) {
-    const auto s = file.read<RCSlipNR4>(index);
+    const auto s = file.decoded<RCSlipNR4>(index, std::move(bytes.value()));
     if (!s) return s.error();
     doc_.slip(s.value());
     ++slips_;
   } else if (type == kSummaryType) {
-    const auto s = file.read<RCSumsNR4>(index);
+    const auto s = file.decoded<RCSumsNR4>(index, std::move(bytes.value()));
     if (!s) return s.error();
     doc_.summary(s.value());
     ++summaries_;

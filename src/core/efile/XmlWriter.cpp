@@ -1,48 +1,74 @@
 #include "efile/XmlWriter.h"
 
 #include <algorithm>
+#include <array>
 
 namespace nr4 {
+namespace {
 
-QString XmlWriter::escape(const QString& text) {
-  QString result;
-  result.reserve(text.size());
-  for (const QChar c : text) {
-    switch (c.unicode()) {
+// Room for the text of any amount: a sign, 17 digits, the period and the cents.
+using AmountRoom = std::array<char16_t, 24>;
+
+// The text of amountText(), written from the end of `room`: amounts are most of the numbers of
+// a return, and are written in place.
+QStringView amountIn(const Decimal& amount, AmountRoom& room) {
+  if (amount.isZero()) return {};
+  const std::int64_t cents = amount.rescaled(2).units();
+  std::uint64_t magnitude =
+      cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+  char16_t* const end = room.data() + room.size();
+  char16_t* p = end;
+  for (int i = 0; i < 2; ++i, magnitude /= 10)
+    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+  *--p = u'.';
+  do {
+    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (cents < 0) *--p = u'-';
+  return QStringView(p, end);
+}
+
+} // namespace
+
+void XmlWriter::appendEscaped(QStringView text) {
+  qsizetype plain = 0; // start of the characters not yet appended
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QLatin1StringView entity;
+    switch (text[i].unicode()) {
     case u'&':
-      result += QLatin1String("&amp;");
+      entity = QLatin1StringView("&amp;");
       break;
     case u'<':
-      result += QLatin1String("&lt;");
+      entity = QLatin1StringView("&lt;");
       break;
     case u'"':
-      result += QLatin1String("&quot;");
+      entity = QLatin1StringView("&quot;");
       break;
     case u'>':
-      result += QLatin1String("&gt;");
+      entity = QLatin1StringView("&gt;");
       break;
     case u'\'':
-      result += QLatin1String("&apos;");
+      entity = QLatin1StringView("&apos;");
       break;
     default:
-      result += c;
+      continue;
     }
+    line_ += text.sliced(plain, i - plain);
+    line_ += entity;
+    plain = i + 1;
   }
-  return result;
+  line_ += text.sliced(plain);
 }
 
 QString XmlWriter::amountText(const Decimal& amount) {
-  if (amount.isZero()) return {};
-  return amount.rescaled(2).toString();
+  AmountRoom room;
+  return amountIn(amount, room).toString();
 }
 
-void XmlWriter::raw(const QString& text) {
+void XmlWriter::raw(QStringView text) {
   if (!status_) return;
   status_ = out_.add(text);
-}
-
-void XmlWriter::line(const QString& text) {
-  raw(indent() + text);
 }
 
 void XmlWriter::openRoot(const QString& name, const QStringList& startTagLines) {
@@ -52,43 +78,64 @@ void XmlWriter::openRoot(const QString& name, const QStringList& startTagLines) 
 }
 
 void XmlWriter::open(const QString& name, const QList<XmlAttribute>& attributes) {
-  QString tag = u'<' + name;
-  for (const XmlAttribute& a : attributes)
-    tag += u' ' + a.name + QLatin1String("=\"") + escape(a.value) + u'"';
-  line(tag + u'>');
+  startLine();
+  line_ += u'<';
+  line_ += name;
+  for (const XmlAttribute& a : attributes) {
+    line_ += u' ';
+    line_ += a.name;
+    line_ += QLatin1StringView("=\"");
+    appendEscaped(a.value);
+    line_ += u'"';
+  }
+  line_ += u'>';
+  writeLine();
   open_.append(name);
 }
 
 void XmlWriter::close() {
   if (open_.isEmpty()) return;
   const QString name = open_.takeLast();
-  line(QLatin1String("</") + name + u'>');
+  startLine();
+  line_ += QLatin1StringView("</");
+  line_ += name;
+  line_ += u'>';
+  writeLine();
 }
 
-void XmlWriter::required(const QString& name, const QString& value) {
+void XmlWriter::required(QStringView name, QStringView value) {
   leaf(name, value, true);
 }
 
-void XmlWriter::optional(const QString& name, const QString& value) {
+void XmlWriter::optional(QStringView name, QStringView value) {
   leaf(name, value, false);
 }
 
-void XmlWriter::amount(const QString& name, const Decimal& amount) {
-  leaf(name, amountText(amount), false);
+void XmlWriter::amount(QStringView name, const Decimal& amount) {
+  AmountRoom room;
+  leaf(name, amountIn(amount, room), false);
 }
 
-void XmlWriter::leaf(const QString& name, const QString& value, bool isRequired) {
+void XmlWriter::leaf(QStringView name, QStringView value, bool isRequired) {
   qsizetype end = value.size();
   while (end > 0 && value[end - 1] == u' ')
     --end;
-  const QString kept = value.first(end);
+  const QStringView kept = value.first(end);
   if (!isRequired) {
     // A numeric code of nothing but zeros ("00") says "none", as a blank one does.
     const bool allZeros = !value.isEmpty() && std::all_of(value.begin(), value.end(),
                                                           [](QChar c) { return c == u'0'; });
     if (kept.isEmpty() || allZeros) return;
   }
-  line(u'<' + name + u'>' + escape(kept) + QLatin1String("</") + name + u'>');
+  startLine();
+  line_ += u'<';
+  line_ += name;
+  line_ += u'>';
+  appendEscaped(kept);
+  line_ += QLatin1StringView("</");
+  line_ += name;
+  line_ += u'>';
+  writeLine();
 }
 
 } // namespace nr4

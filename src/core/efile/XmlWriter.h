@@ -22,14 +22,11 @@ public:
 
   explicit XmlWriter(OutputXML& out) : out_(out) {}
 
-  // "&", "<", """, ">" and "'" as their entities; an entity already in the text is text too,
-  // so "A&amp;B" becomes "A&amp;amp;B".
-  static QString escape(const QString& text);
   // Two decimals with a period, no grouping, no leading blanks: 1234.56, 0.50; zero is blank.
   static QString amountText(const Decimal& amount);
 
   // A line at the left margin, as it is.
-  void raw(const QString& line);
+  void raw(QStringView line);
   // Opens an element whose start tag is given as whole lines at the left margin: the root,
   // whose namespace declarations stand on lines of their own.
   void openRoot(const QString& name, const QStringList& startTagLines);
@@ -40,11 +37,13 @@ public:
   // Leaf elements take their value as it stands in its fixed-width field: the trailing blanks
   // are not written, the leading ones are. A required element is written whatever its value,
   // an empty one as its two tags on one line; an optional one only when its value is neither
-  // blank nor a field of nothing but "0" characters.
-  void required(const QString& name, const QString& value);
-  void optional(const QString& name, const QString& value);
+  // blank nor a field of nothing but "0" characters. Values and attribute values are escaped:
+  // "&", "<", """, ">" and "'" as their entities, and an entity already in the text is text
+  // too, so "A&amp;B" becomes "A&amp;amp;B".
+  void required(QStringView name, QStringView value);
+  void optional(QStringView name, QStringView value);
   // An optional element holding amountText(amount), so a zero amount is never written.
-  void amount(const QString& name, const Decimal& amount);
+  void amount(QStringView name, const Decimal& amount);
 
   // Elements opened and not yet closed, the root included.
   qsizetype depth() const { return open_.size(); }
@@ -52,12 +51,15 @@ public:
   const WorkStatus& status() const { return status_; }
 
 private:
-  void line(const QString& text);
-  void leaf(const QString& name, const QString& value, bool required);
-  QString indent() const { return QString(depth() * kIndent, u' '); }
+  void leaf(QStringView name, QStringView value, bool required);
+  // The line is made in line_, whose room is kept from one line to the next.
+  void startLine() { line_.fill(u' ', depth() * kIndent); }
+  void appendEscaped(QStringView text);
+  void writeLine() { raw(line_); }
 
   OutputXML& out_;
   QStringList open_; // as deep as the document's nesting, never longer
+  QString line_;
   WorkStatus status_;
 };
 
