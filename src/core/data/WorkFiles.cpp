@@ -147,15 +147,20 @@ WorkStatus OutputXML::add(QStringView line) {
   if (text.size() > kLineWidth)
     return refused(
         QStringLiteral("it is %1 characters long, more than %2").arg(text.size()).arg(kLineWidth));
-  if (text.contains(QChar(u'\r')) || text.contains(QChar(u'\n')))
-    return refused(QStringLiteral("it holds a line break"));
+  const char16_t* chars = text.utf16();
+  unsigned breaks = 0; // one pass without a branch (vectorised)
+  for (qsizetype i = 0; i < text.size(); ++i)
+    breaks |= (chars[i] == u'\r') | (chars[i] == u'\n');
+  if (breaks) return refused(QStringLiteral("it holds a line break"));
   const qsizetype at = buffer_.size();
-  buffer_.resize(at + text.size());
-  if (!encodeWindows1252(text, buffer_.data() + at)) {
+  buffer_.resize(at + text.size() + 2);
+  char* out = buffer_.data() + at;
+  if (!encodeWindows1252(text, out)) {
     buffer_.truncate(at);
     return refused(foreignCharacterText(text.toString()));
   }
-  buffer_ += "\r\n";
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
   return buffer_.size() >= kXmlChunk ? flush() : WorkStatus();
 }
 

@@ -120,15 +120,15 @@ template <WorkRecord R> constexpr auto kPictures = picturesOf<R>();
 
 bool encodeWindows1252(QStringView text, char* out) {
   // Latin-1 characters outside the C1 controls are their own bytes: nearly every text is
-  // written without the character set's table, in one pass without a branch.
+  // written without the character set's table, in one pass without a branch (vectorised).
   const char16_t* chars = text.utf16();
-  bool latin1 = true;
+  unsigned others = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = chars[i];
-    latin1 &= c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+    others |= (c >= 0x80) & ((c < 0xA0) | (c > 0xFF));
     out[i] = static_cast<char>(c);
   }
-  if (latin1) return true;
+  if (!others) return true;
   const auto bytes = cp1252::encode(text.toString());
   if (!bytes) return false;
   std::memcpy(out, bytes->constData(), static_cast<std::size_t>(bytes->size()));

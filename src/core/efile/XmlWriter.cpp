@@ -31,34 +31,34 @@ QStringView amountIn(const Decimal& amount, AmountRoom& room) {
 
 } // namespace
 
-void XmlWriter::appendEscaped(QStringView text) {
-  qsizetype plain = 0; // start of the characters not yet appended
+void XmlWriter::putEscaped(QStringView text) {
+  qsizetype plain = 0; // start of the characters not yet put
   for (qsizetype i = 0; i < text.size(); ++i) {
-    QLatin1StringView entity;
+    QStringView entity;
     switch (text[i].unicode()) {
     case u'&':
-      entity = QLatin1StringView("&amp;");
+      entity = u"&amp;";
       break;
     case u'<':
-      entity = QLatin1StringView("&lt;");
+      entity = u"&lt;";
       break;
     case u'"':
-      entity = QLatin1StringView("&quot;");
+      entity = u"&quot;";
       break;
     case u'>':
-      entity = QLatin1StringView("&gt;");
+      entity = u"&gt;";
       break;
     case u'\'':
-      entity = QLatin1StringView("&apos;");
+      entity = u"&apos;";
       break;
     default:
       continue;
     }
-    line_ += text.sliced(plain, i - plain);
-    line_ += entity;
+    put(text.sliced(plain, i - plain));
+    put(entity);
     plain = i + 1;
   }
-  line_ += text.sliced(plain);
+  put(text.sliced(plain));
 }
 
 QString XmlWriter::amountText(const Decimal& amount) {
@@ -79,16 +79,16 @@ void XmlWriter::openRoot(const QString& name, const QStringList& startTagLines) 
 
 void XmlWriter::open(const QString& name, const QList<XmlAttribute>& attributes) {
   startLine();
-  line_ += u'<';
-  line_ += name;
+  put(u"<");
+  put(name);
   for (const XmlAttribute& a : attributes) {
-    line_ += u' ';
-    line_ += a.name;
-    line_ += QLatin1StringView("=\"");
-    appendEscaped(a.value);
-    line_ += u'"';
+    put(u" ");
+    put(a.name);
+    put(u"=\"");
+    putEscaped(a.value);
+    put(u"\"");
   }
-  line_ += u'>';
+  put(u">");
   writeLine();
   open_.append(name);
 }
@@ -97,9 +97,9 @@ void XmlWriter::close() {
   if (open_.isEmpty()) return;
   const QString name = open_.takeLast();
   startLine();
-  line_ += QLatin1StringView("</");
-  line_ += name;
-  line_ += u'>';
+  put(u"</");
+  put(name);
+  put(u">");
   writeLine();
 }
 
@@ -128,13 +128,13 @@ void XmlWriter::leaf(QStringView name, QStringView value, bool isRequired) {
     if (kept.isEmpty() || allZeros) return;
   }
   startLine();
-  line_ += u'<';
-  line_ += name;
-  line_ += u'>';
-  appendEscaped(kept);
-  line_ += QLatin1StringView("</");
-  line_ += name;
-  line_ += u'>';
+  put(u"<");
+  put(name);
+  put(u">");
+  putEscaped(kept);
+  put(u"</");
+  put(name);
+  put(u">");
   writeLine();
 }
 

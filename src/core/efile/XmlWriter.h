@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace nr4 {
 
@@ -53,13 +54,14 @@ public:
 private:
   void leaf(QStringView name, QStringView value, bool required);
   // The line is made in line_, whose room is kept from one line to the next.
-  void startLine() { line_.fill(u' ', depth() * kIndent); }
-  void appendEscaped(QStringView text);
+  void startLine() { line_.assign(static_cast<std::size_t>(depth() * kIndent), u' '); }
+  void put(QStringView text) { line_.append(text.utf16(), static_cast<std::size_t>(text.size())); }
+  void putEscaped(QStringView text);
   void writeLine() { raw(line_); }
 
   OutputXML& out_;
   QStringList open_; // as deep as the document's nesting, never longer
-  QString line_;
+  std::u16string line_;
   WorkStatus status_;
 };
 
