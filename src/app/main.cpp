@@ -3,6 +3,8 @@
 #include "data/LookupFiles.h"
 #include "data/Records.h"
 #include "data/Table.h"
+#include "maintenance/BrowseOperators.h"
+#include "maintenance/OperatorRules.h"
 #include "shell/AppFrame.h"
 #include "shell/ErrorManager.h"
 #include "shell/Globals.h"
@@ -62,9 +64,17 @@ int main(int argc, char** argv) {
 
   AppFrame frame(settings);
   frame.show();
-  QTimer::singleShot(0, &frame, [&frame] {
+  QTimer::singleShot(0, &frame, [&frame, &users] {
     auto* splash = new Splash(&frame);
     QObject::connect(&frame, &AppFrame::firstChoice, splash, &QWidget::close);
+    // With no operator on file yet, the first thing to do is enter one. Looked at once the
+    // choice that closed the splash has run, so its own operator browse is not doubled.
+    QObject::connect(splash, &Splash::closed, &frame, [&frame, &users] {
+      QTimer::singleShot(0, &frame, [&frame, &users] {
+        if (noOperatorOnFile(users) && !frame.findChild<BrowseOperators*>())
+          frame.openChild(new BrowseOperators);
+      });
+    });
     splash->show();
   });
   const int code = QApplication::exec();
