@@ -69,16 +69,18 @@ public:
   template <WorkRecord S = R> WorkResult<S> read(qint64 index) {
     auto bytes = readBytes(index);
     if (!bytes) return bytes.status();
-    return decoded<S>(index, std::move(bytes.value()));
-  }
-  // Record `index` from its `bytes` as readBytes gave them: a reader that looks at the bytes
-  // first (for the kind of record) does not read them twice.
-  template <WorkRecord S = R> WorkResult<S> decoded(qint64 index, QByteArray bytes) const {
-    bytes.resize(WorkLayout<S>::length, ' ');
-    auto record = decodeRecord<S>(bytes);
-    if (!record)
-      return WorkResult<S>::failure(where(index) + QStringLiteral(": ") + record.error());
+    S record;
+    if (const WorkStatus s = decoded(index, std::move(bytes.value()), record); !s) return s;
     return record;
+  }
+  // Record `index` from its `bytes` as readBytes gave them, into `record` (see decodeRecord): a
+  // reader of many records that looks at their bytes first, for the kind of record, reads each
+  // once and decodes it without allocating.
+  template <WorkRecord S> WorkStatus decoded(qint64 index, QByteArray bytes, S& record) const {
+    bytes.resize(WorkLayout<S>::length, ' ');
+    if (const WorkStatus s = decodeRecord(QByteArrayView(bytes), record); !s)
+      return WorkStatus::failure(where(index) + QStringLiteral(": ") + s.error());
+    return {};
   }
 
 private:

@@ -83,24 +83,36 @@ WorkResult<std::int64_t> decodeNumber(QByteArrayView bytes, const FieldRef& f) {
   return *n;
 }
 
-WorkResult<QString> decodeText(QByteArrayView bytes, const FieldRef& f) {
+// Into `target`, whose room is used again when it has enough.
+WorkStatus decodeText(QByteArrayView bytes, const FieldRef& f, QString& target) {
   qsizetype end = bytes.size();
   while (end > 0 && bytes[end - 1] == ' ')
     --end;
   const QByteArrayView kept = bytes.first(end);
+  if (kept.isEmpty()) {
+    target.truncate(0);
+    return {};
+  }
   // Outside 0x80 to 0x9F the bytes of Windows-1252 are those of Latin-1, and nearly every
   // field holds none of them.
   const auto c1 = [](char raw) {
     return static_cast<unsigned char>(raw) >= 0x80 && static_cast<unsigned char>(raw) < 0xA0;
   };
-  if (std::none_of(kept.begin(), kept.end(), c1)) return QString::fromLatin1(kept);
+  if (std::none_of(kept.begin(), kept.end(), c1)) {
+    target.resize(kept.size());
+    QChar* out = target.data();
+    for (qsizetype i = 0; i < kept.size(); ++i)
+      out[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(kept[i])));
+    return {};
+  }
   for (const char raw : kept) {
     const auto b = static_cast<unsigned char>(raw);
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
       return fieldFailure(f, QStringLiteral("the byte 0x%1 is not a Windows-1252 character.")
                                  .arg(b, 2, 16, QChar(u'0')));
   }
-  return cp1252::decode(kept.toByteArray());
+  target = cp1252::decode(kept.toByteArray());
+  return {};
 }
 
 template <class R> FieldRef refOf(const WorkField<R>& f) {
@@ -172,13 +184,12 @@ template <WorkRecord R> WorkResult<QByteArray> encodeRecord(const R& record) {
   return bytes;
 }
 
-template <WorkRecord R> WorkResult<R> decodeRecord(QByteArrayView bytes) {
+template <WorkRecord R> WorkStatus decodeRecord(QByteArrayView bytes, R& record) {
   if (bytes.size() != WorkLayout<R>::length)
-    return WorkResult<R>::failure(QStringLiteral("A %1 record is %2 bytes long, not %3.")
-                                      .arg(QLatin1String(WorkLayout<R>::name))
-                                      .arg(WorkLayout<R>::length)
-                                      .arg(bytes.size()));
-  R record;
+    return WorkStatus::failure(QStringLiteral("A %1 record is %2 bytes long, not %3.")
+                                   .arg(QLatin1String(WorkLayout<R>::name))
+                                   .arg(WorkLayout<R>::length)
+                                   .arg(bytes.size()));
   for (std::size_t i = 0; i < WorkLayout<R>::fields.size(); ++i) {
     const auto& f = WorkLayout<R>::fields[i];
     const FieldRef ref = refOf(f);
@@ -189,9 +200,7 @@ template <WorkRecord R> WorkResult<R> decodeRecord(QByteArrayView bytes) {
           auto& target = record.*member;
           using V = std::remove_cvref_t<decltype(target)>;
           if constexpr (std::is_same_v<V, QString>) {
-            auto text = decodeText(field, ref);
-            if (text) target = text.value();
-            return text.status();
+            return decodeText(field, ref, target);
           } else {
             auto n = decodeNumber(field, ref);
             if (!n) return n.status();
@@ -205,12 +214,21 @@ template <WorkRecord R> WorkResult<R> decodeRecord(QByteArrayView bytes) {
         f.member);
     if (!s) return s;
   }
+  return {};
+}
+
+template <WorkRecord R> WorkResult<R> decodeRecord(QByteArrayView bytes) {
+  R record;
+  if (const WorkStatus s = decodeRecord(bytes, record); !s) return s;
   return record;
 }
 
 template WorkResult<QByteArray> encodeRecord(const RctDataNR4&);
 template WorkResult<QByteArray> encodeRecord(const RCSlipNR4&);
 template WorkResult<QByteArray> encodeRecord(const RCSumsNR4&);
+template WorkStatus decodeRecord(QByteArrayView, RctDataNR4&);
+template WorkStatus decodeRecord(QByteArrayView, RCSlipNR4&);
+template WorkStatus decodeRecord(QByteArrayView, RCSumsNR4&);
 template WorkResult<RctDataNR4> decodeRecord(QByteArrayView);
 template WorkResult<RCSlipNR4> decodeRecord(QByteArrayView);
 template WorkResult<RCSumsNR4> decodeRecord(QByteArrayView);

@@ -381,5 +381,9 @@ template <WorkRecord R> WorkResult<QByteArray> encodeRecord(const R& record);
 // blank number reads as 0. Fails, naming the field, on a number field holding anything but
 // digits (blank-padded), and on a byte that is no Windows-1252 character.
 template <WorkRecord R> WorkResult<R> decodeRecord(QByteArrayView bytes);
+// The same into `record`, whose text keeps its room from one record to the next, so that a
+// reader of many records decodes each without allocating. After a failure `record` holds part
+// of the bytes.
+template <WorkRecord R> WorkStatus decodeRecord(QByteArrayView bytes, R& record);
 
 } // namespace nr4

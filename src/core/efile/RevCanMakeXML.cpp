@@ -294,6 +294,10 @@ private:
   std::optional<std::int64_t> summaryCount_; // the transmitter's count, once it was read
   qint64 summaries_ = 0;
   qint64 slips_ = 0;
+  // The records as read, each decoded into the room of the one before.
+  RctDataNR4 transmitter_;
+  RCSlipNR4 slip_;
+  RCSumsNR4 summary_;
 };
 
 XmlReturnResult Run::go() {
@@ -355,19 +359,19 @@ std::optional<QString> Run::record(FixedFile<RctDataNR4>& file, qint64 index) {
         .arg(index + 1)
         .arg(shown(file.fileName()));
   if (type == kTransmitterType) {
-    const auto t = file.decoded<RctDataNR4>(index, std::move(bytes.value()));
-    if (!t) return t.error();
-    summaryCount_ = t->SUMMARYCOUNT;
-    doc_.transmitter(t.value());
+    if (const WorkStatus s = file.decoded(index, std::move(bytes.value()), transmitter_); !s)
+      return s.error();
+    summaryCount_ = transmitter_.SUMMARYCOUNT;
+    doc_.transmitter(transmitter_);
   } else if (type == kSlipType) {
-    const auto s = file.decoded<RCSlipNR4>(index, std::move(bytes.value()));
-    if (!s) return s.error();
-    doc_.slip(s.value());
+    if (const WorkStatus s = file.decoded(index, std::move(bytes.value()), slip_); !s)
+      return s.error();
+    doc_.slip(slip_);
     ++slips_;
   } else if (type == kSummaryType) {
-    const auto s = file.decoded<RCSumsNR4>(index, std::move(bytes.value()));
-    if (!s) return s.error();
-    doc_.summary(s.value());
+    if (const WorkStatus s = file.decoded(index, std::move(bytes.value()), summary_); !s)
+      return s.error();
+    doc_.summary(summary_);
     ++summaries_;
   }
   return std::nullopt;
