@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -344,14 +345,40 @@ void AppFrame::refreshWindowMenu() {
   }
 }
 
+namespace {
+// The window opened from `w` (a form, a lookup window) that is in front of it, if any.
+QWidget* openedFrom(QWidget* w) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || top == w)
+      continue;
+    for (QWidget* p = top->parentWidget(); p; p = p->parentWidget())
+      if (p == w)
+        return top;
+  }
+  return nullptr;
+}
+} // namespace
+
 void AppFrame::forward(ToolbarCommand command) {
   QMdiSubWindow* active = mdi_->activeSubWindow();
   if (!active)
     return;
-  if (auto* target = dynamic_cast<ToolbarTarget*>(active->widget()))
-    target->toolbarCommand(command);
-  else if (command == ToolbarCommand::Help)
-    HelpViewer::show(HelpViewer::topicOf(active->widget()));
+  // The toolbar acts on the window in front: a form opened from the active window, or a
+  // lookup window opened from that form, before the window itself.
+  QWidget* target = active->widget();
+  while (QWidget* front = openedFrom(target))
+    target = front;
+  if (auto* t = dynamic_cast<ToolbarTarget*>(target)) {
+    t->toolbarCommand(command);
+  } else if (command == ToolbarCommand::Help) {
+    HelpViewer::show(HelpViewer::topicOf(target));
+  } else if (command == ToolbarCommand::PreviousValue) {
+    // The entries of a form recall their last saved value on Ctrl+'.
+    if (QWidget* entry = target->focusWidget()) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::ControlModifier, QStringLiteral("'"));
+      QCoreApplication::sendEvent(entry, &press);
+    }
+  }
 }
 
 void AppFrame::closeEvent(QCloseEvent* event) {

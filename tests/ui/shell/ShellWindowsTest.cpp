@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "data/FormFields.h"
 #include "shell/AppFrame.h"
 #include "shell/GetDataPath.h"
 #include "shell/HelpViewer.h"
@@ -54,6 +55,37 @@ private slots:
     QCOMPARE(first->received, (QList<ToolbarCommand>{ToolbarCommand::Insert, ToolbarCommand::LastPage}));
     QVERIFY(second->received.isEmpty());
     QCOMPARE(frame.findChild<QAction*>("TBHISTORY")->toolTip(), QStringLiteral("Previous value"));
+  }
+
+  void toolbarReachesTheFormInFront() {
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.show();
+    auto* browse = new RecordingWindow;
+    frame.openChild(browse);
+    auto* form = new QDialog(browse);
+    form->setProperty("helpTopic", QStringLiteral("Datapath.htm"));
+    auto* entry = new QLineEdit(form);
+    entry->setObjectName("NAME");
+    QString name = QStringLiteral("Saved Name");
+    FormFields fields(QStringLiteral("ToolbarForm"));
+    fields.text(entry, &name, 30);
+    fields.load();
+    fields.remember();
+    openModalTo(browse, form);
+    entry->setFocus();
+    entry->setText(QStringLiteral("Typed"));
+    frame.findChild<QAction*>("TBHISTORY")->trigger();
+    QCOMPARE(entry->text(), QStringLiteral("Saved Name"));
+    QVERIFY(browse->received.isEmpty()); // the form was in front, not the browse
+    frame.findChild<QAction*>("TBHELP")->trigger();
+    QPointer<HelpViewer> viewer = HelpViewer::show(QStringLiteral("Datapath.htm"));
+    QCOMPARE(viewer->currentTopic(), QStringLiteral("Datapath.htm"));
+    viewer->close();
+    form->accept();
+    frame.findChild<QAction*>("TBNEXTRECORD")->trigger();
+    QCOMPARE(browse->received, QList<ToolbarCommand>{ToolbarCommand::NextRecord});
   }
 
   void aDialogBlocksOnlyTheWindowThatOpenedIt() {
