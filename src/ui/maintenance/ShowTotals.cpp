@@ -62,6 +62,7 @@ ShowTotals::ShowTotals(QWidget* parent)
       thermometer_(new QProgressBar), percent_(new QLabel), close_(new QPushButton),
       figures_(QStringLiteral("ShowTotals")) {
   setObjectName(QStringLiteral("ShowTotals"));
+  setProperty("helpTopic", QStringLiteral("PayerTotals.htm"));
 
   const auto figure = [](const char* name) {
     auto* e = named(new QLineEdit, QString::fromLatin1(name));
