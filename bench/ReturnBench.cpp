@@ -63,7 +63,13 @@ long peakKilobytes() {
   return usage.ru_maxrss;
 }
 
-double makeReturn(const DataSet& data, qint64* slips) {
+// The two steps' times in seconds: the work records, then the XML written from them.
+struct ReturnTimes {
+  double work = 0;
+  double xml = 0;
+};
+
+ReturnTimes makeReturn(const DataSet& data, qint64* slips) {
   data.use();
   QElapsedTimer t;
   t.start();
@@ -72,24 +78,36 @@ double makeReturn(const DataSet& data, qint64* slips) {
     std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(work.message));
     std::abort();
   }
+  ReturnTimes times;
+  times.work = static_cast<double>(t.nsecsElapsed()) / 1e9;
+  t.restart();
   const XmlReturnResult xml = RevCanMakeXML(work.workFiles, G.DataPath + "NR4-2009-48213377-001.xml");
   if (!xml.written()) {
     std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(xml.message));
     std::abort();
   }
+  times.xml = static_cast<double>(t.nsecsElapsed()) / 1e9;
   *slips = xml.slips;
-  return static_cast<double>(t.nsecsElapsed()) / 1e9;
+  return times;
 }
 
+// The whole return's time, and each step's share of it ("work ms", "xml ms": per return).
 void WholeReturn(benchmark::State& state) {
   const bool big = state.range(0) == 100000;
   const DataSet& data = big ? large() : small();
   small();
   large(); // both sets exist before the first return, so the peak measures the returns alone
   qint64 slips = 0;
-  for (auto _ : state)
-    state.SetIterationTime(makeReturn(data, &slips));
+  ReturnTimes total;
+  for (auto _ : state) {
+    const ReturnTimes times = makeReturn(data, &slips);
+    total.work += times.work;
+    total.xml += times.xml;
+    state.SetIterationTime(times.work + times.xml);
+  }
   state.counters["slips/s"] = benchmark::Counter(static_cast<double>(slips), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["work ms"] = benchmark::Counter(total.work * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["xml ms"] = benchmark::Counter(total.xml * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["peak MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
 }
 BENCHMARK(WholeReturn)->Arg(10000)->Arg(100000)->ArgName("slips")->UseManualTime()->Unit(benchmark::kMillisecond);
