@@ -760,6 +760,45 @@ Status TableBase::cascadeUpdate(const std::vector<Value>& before, const std::vec
   return Status::Ok;
 }
 
+qint64 TableBase::removeRange() {
+  if (!isOpen() || !writable(13))
+    return -1;
+  bool parent = false;
+  for (const RelationDef& r : tables::relations())
+    parent = parent || &r.parent == &def_;
+  if (parent) {
+    qint64 n = 0;
+    const bool ok = transaction([&] {
+      setStart();
+      Status st;
+      while ((st = next()) == Status::Ok) {
+        if (remove() != Status::Ok)
+          return false;
+        ++n;
+      }
+      return st == Status::NotFound;
+    });
+    return ok ? n : -1;
+  }
+  const QStringList where = rangeConditions();
+  int rc = SQLITE_OK;
+  Statement& s = file_.connection->prepare(
+      QStringLiteral("DELETE FROM %1%2").arg(table_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))), &rc);
+  if (rc != SQLITE_OK) {
+    engineFailure(13, rc);
+    return -1;
+  }
+  bindRange(s);
+  rc = s.step();
+  s.reset();
+  if (rc != SQLITE_DONE) {
+    engineFailure(13, rc);
+    return -1;
+  }
+  batch_.clear();
+  return sqlite3_changes64(file_.connection->handle());
+}
+
 Status TableBase::remove() {
   if (!isOpen() || !writable(13))
     return Status::Error;

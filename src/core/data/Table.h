@@ -92,6 +92,10 @@ public:
   // `showStored` the buffer then holds the stored values (message 8), else message 7.
   Status update(bool showStored = false);
   Status remove();
+  // Deletes every record of the current range and condition in one statement; for tables
+  // whose records have children of their own it deletes record by record with their
+  // cascades. The count deleted, or -1 when a failure was reported (nothing deleted).
+  qint64 removeRange();
 
   // The rules of one field / of the whole record; the failing field with `show` gets its
   // message. validateAll returns the first failing field, or -1.

@@ -68,10 +68,7 @@ bool clearPrintSequence(Table<PrintOne>& one, std::int32_t user, int job) {
   one.rec.USER = user;
   one.rec.TAGNUMBER = job;
   one.setOrder(PrintOne::KeyPrintSeq, 2);
-  Status st = Status::Ok;
-  while ((st = one.next()) == Status::Ok)
-    if (one.remove() != Status::Ok) return false;
-  return st == Status::NotFound;
+  return one.removeRange() >= 0;
 }
 
 bool addPrintRow(Table<PrintOne>& one, std::int32_t user, int job, const Recipient& r) {

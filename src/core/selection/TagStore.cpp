@@ -119,25 +119,13 @@ void TagStore::UntagAll(int table) {
     failed_ = true;
     return;
   }
-  // One transaction: the common case of a few hundred tags is one write of the file, and a
-  // large set goes as fast as the engine deletes.
-  const bool done = tags_.transaction([this, table] {
-    tags_.clear();
-    tags_.rec.USR = GetTagUser();
-    tags_.rec.TBL = table;
-    tags_.setOrder(TagFile::PtrKey, 2);
-    Status st = Status::Ok;
-    while ((st = tags_.next()) == Status::Ok) {
-      // The failure has been reported; one message is enough, and what went stays gone.
-      if (tags_.remove() != Status::Ok) {
-        failed_ = true;
-        return true;
-      }
-    }
-    failed_ = st != Status::NotFound;
-    return true;
-  });
-  failed_ = failed_ || !done;
+  // One statement, however many tags the job holds: the emptying is as cheap as the engine
+  // makes it, and all or nothing.
+  tags_.clear();
+  tags_.rec.USR = GetTagUser();
+  tags_.rec.TBL = table;
+  tags_.setOrder(TagFile::PtrKey, 2);
+  failed_ = tags_.removeRange() < 0;
   tags_.clear();
 }
 

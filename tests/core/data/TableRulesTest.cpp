@@ -82,6 +82,34 @@ private slots:
     QVERIFY(msgs.shown().isEmpty());
   }
 
+  void removingARangeDeletesItAlone() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    PayerFamily f;
+    QVERIFY(f.build());
+    // One operator's tags of one job go; the others stay.
+    for (const auto& [usr, tbl] : {std::pair{1, 102}, std::pair{2, 101}}) {
+      f.tags.clear();
+      f.tags.rec.USR = usr;
+      f.tags.rec.TBL = tbl;
+      f.tags.rec.PTR = 9;
+      QCOMPARE(f.tags.insert(), Status::Ok);
+    }
+    f.tags.clear();
+    f.tags.rec.USR = 1;
+    f.tags.rec.TBL = 101;
+    f.tags.setOrder(TagFile::PtrKey, 2);
+    QCOMPARE(f.tags.removeRange(), 2);
+    QCOMPARE(f.tags.count(), 2);
+    QCOMPARE(f.tags.countRange(), 0);
+    // A payer range goes with its recipients, record by record through the cascade.
+    f.payers.clear();
+    f.payers.setOrder(Payer::KeySumName);
+    QCOMPARE(f.payers.removeRange(), 2);
+    QCOMPARE(f.total(), 0);
+    QVERIFY(msgs.shown().isEmpty());
+  }
+
   void failedCascadeLeavesEverythingInPlace_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("trigger");
