@@ -1,5 +1,6 @@
 #include "maintenance/BrowseRecipients.h"
 
+#include "data/Widgets.h"
 #include "maintenance/RecipientRules.h"
 #include "maintenance/ShowTotals.h"
 #include "maintenance/UpdateRecipient.h"
@@ -38,11 +39,6 @@ constexpr UiText kTexts[] = {
 constexpr const char* kSlipNames[] = {"EMP_BOX16_GROSS",      "EMP_BOX17_WITHHELD",
                                       "EMP_BOX18_EXEMPTCODE", "EMP_BOX26_GROSS",
                                       "EMP_BOX27_WITHHELD",   "EMP_BOX28_EXEMPTCODE"};
-
-template <class W> W* named(W* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
 } // namespace
 
 void BrowseRecipients::showPayerRequired() {

@@ -1,5 +1,6 @@
 #include "maintenance/ShowTotals.h"
 
+#include "data/Widgets.h"
 #include "shell/Globals.h"
 #include "shell/Texts.h"
 
@@ -40,18 +41,13 @@ constexpr int kSliceMs = 50;
 constexpr int kBatch = 64;
 constexpr int kTickMs = 100;
 
-template <class W> W* named(W* w, const QString& object) {
-  w->setObjectName(object);
-  return w;
-}
-
 // Two display-only figures under their prompts, "Gross" and "Withheld" in a group.
 QGroupBox* panel(const char* group, QLineEdit* gross, QLineEdit* withheld) {
   auto* box = named(new QGroupBox, QString::fromLatin1(group));
   auto* grid = new QGridLayout(box);
-  grid->addWidget(named(new QLabel, gross->objectName() + QStringLiteral("_PROMPT")), 0, 0);
+  grid->addWidget(prompt(gross->objectName()), 0, 0);
   grid->addWidget(gross, 0, 1);
-  grid->addWidget(named(new QLabel, withheld->objectName() + QStringLiteral("_PROMPT")), 1, 0);
+  grid->addWidget(prompt(withheld->objectName()), 1, 0);
   grid->addWidget(withheld, 1, 1);
   return box;
 }

@@ -1,5 +1,6 @@
 #include "maintenance/UpdateOperator.h"
 
+#include "data/Widgets.h"
 #include "maintenance/OperatorRules.h"
 #include "shell/ErrorManager.h"
 #include "shell/Globals.h"
@@ -28,17 +29,7 @@ constexpr UiText kTexts[] = {
 };
 
 QLineEdit* entry(const char* name) {
-  auto* e = new QLineEdit;
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
-// A prompt whose mnemonic goes to its entry.
-QLabel* prompt(const char* entryName, QWidget* buddy) {
-  auto* l = new QLabel;
-  l->setObjectName(QString::fromLatin1(entryName) + QStringLiteral("_PROMPT"));
-  l->setBuddy(buddy);
-  return l;
+  return named(new QLineEdit, QString::fromLatin1(name));
 }
 } // namespace
 
@@ -63,28 +54,17 @@ UpdateOperator::UpdateOperator(Request request, Table<Users>& users, QWidget* pa
   auto* top = new QFormLayout;
   top->addRow(prompt("USR_USERNAME", name), name);
   top->addRow(prompt("USR_CERTIFYTITLE", title), title);
-  auto* contact = new QGroupBox;
-  contact->setObjectName(QStringLiteral("CONTACT"));
-  auto* contactRows = new QFormLayout(contact);
+  auto* contactRows = new QFormLayout;
   contactRows->addRow(prompt("USR_CONTACTGIVENNAME", given), given);
   contactRows->addRow(prompt("USR_CONTACTSURNAME", surname), surname);
   contactRows->addRow(prompt("USR_CONTACTPHONE", phone), phone);
-
-  auto* okButton = new QPushButton;
-  okButton->setObjectName(QStringLiteral("OK"));
-  okButton->setDefault(true);
-  auto* cancelButton = new QPushButton;
-  cancelButton->setObjectName(QStringLiteral("CANCEL"));
-  cancelButton->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  QGroupBox* contact = group("CONTACT", contactRows);
+  const OkCancel buttons = okCancelButtons();
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(contact);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   applyTexts(this, kTexts, G.Language);
   switch (request_) {
   case Request::Insert:
@@ -100,8 +80,8 @@ UpdateOperator::UpdateOperator(Request request, Table<Users>& users, QWidget* pa
 
   fields_.load();
   fields_.setReadOnly(request_ == Request::View);
-  connect(okButton, &QPushButton::clicked, this, &UpdateOperator::ok);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.ok, &QPushButton::clicked, this, &UpdateOperator::ok);
+  connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
   name->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "maintenance/UpdatePayer.h"
 
 #include "data/LookupField.h"
+#include "data/Widgets.h"
 #include "maintenance/PayerRules.h"
 #include "shell/AppFrame.h"
 #include "shell/ErrorManager.h"
@@ -114,22 +115,12 @@ constexpr const char* kTabOrder[] = {
     "CANCEL",
 };
 
-template <class W> W* named(W* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
-
 QLineEdit* entry(const char* name) {
   return named(new QLineEdit, QString::fromLatin1(name));
 }
 
 QCheckBox* checkBox(const char* name) {
   return named(new QCheckBox, QString::fromLatin1(name));
-}
-
-// Room for about `chars` characters of the entry's font.
-void fit(QWidget* w, int chars) {
-  w->setMinimumWidth(w->fontMetrics().averageCharWidth() * (chars + 2));
 }
 
 // A display-only entry: pale cyan, skipped by Tab, never typed into.
@@ -145,16 +136,8 @@ QLineEdit* displayOnly(const QString& name, int chars) {
 // A row of a grid: the prompt (named after its field) and the control it leads to.
 void addRow(QGridLayout* grid, const QString& fieldName, QWidget* control, int columnSpan = 1) {
   const int row = grid->rowCount();
-  auto* prompt = named(new QLabel, fieldName + QStringLiteral("_PROMPT"));
-  prompt->setBuddy(control);
-  grid->addWidget(prompt, row, 0);
+  grid->addWidget(prompt(fieldName, control), row, 0);
   grid->addWidget(control, row, 1, 1, columnSpan);
-}
-
-QGroupBox* group(const char* name, QLayout* layout) {
-  auto* box = named(new QGroupBox, QString::fromLatin1(name));
-  box->setLayout(layout);
-  return box;
 }
 
 QGridLayout* grid() {
@@ -219,19 +202,12 @@ UpdatePayer::UpdatePayer(Request request, Table<Payer>& payers, Table<Lookup>& l
   tabs_->addTab(buildNameTab(), QString());
   tabs_->addTab(buildSummaryTab(), QString());
   tabs_->addTab(buildGeneralTab(), QString());
-  auto* okButton = named(new QPushButton, QStringLiteral("OK"));
-  auto* cancelButton = named(new QPushButton, QStringLiteral("CANCEL"));
-  okButton->setDefault(true);
-  cancelButton->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  const OkCancel buttons = okCancelButtons();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
-  layout->addLayout(buttons);
-  connect(okButton, &QPushButton::clicked, this, &UpdatePayer::ok);
-  connect(cancelButton, &QPushButton::clicked, this, &UpdatePayer::reject);
+  layout->addLayout(buttons.row);
+  connect(buttons.ok, &QPushButton::clicked, this, &UpdatePayer::ok);
+  connect(buttons.cancel, &QPushButton::clicked, this, &UpdatePayer::reject);
 
   applyTexts(this, kTexts, G.Language);
   switch (request_) {
@@ -248,12 +224,7 @@ UpdatePayer::UpdatePayer(Request request, Table<Payer>& payers, Table<Lookup>& l
     break;
   }
   // Tab goes through the entries in reading order, tab page after tab page.
-  QWidget* previous = nullptr;
-  for (const char* name : kTabOrder) {
-    QWidget* next = findChild<QWidget*>(QString::fromLatin1(name));
-    if (previous && next) QWidget::setTabOrder(previous, next);
-    previous = next;
-  }
+  chainTabOrder(this, kTabOrder);
 
   showRecord();
   if (request_ == Request::View) {

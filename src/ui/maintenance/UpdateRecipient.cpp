@@ -1,6 +1,7 @@
 #include "maintenance/UpdateRecipient.h"
 
 #include "data/LookupField.h"
+#include "data/Widgets.h"
 #include "maintenance/RecipientRules.h"
 #include "shell/ErrorManager.h"
 #include "shell/Globals.h"
@@ -97,28 +98,6 @@ constexpr const char* kTabOrder[] = {
     "CANCEL",
 };
 
-template <class W> W* named(W* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
-
-// Room for about `chars` characters of the entry's font.
-void fit(QWidget* w, int chars) {
-  w->setMinimumWidth(w->fontMetrics().averageCharWidth() * (chars + 2));
-}
-
-QLabel* prompt(const QString& fieldName, QWidget* control) {
-  auto* p = named(new QLabel, fieldName + QStringLiteral("_PROMPT"));
-  p->setBuddy(control);
-  return p;
-}
-
-QGroupBox* group(const char* name, QLayout* layout) {
-  auto* box = named(new QGroupBox, QString::fromLatin1(name));
-  box->setLayout(layout);
-  return box;
-}
-
 // Locked (display only, pale cyan) or open for typing with the default background.
 void lock(QWidget* w, bool locked) {
   w->setEnabled(!locked);
@@ -153,20 +132,13 @@ UpdateRecipient::UpdateRecipient(Request request, Workspace& ws, Table<Recipient
   incomeLines->addWidget(buildIncomeLine(1));
   incomeLines->addWidget(buildIncomeLine(2));
 
-  auto* okButton = named(new QPushButton, QStringLiteral("OK"));
-  auto* cancelButton = named(new QPushButton, QStringLiteral("CANCEL"));
-  okButton->setDefault(true);
-  cancelButton->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  const OkCancel buttons = okCancelButtons();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(incomeLines);
-  layout->addLayout(buttons);
-  connect(okButton, &QPushButton::clicked, this, &UpdateRecipient::ok);
-  connect(cancelButton, &QPushButton::clicked, this, &UpdateRecipient::reject);
+  layout->addLayout(buttons.row);
+  connect(buttons.ok, &QPushButton::clicked, this, &UpdateRecipient::ok);
+  connect(buttons.cancel, &QPushButton::clicked, this, &UpdateRecipient::reject);
 
   applyTexts(this, kTexts, G.Language);
   switch (request_) {
@@ -182,12 +154,7 @@ UpdateRecipient::UpdateRecipient(Request request, Workspace& ws, Table<Recipient
   case Request::Delete:
     break;
   }
-  QWidget* previous = nullptr;
-  for (const char* name : kTabOrder) {
-    QWidget* next = findChild<QWidget*>(QString::fromLatin1(name));
-    if (previous && next) QWidget::setTabOrder(previous, next);
-    previous = next;
-  }
+  chainTabOrder(this, kTabOrder);
 
   showRecord();
   if (request_ == Request::View) {

@@ -1,6 +1,7 @@
 #include "maintenance/UpdateTransmitter.h"
 
 #include "data/LookupField.h"
+#include "data/Widgets.h"
 #include "maintenance/TransmitterRules.h"
 #include "shell/Globals.h"
 #include "shell/HelpViewer.h"
@@ -71,15 +72,6 @@ constexpr std::int32_t kFederalTransmitterTypes = 15;
 constexpr std::int32_t kQuebecTransmitterTypes = 16;
 constexpr std::int32_t kQuebecSlipSources = 17;
 
-template <class W> W* named(W* w, const char* object) {
-  w->setObjectName(QString::fromLatin1(object));
-  return w;
-}
-
-QLabel* prompt(const char* control) {
-  return named(new QLabel, (QByteArray(control) + "_PROMPT").constData());
-}
-
 QString numberOrBlank(std::int64_t n) {
   return n == 0 ? QString() : QString::number(n);
 }
@@ -105,17 +97,10 @@ UpdateTransmitter::UpdateTransmitter(QWidget* parent)
   auto* tabs = named(new QTabWidget, "TABS");
   tabs->addTab(buildGeneralTab(), QString());
   tabs->addTab(buildFilingTab(), QString());
-  auto* okButton = named(new QPushButton, "OK");
-  okButton->setDefault(true);
-  auto* cancelButton = named(new QPushButton, "CANCEL");
-  cancelButton->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  const OkCancel buttons = okCancelButtons();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   applyTexts(this, kTexts, G.Language);
   setWindowTitle(inserting_
                      ? say("Adding the Transmitter", "Ajouter un transmetteur")
@@ -145,15 +130,10 @@ UpdateTransmitter::UpdateTransmitter(QWidget* parent)
                                "L_TRANSMITTERTYPEFED",
                                "OK",
                                "CANCEL"};
-  QWidget* previous = nullptr;
-  for (const char* name : order) {
-    QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
-    if (previous && w) setTabOrder(previous, w);
-    previous = w;
-  }
+  chainTabOrder(this, order);
 
-  connect(okButton, &QPushButton::clicked, this, &UpdateTransmitter::ok);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.ok, &QPushButton::clicked, this, &UpdateTransmitter::ok);
+  connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
   if (start == TransmitterStart::Failed) { // told by the table manager
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return;

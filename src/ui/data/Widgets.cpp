@@ -1,0 +1,46 @@
+#include "data/Widgets.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace nr4 {
+
+void fit(QWidget* w, int chars) {
+  w->setMinimumWidth(w->fontMetrics().averageCharWidth() * (chars + 2));
+}
+
+QLabel* prompt(const QString& fieldName, QWidget* buddy) {
+  auto* p = named(new QLabel, fieldName + QStringLiteral("_PROMPT"));
+  if (buddy) p->setBuddy(buddy);
+  return p;
+}
+
+QGroupBox* group(const QString& name, QLayout* layout) {
+  auto* box = named(new QGroupBox, name);
+  box->setLayout(layout);
+  return box;
+}
+
+OkCancel okCancelButtons() {
+  OkCancel b{named(new QPushButton, QStringLiteral("OK")),
+             named(new QPushButton, QStringLiteral("CANCEL")), new QHBoxLayout};
+  b.ok->setDefault(true);
+  b.cancel->setAutoDefault(false);
+  b.row->addStretch();
+  b.row->addWidget(b.ok);
+  b.row->addWidget(b.cancel);
+  return b;
+}
+
+void chainTabOrder(QWidget* form, const char* const* names, std::size_t count) {
+  QWidget* previous = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    QWidget* next = form->findChild<QWidget*>(QString::fromLatin1(names[i]));
+    if (previous && next) QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+}
+
+} // namespace nr4

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+namespace nr4 {
+
+// Gives `w` the object name its texts, tab order and tests find it by.
+template <class W> W* named(W* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+// Room for about `chars` characters of the widget's font.
+void fit(QWidget* w, int chars);
+
+// The prompt of a field, named after it, whose mnemonic goes to `buddy` when there is one.
+QLabel* prompt(const QString& fieldName, QWidget* buddy = nullptr);
+
+QGroupBox* group(const QString& name, QLayout* layout);
+
+// A form's OK (the default button) and Cancel, right-aligned in `row`.
+struct OkCancel {
+  QPushButton* ok;
+  QPushButton* cancel;
+  QHBoxLayout* row;
+};
+OkCancel okCancelButtons();
+
+// Tab goes through the named children of `form` in the order given; names not found are skipped.
+void chainTabOrder(QWidget* form, const char* const* names, std::size_t count);
+template <std::size_t N> void chainTabOrder(QWidget* form, const char* const (&names)[N]) {
+  chainTabOrder(form, names, N);
+}
+
+} // namespace nr4
