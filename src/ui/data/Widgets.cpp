@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace nr4 {
 
@@ -32,6 +34,15 @@ OkCancel okCancelButtons() {
   b.row->addWidget(b.ok);
   b.row->addWidget(b.cancel);
   return b;
+}
+
+void focusOn(QWidget* w) {
+  if (!w) return;
+  for (QWidget* page = w; page && page->parentWidget(); page = page->parentWidget())
+    if (qobject_cast<QStackedWidget*>(page->parentWidget()))
+      if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+        tabs->setCurrentWidget(page);
+  w->setFocus(Qt::OtherFocusReason);
 }
 
 void chainTabOrder(QWidget* form, const char* const* names, std::size_t count) {

@@ -35,6 +35,9 @@ struct OkCancel {
 };
 OkCancel okCancelButtons();
 
+// Puts the focus on `w` (when there is one), first showing the tab page that holds it.
+void focusOn(QWidget* w);
+
 // Tab goes through the named children of `form` in the order given; names not found are skipped.
 void chainTabOrder(QWidget* form, const char* const* names, std::size_t count);
 template <std::size_t N> void chainTabOrder(QWidget* form, const char* const (&names)[N]) {

@@ -1,8 +1,8 @@
 #include "maintenance/UpdateOperator.h"
 
 #include "data/Widgets.h"
+#include "maintenance/FormWindow.h"
 #include "maintenance/OperatorRules.h"
-#include "shell/ErrorManager.h"
 #include "shell/Globals.h"
 #include "shell/Texts.h"
 
@@ -66,17 +66,8 @@ UpdateOperator::UpdateOperator(Request request, Table<Users>& users, QWidget* pa
   layout->addWidget(contact);
   layout->addLayout(buttons.row);
   applyTexts(this, kTexts, G.Language);
-  switch (request_) {
-  case Request::Insert:
-    setWindowTitle(say("Adding An Operator", "Ajouter un opérateur"));
-    break;
-  case Request::Change:
-    setWindowTitle(say("Changing Operator Data", "Modification des données d'opérateur"));
-    break;
-  default:
-    setWindowTitle(QStringLiteral("View Record"));
-    break;
-  }
+  setFormTitle(this, request_, say("Adding An Operator", "Ajouter un opérateur"),
+               say("Changing Operator Data", "Modification des données d'opérateur"));
 
   fields_.load();
   fields_.setReadOnly(request_ == Request::View);
@@ -108,7 +99,7 @@ void UpdateOperator::ok() {
 }
 
 Response UpdateOperator::deleteOperator(Table<Users>& users) {
-  if (ErrorManager::instance().throwMessage(11) != MessageButton::Yes) return Response::Cancelled;
+  if (!deleteConfirmed()) return Response::Cancelled;
   return users.remove() == Status::Ok ? Response::Completed : Response::Cancelled;
 }
 

@@ -2,11 +2,10 @@
 
 #include "data/LookupField.h"
 #include "data/Widgets.h"
+#include "maintenance/FormWindow.h"
 #include "maintenance/PayerRules.h"
 #include "shell/AppFrame.h"
-#include "shell/ErrorManager.h"
 #include "shell/Globals.h"
-#include "shell/MessageService.h"
 #include "shell/Texts.h"
 
 #include <QCheckBox>
@@ -19,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -146,20 +144,6 @@ QGridLayout* grid() {
   return g;
 }
 
-// Shows the tab page that holds `w`, so that the focus put on it can be seen.
-void reveal(QWidget* w) {
-  for (QWidget* page = w; page && page->parentWidget(); page = page->parentWidget())
-    if (qobject_cast<QStackedWidget*>(page->parentWidget()))
-      if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
-        tabs->setCurrentWidget(page);
-}
-
-void focusOn(QWidget* w) {
-  if (!w) return;
-  reveal(w);
-  w->setFocus(Qt::OtherFocusReason);
-}
-
 // The NR account number as it is typed: up to three letters, made capitals, then up to six
 // digits once the three letters are there.
 class NrAccountValidator : public QValidator {
@@ -210,19 +194,8 @@ UpdatePayer::UpdatePayer(Request request, Table<Payer>& payers, Table<Lookup>& l
   connect(buttons.cancel, &QPushButton::clicked, this, &UpdatePayer::reject);
 
   applyTexts(this, kTexts, G.Language);
-  switch (request_) {
-  case Request::Insert:
-    setWindowTitle(say("Adding a Payer", "Ajouter un payeur"));
-    break;
-  case Request::Change:
-    setWindowTitle(say("Changing a Payer", "Modification des données de payeur"));
-    break;
-  case Request::View:
-    setWindowTitle(QStringLiteral("View Record"));
-    break;
-  case Request::Delete:
-    break;
-  }
+  setFormTitle(this, request_, say("Adding a Payer", "Ajouter un payeur"),
+               say("Changing a Payer", "Modification des données de payeur"));
   // Tab goes through the entries in reading order, tab page after tab page.
   chainTabOrder(this, kTabOrder);
 
@@ -242,14 +215,8 @@ UpdatePayer::~UpdatePayer() = default;
 
 LookupField* UpdatePayer::lookup(const QString& name, std::int32_t topic, bool byCode, int width,
                                  std::int32_t* recordNumber, QString* code) {
-  auto* field =
-      new LookupField(name, loo_, topic, byCode ? LookupColumn::Code : LookupColumn::Description);
-  field->entry()->setMaxLength(width);
-  fit(field->entry(), width);
-  field->setRecordNumber(recordNumber);
-  field->addCopy(LookupColumn::Code, code);
-  lookups_.push_back(field);
-  return field;
+  lookups_.push_back(formLookup(loo_, name, topic, byCode, width, recordNumber, code));
+  return lookups_.back();
 }
 
 QWidget* UpdatePayer::buildNameTab() {
@@ -486,7 +453,7 @@ void UpdatePayer::ok() {
   }
   const PayerSave saved = savePayer(payers_, loo_, request_ == Request::Insert);
   if (saved.mismatch) {
-    refuseMismatch();
+    refuseProvinceCountryMismatch(*province_, *country_);
     return;
   }
   if (saved.failedField >= 0) {
@@ -508,29 +475,15 @@ void UpdatePayer::ok() {
   accept();
 }
 
-void UpdatePayer::refuseMismatch() {
-  province_->setFlagged(true);
-  country_->setFlagged(true);
-  focusOn(province_->entry());
-  MessageRequest r;
-  r.caption = say("ERROR requiring correction", "ERREUR - Correction requise");
-  r.text = say("Mismatched province and country", "Le province n'existe pas dans ce pays.");
-  r.icon = MessageIcon::Stop;
-  r.beep = true;
-  messageService().show(r);
-}
-
 void UpdatePayer::reject() {
-  if (request_ != Request::View && shownValues() != opened_ &&
-      ErrorManager::instance().throwMessage(10) != MessageButton::Yes)
-    return;
+  if (!mayDiscardChanges(request_, shownValues(), opened_)) return;
   // A new payer that was never stored must not stay the current payer.
   if (request_ == Request::Insert) SetCurrentPayer(previousPayer_, previousPayerName_);
   QDialog::reject();
 }
 
 Response UpdatePayer::deletePayer(Table<Payer>& payers) {
-  if (ErrorManager::instance().throwMessage(11) != MessageButton::Yes) return Response::Cancelled;
+  if (!deleteConfirmed()) return Response::Cancelled;
   return payers.remove() == Status::Ok ? Response::Completed : Response::Cancelled;
 }
 

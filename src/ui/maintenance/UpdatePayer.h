@@ -63,7 +63,6 @@ private:
                       std::function<void(int)> picked);
   void showRecord(); // entries, lookup fields and drop lists from the buffer
   void ok();
-  void refuseMismatch();
   QStringList shownValues() const;
 
   Request request_;

@@ -2,8 +2,8 @@
 
 #include "data/LookupField.h"
 #include "data/Widgets.h"
+#include "maintenance/FormWindow.h"
 #include "maintenance/RecipientRules.h"
-#include "shell/ErrorManager.h"
 #include "shell/Globals.h"
 #include "shell/MessageService.h"
 #include "shell/Texts.h"
@@ -141,19 +141,8 @@ UpdateRecipient::UpdateRecipient(Request request, Workspace& ws, Table<Recipient
   connect(buttons.cancel, &QPushButton::clicked, this, &UpdateRecipient::reject);
 
   applyTexts(this, kTexts, G.Language);
-  switch (request_) {
-  case Request::Insert:
-    setWindowTitle(say("Adding a Recipient", "Ajouter un bénéficiaire"));
-    break;
-  case Request::Change:
-    setWindowTitle(say("Changing a Recipient", "Modification des données de bénéficiaire"));
-    break;
-  case Request::View:
-    setWindowTitle(QStringLiteral("View Record"));
-    break;
-  case Request::Delete:
-    break;
-  }
+  setFormTitle(this, request_, say("Adding a Recipient", "Ajouter un bénéficiaire"),
+               say("Changing a Recipient", "Modification des données de bénéficiaire"));
   chainTabOrder(this, kTabOrder);
 
   showRecord();
@@ -185,14 +174,8 @@ QLineEdit* UpdateRecipient::text(const char* name, QString* field, int width, bo
 
 LookupField* UpdateRecipient::lookup(const QString& name, std::int32_t topic, bool byCode,
                                      int width, std::int32_t* recordNumber, QString* code) {
-  auto* field =
-      new LookupField(name, loo_, topic, byCode ? LookupColumn::Code : LookupColumn::Description);
-  field->entry()->setMaxLength(width);
-  fit(field->entry(), width);
-  field->setRecordNumber(recordNumber);
-  field->addCopy(LookupColumn::Code, code);
-  lookups_.push_back(field);
-  return field;
+  lookups_.push_back(formLookup(loo_, name, topic, byCode, width, recordNumber, code));
+  return lookups_.back();
 }
 
 QWidget* UpdateRecipient::buildRecipientGroup() {
@@ -447,7 +430,7 @@ void UpdateRecipient::ok() {
   BuildRecipientNames(rec_);
   showNames();
   if (provinceCountryMismatch(rec_.PROV, rec_.COUNTRY_CODE)) {
-    refuseMismatch();
+    refuseProvinceCountryMismatch(*province_, *country_);
     return;
   }
   prepareRecipientForSave(loo_, rec_);
@@ -477,28 +460,14 @@ void UpdateRecipient::ok() {
   accept();
 }
 
-void UpdateRecipient::refuseMismatch() {
-  province_->setFlagged(true);
-  country_->setFlagged(true);
-  province_->entry()->setFocus();
-  MessageRequest r;
-  r.caption = say("ERROR requiring correction", "ERREUR - Correction requise");
-  r.text = say("Mismatched province and country", "Le province n'existe pas dans ce pays.");
-  r.icon = MessageIcon::Stop;
-  r.beep = true;
-  messageService().show(r);
-}
-
 void UpdateRecipient::reject() {
-  if (request_ != Request::View && shownValues() != opened_ &&
-      ErrorManager::instance().throwMessage(10) != MessageButton::Yes)
-    return;
+  if (!mayDiscardChanges(request_, shownValues(), opened_)) return;
   QDialog::reject();
 }
 
 Response UpdateRecipient::deleteRecipient(Workspace& ws, Table<Recipient>& recipients,
                                           Table<Payer>& payers) {
-  if (ErrorManager::instance().throwMessage(11) != MessageButton::Yes) return Response::Cancelled;
+  if (!deleteConfirmed()) return Response::Cancelled;
   return storeRecipient(ws, recipients, payers, RecipientEdit::Deleted) == Status::Ok
              ? Response::Completed
              : Response::Cancelled;

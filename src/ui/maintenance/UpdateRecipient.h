@@ -76,7 +76,6 @@ private:
   void showNames();
   void showExemption(int line, bool focus);
   void ok();
-  void refuseMismatch();
   QStringList shownValues() const;
 
   Request request_;
