@@ -57,8 +57,9 @@ WorkStatus encodeDigits(std::int64_t units, const Shown& shown, const FieldRef& 
 }
 
 WorkStatus encodeAmount(const Decimal& amount, const FieldRef& f, const Picture& p, char* out) {
-  const Decimal exact = amount.rescaled(p.decimals);
-  if (exact != amount)
+  const bool sameScale = amount.scale() == p.decimals; // nearly every amount: exact as it is
+  const Decimal exact = sameScale ? amount : amount.rescaled(p.decimals);
+  if (!sameScale && exact != amount)
     return fieldFailure(f, QStringLiteral("%1 has more decimals than picture %2 holds.")
                                .arg(amount.toString(), QLatin1String(f.picture)));
   return encodeDigits(
@@ -83,28 +84,40 @@ WorkResult<std::int64_t> decodeNumber(QByteArrayView bytes, const FieldRef& f) {
   return *n;
 }
 
-// Into `target`, whose room is used again when it has enough.
-WorkStatus decodeText(QByteArrayView bytes, const FieldRef& f, QString& target) {
+// The bytes without their trailing blanks, eight at a time: most of a record is blank.
+QByteArrayView withoutTrailingBlanks(QByteArrayView bytes) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020;
   qsizetype end = bytes.size();
+  std::uint64_t eight = 0;
+  while (end >= 8) {
+    std::memcpy(&eight, bytes.data() + end - 8, 8);
+    if (eight != kBlanks) break;
+    end -= 8;
+  }
   while (end > 0 && bytes[end - 1] == ' ')
     --end;
-  const QByteArrayView kept = bytes.first(end);
+  return bytes.first(end);
+}
+
+// Into `target`, whose room is used again when it has enough.
+WorkStatus decodeText(QByteArrayView bytes, const FieldRef& f, QString& target) {
+  const QByteArrayView kept = withoutTrailingBlanks(bytes);
   if (kept.isEmpty()) {
     target.truncate(0);
     return {};
   }
   // Outside 0x80 to 0x9F the bytes of Windows-1252 are those of Latin-1, and nearly every
-  // field holds none of them.
-  const auto c1 = [](char raw) {
-    return static_cast<unsigned char>(raw) >= 0x80 && static_cast<unsigned char>(raw) < 0xA0;
-  };
-  if (std::none_of(kept.begin(), kept.end(), c1)) {
-    target.resize(kept.size());
-    QChar* out = target.data();
-    for (qsizetype i = 0; i < kept.size(); ++i)
-      out[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(kept[i])));
-    return {};
+  // field holds none of them: they are read as Latin-1 in a pass without a branch
+  // (vectorised), and again through the character set's table only when one is there.
+  target.resize(kept.size());
+  auto* out = reinterpret_cast<char16_t*>(target.data());
+  unsigned c1 = 0;
+  for (qsizetype i = 0; i < kept.size(); ++i) {
+    const auto b = static_cast<unsigned char>(kept[i]);
+    c1 |= (b >= 0x80) & (b < 0xA0);
+    out[i] = b;
   }
+  if (!c1) return {};
   for (const char raw : kept) {
     const auto b = static_cast<unsigned char>(raw);
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)

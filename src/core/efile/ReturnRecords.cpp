@@ -6,7 +6,7 @@ namespace {
 // Width of the contact name in a summary record.
 constexpr int kContactNameWidth = 22;
 
-bool isBlank(const QString& text) {
+bool isBlank(QStringView text) {
   for (const QChar c : text)
     if (c != u' ') return false;
   return true;
@@ -18,6 +18,14 @@ bool allDigits(QStringView text) {
   return true;
 }
 
+// The number of digits that allDigits accepted, at most 18 of them.
+std::int64_t digitsValue(QStringView digits) {
+  std::int64_t n = 0;
+  for (const QChar c : digits)
+    n = n * 10 + (c.unicode() - u'0');
+  return n;
+}
+
 QString quoted(const QString& text) {
   return u'"' + text + u'"';
 }
@@ -26,8 +34,8 @@ QString quoted(const QString& text) {
 // record receives: blanks around it are ignored and a blank text is 0. Anything but digits
 // cannot be written as a number, and is refused rather than written as 0.
 WorkResult<std::int64_t> textNumber(const QString& text, const char* field) {
-  const QString digits = text.trimmed();
-  if (digits.size() <= 18 && allDigits(digits)) return digits.isEmpty() ? 0 : digits.toLongLong();
+  const QStringView digits = QStringView(text).trimmed();
+  if (digits.size() <= 18 && allDigits(digits)) return digitsValue(digits);
   return WorkResult<std::int64_t>::failure(
       QStringLiteral("%1 %2 is not a number.").arg(QLatin1String(field), quoted(text)));
 }
@@ -43,13 +51,15 @@ struct AccountGroup {
 };
 
 WorkResult<AccountGroup> accountGroup(const QString& account, const char* field) {
-  const QString digits = account.mid(3, 6).leftJustified(6, u' ');
-  if (!isBlank(digits) && !allDigits(digits))
+  // Digits fewer than six read as if blanks filled them out.
+  const QStringView digits = QStringView(account).mid(3, 6);
+  const bool blank = isBlank(digits);
+  if (!blank && !(digits.size() == 6 && allDigits(digits)))
     return WorkResult<AccountGroup>::failure(
         QStringLiteral("%1 %2 is not 3 letters followed by 6 digits.")
             .arg(QLatin1String(field), quoted(account)));
   AccountGroup g;
-  g.digits = isBlank(digits) ? 0 : digits.toLongLong();
+  g.digits = blank ? 0 : digitsValue(digits);
   g.letters = g.digits == 0 ? QString() : account.left(3);
   g.rest = account.mid(9);
   return g;
