@@ -1,18 +1,13 @@
 #include "maintenance/BrowsePayers.h"
 
-#include "maintenance/PayerRules.h"
 #include "maintenance/UpdatePayer.h"
 #include "shell/Globals.h"
 #include "shell/ModalTo.h"
 #include "shell/Texts.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace nr4 {
 namespace {
@@ -27,13 +22,6 @@ constexpr UiText kTexts[] = {
     {"PYR_NUMBERSLIPSNR_PROMPT", "Recipients with NR4 data", "Bénéficiaires avec données NR4"},
     {"GROUP_MEMO", "Notes to yourself", "Notes à vous-même"},
 };
-
-QLabel* label(const QString& name) {
-  auto* l = new QLabel;
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText); // a payer's name is never markup
-  return l;
-}
 } // namespace
 
 BrowsePayers::BrowsePayers(QWidget* parent)
@@ -56,7 +44,7 @@ BrowsePayers::BrowsePayers(QWidget* parent)
                      listRows_.rec.USER_ID = typed;
                    });
   }
-  arrange(buildPanels());
+  arrange(panels_.build());
   applyTexts(this, kTexts, G.Language);
   if (!ready) { // the failure to open the payers or the codes has been told
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -77,54 +65,9 @@ BrowsePayers::~BrowsePayers() {
   delete form_;
 }
 
-QWidget* BrowsePayers::buildPanels() {
-  auto* side = new QWidget;
-  auto* layout = new QVBoxLayout(side);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* address = new QVBoxLayout;
-  for (size_t i = 0; i < nameAddress_.size(); ++i) {
-    nameAddress_[i] = label(QStringLiteral("NAMEADDR_%1").arg(i + 1));
-    address->addWidget(nameAddress_[i]);
-  }
-  auto* nameGroup = new QGroupBox;
-  nameGroup->setObjectName(QStringLiteral("GROUP_NAMEADDR"));
-  nameGroup->setLayout(address);
-  layout->addWidget(nameGroup);
-
-  auto* counts = new QGridLayout;
-  onFile_ = label(QStringLiteral("PYR_NUMBERONFILE"));
-  slips_ = label(QStringLiteral("PYR_NUMBERSLIPSNR"));
-  int row = 0;
-  for (QLabel* count : {onFile_, slips_}) {
-    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    counts->addWidget(label(count->objectName() + QStringLiteral("_PROMPT")), row, 0);
-    counts->addWidget(count, row++, 1);
-  }
-  layout->addLayout(counts);
-
-  memo_ = label(QStringLiteral("PYR_MEMO"));
-  memo_->setWordWrap(true);
-  memo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* memoLayout = new QVBoxLayout;
-  memoLayout->addWidget(memo_);
-  auto* memoGroup = new QGroupBox;
-  memoGroup->setObjectName(QStringLiteral("GROUP_MEMO"));
-  memoGroup->setLayout(memoLayout);
-  layout->addWidget(memoGroup, 1);
-  return side;
-}
-
-void BrowsePayers::showPanels(const Payer* payer) {
-  const NameAddressLines lines = payer ? payerNameAddress(*payer, loo_) : NameAddressLines{};
-  for (size_t i = 0; i < lines.size(); ++i)
-    nameAddress_[i]->setText(lines[i]);
-  onFile_->setText(payer ? QString::number(payer->NUMBERONFILE) : QString());
-  slips_->setText(payer ? QString::number(payer->NUMBERSLIPSNR) : QString());
-  memo_->setText(payer ? payer->MEMO : QString());
-}
-
 void BrowsePayers::highlightChanged(std::int64_t rowid) {
-  showPanels(rowid != 0 && payers_.fetchRowid(rowid) == Status::Ok ? &payers_.rec : nullptr);
+  panels_.show(rowid != 0 && payers_.fetchRowid(rowid) == Status::Ok ? &payers_.rec : nullptr,
+               loo_);
 }
 
 bool BrowsePayers::fetchHighlighted() {

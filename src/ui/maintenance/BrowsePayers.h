@@ -8,11 +8,9 @@
 #include "data/Records.h"
 #include "data/Table.h"
 #include "data/Workspace.h"
+#include "maintenance/PayerPanels.h"
 
 #include <QPointer>
-#include <array>
-
-class QLabel;
 
 namespace nr4 {
 
@@ -34,20 +32,15 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  QWidget* buildPanels();
   bool fetchHighlighted();
   void openForm(Request request);
   void formDone(Request request, Response response, std::int64_t rowid);
-  void showPanels(const Payer* payer); // nullptr: blank
 
   Workspace ws_;
   Table<Payer> payers_;   // the window's record
   Table<Payer> listRows_; // the list's own reading
   Table<Lookup> loo_;
-  QLabel* onFile_ = nullptr;
-  QLabel* slips_ = nullptr;
-  QLabel* memo_ = nullptr;
-  std::array<QLabel*, 5> nameAddress_{};
+  PayerPanels panels_;
   QPointer<UpdatePayer> form_;
 };
 

@@ -5,11 +5,6 @@
 #include "shell/Globals.h"
 #include "shell/Texts.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
-
 namespace nr4 {
 namespace {
 constexpr UiText kTexts[] = {
@@ -19,13 +14,6 @@ constexpr UiText kTexts[] = {
 };
 
 constexpr int kPanelWidth = 35; // each name-and-address line
-
-QLabel* label(const QString& name) {
-  auto* l = new QLabel;
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText); // a payer's name is never markup
-  return l;
-}
 } // namespace
 
 TagPayers* TagPayers::run(QWidget* opener, int tagNumber, bool preTag,
@@ -47,7 +35,8 @@ TagPayers::TagPayers(int tagNumber, bool preTag, QWidget* parent)
                        "Plus d'enregistrements choisis!"},
                       parent),
       payers_(workspace(), tables::Payer), listRows_(workspace(), tables::Payer),
-      walked_(workspace(), tables::Payer), loo_(workspace(), tables::Lookup), preTag_(preTag) {
+      walked_(workspace(), tables::Payer), loo_(workspace(), tables::Lookup), preTag_(preTag),
+      panels_(kPanelWidth) {
   setObjectName(QStringLiteral("TagPayers"));
   setWindowTitle(QStringLiteral("Select From All Payers"));
   ready_ = payers_.open() && listRows_.open() && walked_.open() && loo_.open();
@@ -66,46 +55,9 @@ TagPayers::TagPayers(int tagNumber, bool preTag, QWidget* parent)
                      listRows_.rec.USER_ID = typed;
                    });
   }
-  arrange(buildPanels());
+  arrange(panels_.build());
   applyTexts(this, kTexts, language());
   if (ready_) start();
-}
-
-QWidget* TagPayers::buildPanels() {
-  auto* side = new QWidget;
-  auto* layout = new QVBoxLayout(side);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* address = new QVBoxLayout;
-  for (size_t i = 0; i < nameAddress_.size(); ++i) {
-    nameAddress_[i] = label(QStringLiteral("NAMEADDR_%1").arg(i + 1));
-    address->addWidget(nameAddress_[i]);
-  }
-  auto* nameGroup = new QGroupBox;
-  nameGroup->setObjectName(QStringLiteral("GROUP_NAMEADDR"));
-  nameGroup->setLayout(address);
-  layout->addWidget(nameGroup);
-
-  auto* counts = new QGridLayout;
-  onFile_ = label(QStringLiteral("PYR_NUMBERONFILE"));
-  slips_ = label(QStringLiteral("PYR_NUMBERSLIPSNR"));
-  int row = 0;
-  for (QLabel* count : {onFile_, slips_}) {
-    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    counts->addWidget(label(count->objectName() + QStringLiteral("_PROMPT")), row, 0);
-    counts->addWidget(count, row++, 1);
-  }
-  layout->addLayout(counts);
-
-  memo_ = label(QStringLiteral("PYR_MEMO"));
-  memo_->setWordWrap(true);
-  memo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* memoLayout = new QVBoxLayout;
-  memoLayout->addWidget(memo_);
-  auto* memoGroup = new QGroupBox;
-  memoGroup->setObjectName(QStringLiteral("GROUP_MEMO"));
-  memoGroup->setLayout(memoLayout);
-  layout->addWidget(memoGroup, 1);
-  return side;
 }
 
 std::int32_t TagPayers::fetchRecord(std::int64_t rowid) {
@@ -118,12 +70,7 @@ void TagPayers::orderWalk() {
 }
 
 void TagPayers::showPanels(bool any) {
-  const NameAddressLines lines = any ? payerNameAddress(payers_.rec, loo_) : NameAddressLines{};
-  for (size_t i = 0; i < lines.size(); ++i)
-    nameAddress_[i]->setText(lines[i].left(kPanelWidth));
-  onFile_->setText(any ? QString::number(payers_.rec.NUMBERONFILE) : QString());
-  slips_->setText(any ? QString::number(payers_.rec.NUMBERSLIPSNR) : QString());
-  memo_->setText(any ? payers_.rec.MEMO : QString());
+  panels_.show(any ? &payers_.rec : nullptr, loo_);
 }
 
 std::int64_t TagPayers::preTag() {

@@ -4,11 +4,8 @@
 // tags, or for the jobs that print per recipient builds the print sequence.
 #include "data/Records.h"
 #include "data/Table.h"
+#include "maintenance/PayerPanels.h"
 #include "selection/SelectionWindow.h"
-
-#include <array>
-
-class QLabel;
 
 namespace nr4 {
 
@@ -25,7 +22,6 @@ public:
 
 private:
   TagPayers(int tagNumber, bool preTag, QWidget* parent);
-  QWidget* buildPanels();
 
   std::int32_t listedRecord() const override { return listRows_.rec.AUTOINC; }
   std::int32_t walkedRecord() const override { return walked_.rec.AUTOINC; }
@@ -44,10 +40,7 @@ private:
   Table<Lookup> loo_;
   bool preTag_;
   bool ready_ = false;
-  std::array<QLabel*, 5> nameAddress_{};
-  QLabel* onFile_ = nullptr;
-  QLabel* slips_ = nullptr;
-  QLabel* memo_ = nullptr;
+  PayerPanels panels_;
 };
 
 } // namespace nr4
