@@ -9,10 +9,7 @@
 #include "shell/ModalTo.h"
 #include "shell/Texts.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,10 +32,6 @@ constexpr UiText kTexts[] = {
     {"GROUP_TOTALS", "Totals", "Totaux"},
     {"NR4", "NR4", nullptr},
 };
-
-constexpr const char* kSlipNames[] = {"EMP_BOX16_GROSS",      "EMP_BOX17_WITHHELD",
-                                      "EMP_BOX18_EXEMPTCODE", "EMP_BOX26_GROSS",
-                                      "EMP_BOX27_WITHHELD",   "EMP_BOX28_EXEMPTCODE"};
 } // namespace
 
 void BrowseRecipients::showPayerRequired() {
@@ -58,7 +51,7 @@ BrowseRecipients::BrowseRecipients(QWidget* parent)
                    parent),
       recipients_(ws_, tables::Recipient), listRows_(ws_, tables::Recipient),
       payers_(ws_, tables::Payer), loo_(ws_, tables::Lookup), payer_(G.CurrentPayer),
-      slipFields_(QStringLiteral("BrowseRecipients")) {
+      facts_(QStringLiteral("BrowseRecipients"), "IDENT") {
   const bool open = recipients_.open() && listRows_.open() && payers_.open() && loo_.open();
   // The current payer names a stored payer, or the window has nothing to list.
   payers_.clear();
@@ -109,45 +102,14 @@ BrowseRecipients::BrowseRecipients(QWidget* parent)
 BrowseRecipients::~BrowseRecipients() = default;
 
 QWidget* BrowseRecipients::buildPanels() {
-  auto* facts = new QVBoxLayout;
-  for (size_t i = 0; i < ident_.size(); ++i) {
-    ident_[i] = named(new QLabel, QStringLiteral("IDENT_%1").arg(i + 1));
-    ident_[i]->setTextFormat(Qt::PlainText); // a recipient's name is never markup
-    facts->addWidget(ident_[i]);
-  }
-  auto* values = new QGridLayout;
-  Recipient& r = recipients_.rec;
-  for (size_t i = 0; i < slip_.size(); ++i) {
-    const QString name = QString::fromLatin1(kSlipNames[i]);
-    slip_[i] = named(new QLineEdit, name);
-    auto* prompt = named(new QLabel, name + QStringLiteral("_PROMPT"));
-    prompt->setBuddy(slip_[i]);
-    const int row = static_cast<int>(i);
-    values->addWidget(prompt, row, 0);
-    values->addWidget(slip_[i], row, 1);
-  }
-  slipFields_.money(slip_[0], &r.BOX16_GROSS);
-  slipFields_.money(slip_[1], &r.BOX17_WITHHELD);
-  slipFields_.text(slip_[2], &r.BOX18_EXEMPTCODE, 1);
-  slipFields_.money(slip_[3], &r.BOX26_GROSS);
-  slipFields_.money(slip_[4], &r.BOX27_WITHHELD);
-  slipFields_.text(slip_[5], &r.BOX28_EXEMPTCODE, 1);
-  slipFields_.setReadOnly(true);
-  for (QLineEdit* e : slip_) {
-    e->setFocusPolicy(Qt::ClickFocus);
-    setBackground(e, kDisplayOnly);
-  }
-  facts->addLayout(values);
-  auto* factsGroup = named(new QGroupBox, QStringLiteral("GROUP_FACTS"));
-  factsGroup->setLayout(facts);
+  QGroupBox* factsGroup = facts_.build(recipients_.rec);
 
   auto* nr4 = named(new QPushButton, QStringLiteral("NR4"));
   nr4->setAutoDefault(false);
   connect(nr4, &QPushButton::clicked, this, &BrowseRecipients::showTotals);
   auto* totals = new QVBoxLayout;
   totals->addWidget(nr4);
-  auto* totalsGroup = named(new QGroupBox, QStringLiteral("GROUP_TOTALS"));
-  totalsGroup->setLayout(totals);
+  QGroupBox* totalsGroup = group(QStringLiteral("GROUP_TOTALS"), totals);
 
   auto* side = new QWidget;
   auto* layout = new QVBoxLayout(side);
@@ -158,21 +120,8 @@ QWidget* BrowseRecipients::buildPanels() {
   return side;
 }
 
-void BrowseRecipients::showPanels(bool any) {
-  const std::array<QString, 5> lines =
-      any ? recipientPanel(recipients_.rec) : std::array<QString, 5>{};
-  for (size_t i = 0; i < lines.size(); ++i)
-    ident_[i]->setText(lines[i]);
-  if (any) {
-    slipFields_.load();
-  } else {
-    for (QLineEdit* e : slip_)
-      e->clear();
-  }
-}
-
 void BrowseRecipients::highlightChanged(std::int64_t rowid) {
-  showPanels(rowid != 0 && recipients_.fetchRowid(rowid) == Status::Ok);
+  facts_.show(rowid != 0 && recipients_.fetchRowid(rowid) == Status::Ok);
 }
 
 bool BrowseRecipients::fetchHighlighted() {

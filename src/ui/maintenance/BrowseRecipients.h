@@ -6,15 +6,10 @@
 // says so and does not open.
 #include "maintenance/BrowseWindow.h"
 
-#include "data/FormFields.h"
 #include "data/Records.h"
 #include "data/Table.h"
 #include "data/Workspace.h"
-
-#include <array>
-
-class QLabel;
-class QLineEdit;
+#include "maintenance/RecipientFacts.h"
 
 namespace nr4 {
 
@@ -43,7 +38,6 @@ private:
   QWidget* buildPanels();
   bool fetchHighlighted();
   void openForm(Request request);
-  void showPanels(bool any);
   void showTotals();
 
   Workspace ws_;
@@ -53,9 +47,7 @@ private:
   Table<Lookup> loo_;
   std::int32_t payer_;
   bool ready_ = false;
-  std::array<QLabel*, 5> ident_{};
-  std::array<QLineEdit*, 6> slip_{};
-  FormFields slipFields_;
+  RecipientFacts facts_;
 };
 
 } // namespace nr4

@@ -5,10 +5,7 @@
 #include "shell/MessageService.h"
 #include "shell/Texts.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace nr4 {
@@ -22,10 +19,6 @@ constexpr UiText kTexts[] = {
     {"EMP_BOX27_WITHHELD_PROMPT", "27 Tax withheld", "27 Impôt retenu"},
     {"EMP_BOX28_EXEMPTCODE_PROMPT", "28 Exemption code", "28 Code d'exemption"},
 };
-
-constexpr const char* kSlipNames[] = {"EMP_BOX16_GROSS",      "EMP_BOX17_WITHHELD",
-                                      "EMP_BOX18_EXEMPTCODE", "EMP_BOX26_GROSS",
-                                      "EMP_BOX27_WITHHELD",   "EMP_BOX28_EXEMPTCODE"};
 
 constexpr int kPanelWidth = 35; // each name-and-address line
 
@@ -63,7 +56,8 @@ TagRecipients::TagRecipients(int tagNumber, QWidget* parent)
                        "Plus d'enregistrements choisis"},
                       parent),
       recipients_(workspace(), tables::Recipient), listRows_(workspace(), tables::Recipient),
-      walked_(workspace(), tables::Recipient), slipFields_(QStringLiteral("TagRecipients")) {
+      walked_(workspace(), tables::Recipient),
+      facts_(QStringLiteral("TagRecipients"), "NAMEADDR", kPanelWidth) {
   setObjectName(QStringLiteral("TagRecipients"));
   setWindowTitle(QStringLiteral("Select from All Recipients"));
   ready_ = recipients_.open() && listRows_.open() && walked_.open();
@@ -95,44 +89,11 @@ void TagRecipients::setRange(Table<Recipient>& table) const {
 }
 
 QWidget* TagRecipients::buildPanels() {
-  auto* facts = new QVBoxLayout;
-  for (size_t i = 0; i < nameAddress_.size(); ++i) {
-    nameAddress_[i] = new QLabel;
-    nameAddress_[i]->setObjectName(QStringLiteral("NAMEADDR_%1").arg(i + 1));
-    nameAddress_[i]->setTextFormat(Qt::PlainText); // a recipient's name is never markup
-    facts->addWidget(nameAddress_[i]);
-  }
-  auto* values = new QGridLayout;
-  for (size_t i = 0; i < slip_.size(); ++i) {
-    const QString name = QString::fromLatin1(kSlipNames[i]);
-    slip_[i] = new QLineEdit;
-    slip_[i]->setObjectName(name);
-    auto* prompt = new QLabel;
-    prompt->setObjectName(name + QStringLiteral("_PROMPT"));
-    prompt->setBuddy(slip_[i]);
-    values->addWidget(prompt, static_cast<int>(i), 0);
-    values->addWidget(slip_[i], static_cast<int>(i), 1);
-  }
-  Recipient& r = recipients_.rec;
-  slipFields_.money(slip_[0], &r.BOX16_GROSS);
-  slipFields_.money(slip_[1], &r.BOX17_WITHHELD);
-  slipFields_.text(slip_[2], &r.BOX18_EXEMPTCODE, 1);
-  slipFields_.money(slip_[3], &r.BOX26_GROSS);
-  slipFields_.money(slip_[4], &r.BOX27_WITHHELD);
-  slipFields_.text(slip_[5], &r.BOX28_EXEMPTCODE, 1);
-  slipFields_.setReadOnly(true);
-  for (QLineEdit* e : slip_) {
-    e->setFocusPolicy(Qt::ClickFocus);
-    setBackground(e, kDisplayOnly);
-  }
-  facts->addLayout(values);
-  auto* group = new QGroupBox;
-  group->setObjectName(QStringLiteral("GROUP_FACTS"));
-  group->setLayout(facts);
+  QGroupBox* facts = facts_.build(recipients_.rec);
   auto* side = new QWidget;
   auto* layout = new QVBoxLayout(side);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(group);
+  layout->addWidget(facts);
   layout->addStretch();
   return side;
 }
@@ -147,16 +108,7 @@ void TagRecipients::orderWalk() {
 }
 
 void TagRecipients::showPanels(bool any) {
-  const std::array<QString, 5> lines =
-      any ? recipientPanel(recipients_.rec) : std::array<QString, 5>{};
-  for (size_t i = 0; i < lines.size(); ++i)
-    nameAddress_[i]->setText(lines[i].left(kPanelWidth));
-  if (any) {
-    slipFields_.load();
-    return;
-  }
-  for (QLineEdit* e : slip_)
-    e->clear();
+  facts_.show(any);
 }
 
 std::int32_t TagRecipients::confirm() {

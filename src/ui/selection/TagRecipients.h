@@ -1,15 +1,10 @@
 #pragma once
 // The recipient selection: the operator tags the recipients of the current payer whose slips or
 // labels are to be printed, and Continue builds the print sequence from the tags.
-#include "data/FormFields.h"
 #include "data/Records.h"
 #include "data/Table.h"
+#include "maintenance/RecipientFacts.h"
 #include "selection/SelectionWindow.h"
-
-#include <array>
-
-class QLabel;
-class QLineEdit;
 
 namespace nr4 {
 
@@ -43,9 +38,7 @@ private:
   Table<Recipient> listRows_;   // the list's own, which paging moves
   Table<Recipient> walked_;     // Tag All, Flip All and the search for tags
   bool ready_ = false;
-  std::array<QLabel*, 5> nameAddress_{};
-  std::array<QLineEdit*, 6> slip_{};
-  FormFields slipFields_;
+  RecipientFacts facts_;
 };
 
 } // namespace nr4
