@@ -144,16 +144,18 @@ template <WorkRecord R> constexpr auto kPictures = picturesOf<R>();
 } // namespace
 
 bool encodeWindows1252(QStringView text, char* out) {
-  // Latin-1 characters outside the C1 controls are their own bytes: nearly every text is
-  // written without the character set's table, in one pass without a branch (vectorised).
+  // ASCII, nearly every text, is its own bytes: one pass without a branch (vectorised) writes
+  // them and tells whether that was all. The other Latin-1 characters outside the C1 controls
+  // are their own bytes too; the rest go through the character set's table.
   const char16_t* chars = text.utf16();
-  unsigned others = 0;
+  char16_t any = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = chars[i];
-    others |= (c >= 0x80) & ((c < 0xA0) | (c > 0xFF));
-    out[i] = static_cast<char>(c);
+    any |= chars[i];
+    out[i] = static_cast<char>(chars[i]);
   }
-  if (!others) return true;
+  if (any < 0x80) return true;
+  const auto latin1 = [](char16_t c) { return c < 0x80 || (c >= 0xA0 && c <= 0xFF); };
+  if (std::all_of(chars, chars + text.size(), latin1)) return true;
   const auto bytes = cp1252::encode(text.toString());
   if (!bytes) return false;
   std::memcpy(out, bytes->constData(), static_cast<std::size_t>(bytes->size()));
