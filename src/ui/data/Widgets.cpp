@@ -1,13 +1,27 @@
 #include "data/Widgets.h"
 
+#include "data/FormFields.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 
 namespace nr4 {
+
+QLineEdit* entry(const QString& name) {
+  return named(new QLineEdit, name);
+}
+
+QLineEdit* shownEntry(const QString& name) {
+  QLineEdit* e = entry(name);
+  e->setFocusPolicy(Qt::NoFocus);
+  setBackground(e, kDisplayOnly);
+  return e;
+}
 
 void fit(QWidget* w, int chars) {
   w->setMinimumWidth(w->fontMetrics().averageCharWidth() * (chars + 2));

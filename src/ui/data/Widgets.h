@@ -8,6 +8,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -18,6 +19,11 @@ template <class W> W* named(W* w, const QString& name) {
   w->setObjectName(name);
   return w;
 }
+
+QLineEdit* entry(const QString& name);
+
+// A figure shown, never typed into: pale cyan and out of the focus chain.
+QLineEdit* shownEntry(const QString& name);
 
 // Room for about `chars` characters of the widget's font.
 void fit(QWidget* w, int chars);

@@ -1,5 +1,6 @@
 #include "maintenance/BrowseOperators.h"
 
+#include "data/Widgets.h"
 #include "maintenance/OperatorRules.h"
 #include "maintenance/UpdateOperator.h"
 #include "shell/Globals.h"
@@ -23,14 +24,6 @@ constexpr UiText kTexts[] = {
     {"SELECT", "&Select", "&Sélectionner"},
     {"CLOSE", "Close", "&Fermer"},
 };
-
-QLineEdit* shown(const char* name, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  e->setFocusPolicy(Qt::NoFocus);
-  setBackground(e, kDisplayOnly);
-  return e;
-}
 } // namespace
 
 BrowseOperators::BrowseOperators(QWidget* parent)
@@ -46,12 +39,11 @@ BrowseOperators::BrowseOperators(QWidget* parent)
     listUsers_.rec.USERNAME = typed;
   });
 
-  auto* contact = new QGroupBox(this);
-  contact->setObjectName(QStringLiteral("SUMMARYCONTACT"));
+  auto* contact = named(new QGroupBox(this), QStringLiteral("SUMMARYCONTACT"));
   auto* rows = new QVBoxLayout(contact);
-  QLineEdit* name = shown("L_SUMCONTACTNAME", contact);
-  QLineEdit* phone = shown("USR_CONTACTPHONE", contact);
-  QLineEdit* title = shown("USR_CERTIFYTITLE", contact);
+  QLineEdit* name = shownEntry(QStringLiteral("L_SUMCONTACTNAME"));
+  QLineEdit* phone = shownEntry(QStringLiteral("USR_CONTACTPHONE"));
+  QLineEdit* title = shownEntry(QStringLiteral("USR_CERTIFYTITLE"));
   rows->addWidget(name);
   rows->addWidget(phone);
   rows->addWidget(title);

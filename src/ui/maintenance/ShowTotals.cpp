@@ -60,12 +60,7 @@ ShowTotals::ShowTotals(QWidget* parent)
   setObjectName(QStringLiteral("ShowTotals"));
   setProperty("helpTopic", QStringLiteral("PayerTotals.htm"));
 
-  const auto figure = [](const char* name) {
-    auto* e = named(new QLineEdit, QString::fromLatin1(name));
-    e->setFocusPolicy(Qt::NoFocus);
-    setBackground(e, kDisplayOnly);
-    return e;
-  };
+  const auto figure = [](const char* name) { return shownEntry(QString::fromLatin1(name)); };
   QLineEdit* onFile = figure("L_ONFILE");
   QLineEdit* slips = figure("L_SLIPCOUNT");
   QLineEdit* box16 = figure("L_BOX16_GROSS");

@@ -27,10 +27,6 @@ constexpr UiText kTexts[] = {
     {"OK", "&OK", "&OK"},
     {"CANCEL", "Cancel", "&Annuler"},
 };
-
-QLineEdit* entry(const char* name) {
-  return named(new QLineEdit, QString::fromLatin1(name));
-}
 } // namespace
 
 UpdateOperator::UpdateOperator(Request request, Table<Users>& users, QWidget* parent)

@@ -113,10 +113,6 @@ constexpr const char* kTabOrder[] = {
     "CANCEL",
 };
 
-QLineEdit* entry(const char* name) {
-  return named(new QLineEdit, QString::fromLatin1(name));
-}
-
 QCheckBox* checkBox(const char* name) {
   return named(new QCheckBox, QString::fromLatin1(name));
 }

@@ -144,15 +144,9 @@ UpdateTransmitter::UpdateTransmitter(QWidget* parent)
 
 UpdateTransmitter::~UpdateTransmitter() = default;
 
-QLineEdit* UpdateTransmitter::entry(const char* name) {
-  return named(new QLineEdit, name);
-}
-
 QLineEdit* UpdateTransmitter::displayOnly(const char* name) {
-  QLineEdit* e = entry(name);
+  QLineEdit* e = shownEntry(QString::fromLatin1(name));
   e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  setBackground(e, kDisplayOnly);
   return e;
 }
 

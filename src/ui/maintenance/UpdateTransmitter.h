@@ -41,7 +41,6 @@ private:
   };
   QWidget* buildGeneralTab();
   QWidget* buildFilingTab();
-  QLineEdit* entry(const char* name);
   QLineEdit* displayOnly(const char* name);
   // A drop list filled from `topic` showing `field`; `editable` lists store what is picked.
   QComboBox* dropList(const char* name, std::int32_t topic, QString* field, bool zeroBased,
