@@ -1,6 +1,7 @@
 #include "data/WorkFiles.h"
 
 #include <QDir>
+#include <cstring>
 
 namespace nr4 {
 namespace {
@@ -147,17 +148,19 @@ WorkStatus OutputXML::add(QStringView line) {
   if (text.size() > kLineWidth)
     return refused(
         QStringLiteral("it is %1 characters long, more than %2").arg(text.size()).arg(kLineWidth));
-  const char16_t* chars = text.utf16();
-  unsigned breaks = 0; // one pass without a branch (vectorised)
-  for (qsizetype i = 0; i < text.size(); ++i)
-    breaks |= (chars[i] == u'\r') | (chars[i] == u'\n');
-  if (breaks) return refused(QStringLiteral("it holds a line break"));
   const qsizetype at = buffer_.size();
   buffer_.resize(at + text.size() + 2);
   char* out = buffer_.data() + at;
-  if (!encodeWindows1252(text, out)) {
+  const bool encoded = encodeWindows1252(text, out);
+  // A line break has a byte no other character has, so the encoded line shows one; a line that
+  // cannot be encoded is looked at character by character.
+  const std::size_t n = static_cast<std::size_t>(text.size());
+  const bool lineBreak = encoded ? std::memchr(out, '\r', n) || std::memchr(out, '\n', n)
+                                 : text.contains(QChar(u'\r')) || text.contains(QChar(u'\n'));
+  if (!encoded || lineBreak) {
     buffer_.truncate(at);
-    return refused(foreignCharacterText(text.toString()));
+    return refused(lineBreak ? QStringLiteral("it holds a line break")
+                             : foreignCharacterText(text.toString()));
   }
   out[text.size()] = '\r';
   out[text.size() + 1] = '\n';

@@ -9,12 +9,13 @@
 namespace nr4 {
 namespace {
 
-constexpr std::int64_t pow10(int n) {
-  std::int64_t r = 1;
-  for (int i = 0; i < n; ++i)
-    r *= 10;
-  return r;
-}
+// 10 to the power of 0 to 18: the bound of each picture's digits.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::int64_t, 19> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 
 // What the messages need to name a field.
 struct FieldRef {
@@ -46,7 +47,7 @@ WorkStatus encodeDigits(std::int64_t units, const Shown& shown, const FieldRef& 
   if (units < 0)
     return fieldFailure(f, QStringLiteral("the negative number %1 cannot be written in picture %2.")
                                .arg(shown(), QLatin1String(f.picture)));
-  if (units >= pow10(p.width))
+  if (units >= kPowersOfTen[static_cast<std::size_t>(p.width)])
     return fieldFailure(f, QStringLiteral("%1 does not fit in the %2 digits of picture %3.")
                                .arg(shown())
                                .arg(p.width)
