@@ -40,7 +40,7 @@ QString trimTrailingBlanks(const QString& s) {
 } // namespace
 
 TableBase::TableBase(Workspace& ws, const TableDef& def, QString explicitPath)
-    : ws_(ws), def_(def), explicitPath_(std::move(explicitPath)) {}
+    : ws_(ws), def_(def), explicitPath_(std::move(explicitPath)), columns_(TableSql::columns(def.layout)) {}
 
 TableBase::~TableBase() {
   if (opens_ > 0)
@@ -194,7 +194,7 @@ Status TableBase::fetch(int key) {
     where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
-      QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(TableSql::columns(l), table_, where.join(QStringLiteral(" AND "))),
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(columns_, table_, where.join(QStringLiteral(" AND "))),
       &rc);
   if (rc != SQLITE_OK)
     return engineFailure(1, rc);
@@ -349,7 +349,7 @@ Status TableBase::readPage(qint64 offset, int count, const std::function<void()>
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
       QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5 OFFSET ?%6")
-          .arg(TableSql::columns(l), table_,
+          .arg(columns_, table_,
                where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                TableSql::orderTerms(l, key_).join(u','))
           .arg(n + 1)
@@ -376,7 +376,7 @@ Status TableBase::fetchRowid(std::int64_t rowid) {
     return Status::Error;
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
-      QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(TableSql::columns(def_.layout), table_), &rc);
+      QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
   if (rc != SQLITE_OK)
     return engineFailure(1, rc);
   s.bind(1, rowid);
@@ -440,7 +440,7 @@ Status TableBase::readBatch(bool forward) {
   for (const QString& t : terms)
     order << t + (forward ? QString() : QStringLiteral(" DESC"));
   const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
-                          .arg(TableSql::columns(l), table_,
+                          .arg(columns_, table_,
                                where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                                order.join(u','))
                           .arg(param + 1);
@@ -634,7 +634,7 @@ Status TableBase::update(bool showStored) {
   if (rc != SQLITE_OK)
     return engineFailure(28, rc);
   auto fail = [this](int message) { return abandon(message); };
-  Statement& read = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(TableSql::columns(l), table_), &rc);
+  Statement& read = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
   if (rc != SQLITE_OK)
     return fail(28);
   read.bind(1, rowid_);

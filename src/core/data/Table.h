@@ -144,6 +144,9 @@ private:
   OpenFile file_;
   int opens_ = 0;
   QString table_; // alias."Store"
+  // The rowid and every field, as each read selects them: made once, as a long read makes
+  // many statements that select them.
+  const QString columns_;
   std::map<int, QString> sql_;
 
   // The record as last read or written, to tell another station's change from ours.
