@@ -97,7 +97,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly,
   // read-only first file does not keep the attached ones from being written. A connection
   // belongs to one workspace, which one window or one run uses on its own thread, so the
   // engine need not lock it on every call (reading a row's columns cost a sixth more).
-  const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      SQLITE_OPEN_URI | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(fileUri(path, readOnly, create).toUtf8().constData(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

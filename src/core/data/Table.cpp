@@ -40,7 +40,8 @@ QString trimTrailingBlanks(const QString& s) {
 } // namespace
 
 TableBase::TableBase(Workspace& ws, const TableDef& def, QString explicitPath)
-    : ws_(ws), def_(def), explicitPath_(std::move(explicitPath)), columns_(TableSql::columns(def.layout)) {}
+    : ws_(ws), def_(def), explicitPath_(std::move(explicitPath)),
+      columns_(TableSql::columns(def.layout)) {}
 
 TableBase::~TableBase() {
   if (opens_ > 0)
