@@ -111,12 +111,12 @@ WorkStatus decodeText(QByteArrayView bytes, const FieldRef& f, QString& target) 
   // field holds none of them: they are read as Latin-1 in a pass without a branch
   // (vectorised), and again through the character set's table only when one is there.
   target.resize(kept.size());
-  auto* out = reinterpret_cast<char16_t*>(target.data());
+  QChar* out = target.data();
   unsigned c1 = 0;
   for (qsizetype i = 0; i < kept.size(); ++i) {
     const auto b = static_cast<unsigned char>(kept[i]);
     c1 |= (b >= 0x80) & (b < 0xA0);
-    out[i] = b;
+    out[i] = QChar(static_cast<char16_t>(b));
   }
   if (!c1) return {};
   for (const char raw : kept) {
