@@ -4,7 +4,7 @@
 #include "data/Records.h"
 #include "data/TableSql.h"
 #include "shell/ErrorManager.h"
-#include "shell/Globals.h"
+#include "shell/Say.h"
 
 #include <QDate>
 #include <QStringList>
@@ -14,10 +14,6 @@
 
 namespace nr4 {
 namespace {
-QString say(const char* english, const char* french) {
-  return QString::fromUtf8(G.Language == 1 ? french : english);
-}
-
 bool isBusy(int rc) {
   const int primary = rc & 0xFF;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;

@@ -1,5 +1,7 @@
 #include "data/WorkFiles.h"
 
+#include "shell/Say.h"
+
 #include <QDir>
 #include <cstring>
 
@@ -23,7 +25,8 @@ RecordFile::~RecordFile() {
 WorkStatus RecordFile::create() {
   if (file_.isOpen()) (void)close();
   if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate))
-    return WorkStatus::failure(QStringLiteral("The work file %1 cannot be created: %2.")
+    return WorkStatus::failure(say("The work file %1 cannot be created: %2.",
+                                   "Le fichier de travail %1 ne peut pas être créé : %2.")
                                    .arg(shownName(file_), file_.errorString()));
   count_ = 0;
   return {};
@@ -32,14 +35,17 @@ WorkStatus RecordFile::create() {
 WorkStatus RecordFile::open() {
   if (file_.isOpen()) (void)close();
   if (!file_.open(QIODevice::ReadWrite))
-    return WorkStatus::failure(QStringLiteral("The work file %1 cannot be opened: %2.")
+    return WorkStatus::failure(say("The work file %1 cannot be opened: %2.",
+                                   "Le fichier de travail %1 ne peut pas être ouvert : %2.")
                                    .arg(shownName(file_), file_.errorString()));
   const qint64 size = file_.size();
   if (size % length_ != 0) {
     file_.close();
     return WorkStatus::failure(
-        QStringLiteral("The work file %1 is damaged: its %2 bytes are not a whole number of "
-                       "%3-byte records.")
+        say("The work file %1 is damaged: its %2 bytes are not a whole number of %3-byte "
+            "records.",
+            "Le fichier de travail %1 est endommagé : ses %2 octets ne forment pas un nombre "
+            "entier d'enregistrements de %3 octets.")
             .arg(shownName(file_), QString::number(size), QString::number(length_)));
   }
   count_ = size / length_;
@@ -54,36 +60,44 @@ WorkStatus RecordFile::close() {
   file_.close();
   if (flushed && file_.error() == QFileDevice::NoError) return {};
   return WorkStatus::failure(
-      QStringLiteral("The work file %1 could not be written completely: %2.")
+      say("The work file %1 could not be written completely: %2.",
+          "Le fichier de travail %1 n'a pas pu être écrit au complet : %2.")
           .arg(shownName(file_), flushed ? file_.errorString() : flushError));
 }
 
 QString RecordFile::where(qint64 index) const {
-  return QStringLiteral("Record %1 of the work file %2").arg(index + 1).arg(shownName(file_));
+  return say("Record %1 of the work file %2", "L'enregistrement %1 du fichier de travail %2")
+      .arg(index + 1)
+      .arg(shownName(file_));
 }
 
 WorkStatus RecordFile::ensureOpen() const {
   if (file_.isOpen()) return {};
-  return WorkStatus::failure(QStringLiteral("The work file %1 is not open.").arg(shownName(file_)));
+  return WorkStatus::failure(
+      say("The work file %1 is not open.", "Le fichier de travail %1 n'est pas ouvert.")
+          .arg(shownName(file_)));
 }
 
 WorkResult<QByteArray> RecordFile::readBytes(qint64 index) {
   if (const WorkStatus s = ensureOpen(); !s) return s;
   if (index < 0 || index >= count_)
     return WorkResult<QByteArray>::failure(
-        QStringLiteral("The work file %1 holds %2 records; it has no record %3.")
+        say("The work file %1 holds %2 records; it has no record %3.",
+            "Le fichier de travail %1 contient %2 enregistrements; il n'a pas d'enregistrement %3.")
             .arg(shownName(file_), QString::number(count_), QString::number(index + 1)));
   const qint64 at = index * length_;
   if (file_.pos() != at && !file_.seek(at))
     return WorkResult<QByteArray>::failure(
-        where(index) + QStringLiteral(" cannot be read: %1.").arg(file_.errorString()));
+        where(index) +
+        say(" cannot be read: %1.", " ne peut pas être lu : %1.").arg(file_.errorString()));
   QByteArray bytes = file_.read(length_);
   if (bytes.size() != length_)
     return WorkResult<QByteArray>::failure(
-        where(index) + QStringLiteral(" cannot be read: %1.")
-                           .arg(bytes.isEmpty() && file_.error() != QFileDevice::NoError
-                                    ? file_.errorString()
-                                    : QStringLiteral("the file ends inside it")));
+        where(index) +
+        say(" cannot be read: %1.", " ne peut pas être lu : %1.")
+            .arg(bytes.isEmpty() && file_.error() != QFileDevice::NoError
+                     ? file_.errorString()
+                     : say("the file ends inside it", "le fichier se termine en son milieu")));
   return bytes;
 }
 
@@ -97,7 +111,9 @@ WorkStatus RecordFile::rewriteBytes(qint64 index, QByteArrayView record) {
   if (const WorkStatus s = ensureOpen(); !s) return s;
   if (index < 0 || index >= count_)
     return WorkStatus::failure(
-        QStringLiteral("The work file %1 holds %2 records; it has no record %3 to rewrite.")
+        say("The work file %1 holds %2 records; it has no record %3 to rewrite.",
+            "Le fichier de travail %1 contient %2 enregistrements; il n'a pas "
+            "d'enregistrement %3 à réécrire.")
             .arg(shownName(file_), QString::number(count_), QString::number(index + 1)));
   return writeAt(index, record);
 }
@@ -106,13 +122,15 @@ WorkStatus RecordFile::writeAt(qint64 index, QByteArrayView record) {
   if (const WorkStatus s = ensureOpen(); !s) return s;
   if (record.size() != length_)
     return WorkStatus::failure(
-        QStringLiteral("A record of the work file %1 is %2 bytes long, not %3.")
+        say("A record of the work file %1 is %2 bytes long, not %3.",
+            "Un enregistrement du fichier de travail %1 compte %2 octets, et non %3.")
             .arg(shownName(file_), QString::number(length_), QString::number(record.size())));
   const qint64 at = index * length_;
   if ((file_.pos() != at && !file_.seek(at)) ||
       file_.write(record.data(), record.size()) != record.size())
-    return WorkStatus::failure(where(index) +
-                               QStringLiteral(" cannot be written: %1.").arg(file_.errorString()));
+    return WorkStatus::failure(
+        where(index) +
+        say(" cannot be written: %1.", " ne peut pas être écrit : %1.").arg(file_.errorString()));
   return {};
 }
 
@@ -128,7 +146,8 @@ WorkStatus OutputXML::create() {
   buffer_.reserve(kXmlChunk + kLineWidth + 2);
   // Unbuffered: the lines are gathered in buffer_, so a failed write shows in flush().
   if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-    return WorkStatus::failure(QStringLiteral("The return file %1 cannot be created: %2.")
+    return WorkStatus::failure(say("The return file %1 cannot be created: %2.",
+                                   "Le fichier de déclaration %1 ne peut pas être créé : %2.")
                                    .arg(shownName(file_), file_.errorString()));
   return {};
 }
@@ -136,18 +155,23 @@ WorkStatus OutputXML::create() {
 WorkStatus OutputXML::add(QStringView line) {
   if (!file_.isOpen())
     return WorkStatus::failure(
-        QStringLiteral("The return file %1 is not open.").arg(shownName(file_)));
+        say("The return file %1 is not open.", "Le fichier de déclaration %1 n'est pas ouvert.")
+            .arg(shownName(file_)));
   qsizetype end = line.size();
   while (end > 0 && line[end - 1] == u' ')
     --end;
   const QStringView text = line.first(end);
   auto refused = [this](const QString& why) {
-    return WorkStatus::failure(QStringLiteral("A line cannot be written to the return file %1: %2.")
-                                   .arg(shownName(file_), why));
+    return WorkStatus::failure(
+        say("A line cannot be written to the return file %1: %2.",
+            "Une ligne ne peut pas être écrite dans le fichier de déclaration %1 : %2.")
+            .arg(shownName(file_), why));
   };
   if (text.size() > kLineWidth)
     return refused(
-        QStringLiteral("it is %1 characters long, more than %2").arg(text.size()).arg(kLineWidth));
+        say("it is %1 characters long, more than %2", "elle compte %1 caractères, plus que %2")
+            .arg(text.size())
+            .arg(kLineWidth));
   const qsizetype at = buffer_.size();
   buffer_.resize(at + text.size() + 2);
   char* out = buffer_.data() + at;
@@ -159,7 +183,7 @@ WorkStatus OutputXML::add(QStringView line) {
                                  : text.contains(QChar(u'\r')) || text.contains(QChar(u'\n'));
   if (!encoded || lineBreak) {
     buffer_.truncate(at);
-    return refused(lineBreak ? QStringLiteral("it holds a line break")
+    return refused(lineBreak ? say("it holds a line break", "elle contient un saut de ligne")
                              : foreignCharacterText(text.toString()));
   }
   out[text.size()] = '\r';
@@ -176,9 +200,10 @@ WorkStatus OutputXML::flush() {
   }
   if (written > 0) // what reached the file is not written twice by a later flush
     buffer_.remove(0, written);
-  return WorkStatus::failure(QStringLiteral("The return file %1 could not be written "
-                                            "completely: %2.")
-                                 .arg(shownName(file_), file_.errorString()));
+  return WorkStatus::failure(
+      say("The return file %1 could not be written completely: %2.",
+          "Le fichier de déclaration %1 n'a pas pu être écrit au complet : %2.")
+          .arg(shownName(file_), file_.errorString()));
 }
 
 WorkStatus OutputXML::close() {
@@ -189,7 +214,8 @@ WorkStatus OutputXML::close() {
   file_.close();
   if (!flushed) return flushed;
   if (file_.error() != QFileDevice::NoError)
-    return WorkStatus::failure(QStringLiteral("The return file %1 could not be closed: %2.")
+    return WorkStatus::failure(say("The return file %1 could not be closed: %2.",
+                                   "Le fichier de déclaration %1 n'a pas pu être fermé : %2.")
                                    .arg(shownName(file_), file_.errorString()));
   return {};
 }

@@ -1,6 +1,7 @@
 #include "data/WorkRecord.h"
 
 #include "data/Cp1252.h"
+#include "shell/Say.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,10 +46,12 @@ template <class Shown>
 WorkStatus encodeDigits(std::int64_t units, const Shown& shown, const FieldRef& f, const Picture& p,
                         char* out) {
   if (units < 0)
-    return fieldFailure(f, QStringLiteral("the negative number %1 cannot be written in picture %2.")
+    return fieldFailure(f, say("the negative number %1 cannot be written in picture %2.",
+                               "le nombre négatif %1 ne peut pas être écrit selon le format %2.")
                                .arg(shown(), QLatin1String(f.picture)));
   if (units >= kPowersOfTen[static_cast<std::size_t>(p.width)])
-    return fieldFailure(f, QStringLiteral("%1 does not fit in the %2 digits of picture %3.")
+    return fieldFailure(f, say("%1 does not fit in the %2 digits of picture %3.",
+                               "%1 ne tient pas dans les %2 chiffres du format %3.")
                                .arg(shown())
                                .arg(p.width)
                                .arg(QLatin1String(f.picture)));
@@ -61,7 +64,8 @@ WorkStatus encodeAmount(const Decimal& amount, const FieldRef& f, const Picture&
   const bool sameScale = amount.scale() == p.decimals; // nearly every amount: exact as it is
   const Decimal exact = sameScale ? amount : amount.rescaled(p.decimals);
   if (!sameScale && exact != amount)
-    return fieldFailure(f, QStringLiteral("%1 has more decimals than picture %2 holds.")
+    return fieldFailure(f, say("%1 has more decimals than picture %2 holds.",
+                               "%1 a plus de décimales que le format %2 n'en permet.")
                                .arg(amount.toString(), QLatin1String(f.picture)));
   return encodeDigits(
       exact.units(), [&] { return amount.toString(); }, f, p, out);
@@ -80,8 +84,9 @@ std::optional<std::int64_t> decodeDigits(QByteArrayView bytes) {
 WorkResult<std::int64_t> decodeNumber(QByteArrayView bytes, const FieldRef& f) {
   const auto n = decodeDigits(bytes);
   if (!n)
-    return fieldFailure(f, QStringLiteral("\"%1\" is not a number of picture %2.")
-                               .arg(cp1252::decode(bytes.toByteArray()), QLatin1String(f.picture)));
+    return fieldFailure(
+        f, say("\"%1\" is not a number of picture %2.", "« %1 » n'est pas un nombre du format %2.")
+               .arg(cp1252::decode(bytes.toByteArray()), QLatin1String(f.picture)));
   return *n;
 }
 
@@ -122,7 +127,8 @@ WorkStatus decodeText(QByteArrayView bytes, const FieldRef& f, QString& target) 
   for (const char raw : kept) {
     const auto b = static_cast<unsigned char>(raw);
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-      return fieldFailure(f, QStringLiteral("the byte 0x%1 is not a Windows-1252 character.")
+      return fieldFailure(f, say("the byte 0x%1 is not a Windows-1252 character.",
+                                 "l'octet 0x%1 n'est pas un caractère Windows-1252.")
                                  .arg(b, 2, 16, QChar(u'0')));
   }
   target = cp1252::decode(kept.toByteArray());
@@ -171,7 +177,8 @@ QString foreignCharacterText(const QString& text) {
       pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : char32_t(text[at].unicode());
   const QString shown = text.mid(at, pair ? 2 : 1);
   const QString code = QString::number(point, 16).toUpper().rightJustified(4, u'0');
-  return QStringLiteral("the character \"%1\" (U+%2) cannot be written in Windows-1252")
+  return say("the character \"%1\" (U+%2) cannot be written in Windows-1252",
+             "le caractère « %1 » (U+%2) ne peut pas être écrit en Windows-1252")
       .arg(shown, code);
 }
 
@@ -202,7 +209,8 @@ template <WorkRecord R> WorkResult<QByteArray> encodeRecord(const R& record) {
 
 template <WorkRecord R> WorkStatus decodeRecord(QByteArrayView bytes, R& record) {
   if (bytes.size() != WorkLayout<R>::length)
-    return WorkStatus::failure(QStringLiteral("A %1 record is %2 bytes long, not %3.")
+    return WorkStatus::failure(say("A %1 record is %2 bytes long, not %3.",
+                                   "Un enregistrement %1 compte %2 octets, et non %3.")
                                    .arg(QLatin1String(WorkLayout<R>::name))
                                    .arg(WorkLayout<R>::length)
                                    .arg(bytes.size()));

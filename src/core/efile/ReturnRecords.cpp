@@ -1,5 +1,7 @@
 #include "efile/ReturnRecords.h"
 
+#include "shell/Say.h"
+
 namespace nr4 {
 namespace {
 
@@ -37,7 +39,8 @@ WorkResult<std::int64_t> textNumber(const QString& text, const char* field) {
   const QStringView digits = QStringView(text).trimmed();
   if (digits.size() <= 18 && allDigits(digits)) return digitsValue(digits);
   return WorkResult<std::int64_t>::failure(
-      QStringLiteral("%1 %2 is not a number.").arg(QLatin1String(field), quoted(text)));
+      say("%1 %2 is not a number.", "%1 %2 n'est pas un nombre.")
+          .arg(QLatin1String(field), quoted(text)));
 }
 
 // The non-resident account number as its group in a work record holds it: 3 letters, 6 digits,
@@ -56,7 +59,8 @@ WorkResult<AccountGroup> accountGroup(const QString& account, const char* field)
   const bool blank = isBlank(digits);
   if (!blank && !(digits.size() == 6 && allDigits(digits)))
     return WorkResult<AccountGroup>::failure(
-        QStringLiteral("%1 %2 is not 3 letters followed by 6 digits.")
+        say("%1 %2 is not 3 letters followed by 6 digits.",
+            "%1 %2 n'est pas formé de 3 lettres suivies de 6 chiffres.")
             .arg(QLatin1String(field), quoted(account)));
   AccountGroup g;
   g.digits = blank ? 0 : digitsValue(digits);
@@ -176,8 +180,11 @@ WorkResult<RCSumsNR4> summaryRecord(const Payer& pyr, const ReturnContact& conta
   // The return holds 22 characters of contact name; a longer one is not cut short unseen.
   if (useDefault && contact.name.size() > kContactNameWidth)
     return WorkResult<RCSumsNR4>::failure(
-        QStringLiteral("The operator's contact name %1 is %2 characters long; a summary holds "
-                       "%3. Shorten the contact given name or surname of the operator.")
+        say("The operator's contact name %1 is %2 characters long; a summary holds %3. "
+            "Shorten the contact given name or surname of the operator.",
+            "Le nom de la personne-ressource de l'opérateur %1 compte %2 caractères; un "
+            "sommaire en contient %3. Raccourcissez le prénom ou le nom de famille de la "
+            "personne-ressource de l'opérateur.")
             .arg(quoted(contact.name))
             .arg(contact.name.size())
             .arg(kContactNameWidth));

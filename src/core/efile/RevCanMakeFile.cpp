@@ -5,6 +5,7 @@
 #include "data/Table.h"
 #include "data/WorkFiles.h"
 #include "efile/ReturnRecords.h"
+#include "shell/Say.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,11 +29,13 @@ QString shown(const QString& path) {
 }
 
 QString payerText(const Payer& p) {
-  return QStringLiteral("payer \"%1\" (identifier \"%2\")").arg(p.SLIPNAME_01, p.USER_ID);
+  return say("payer \"%1\" (identifier \"%2\")", "le payeur « %1 » (identifiant « %2 »)")
+      .arg(p.SLIPNAME_01, p.USER_ID);
 }
 
 QString recipientText(const Recipient& e) {
-  return QStringLiteral("recipient \"%1\" (identifier \"%2\")").arg(e.NAME_01, e.USER_ID);
+  return say("recipient \"%1\" (identifier \"%2\")", "le bénéficiaire « %1 » (identifiant « %2 »)")
+      .arg(e.NAME_01, e.USER_ID);
 }
 
 class ReturnRun {
@@ -46,8 +49,10 @@ public:
     if (s && !cancelled_) s = finish();
     if (s && !cancelled_ && result_.summaries == 0)
       s = WorkStatus::failure(
-          QStringLiteral("None of the payers selected has a recipient with an NR4 slip, so "
-                         "there is no return to make."));
+          say("None of the payers selected has a recipient with an NR4 slip, so there is no "
+              "return to make.",
+              "Aucun des payeurs choisis n'a de bénéficiaire avec un feuillet NR4; il n'y a "
+              "donc aucune déclaration à produire."));
     if (s && !cancelled_) {
       result_.outcome = RevCanMakeFileResult::Outcome::Done;
       return result_;
@@ -80,9 +85,10 @@ private:
     for (const QString& path : std::as_const(stale)) {
       QFile file(path);
       if (file.exists() && !file.remove())
-        return WorkStatus::failure(
-            QStringLiteral("The work file %1 of the last return cannot be deleted: %2.")
-                .arg(shown(path), file.errorString()));
+        return WorkStatus::failure(say("The work file %1 of the last return cannot be deleted: %2.",
+                                       "Le fichier de travail %1 de la dernière déclaration ne "
+                                       "peut pas être supprimé : %2.")
+                                       .arg(shown(path), file.errorString()));
     }
     return {};
   }
@@ -90,25 +96,31 @@ private:
   WorkStatus make() {
     if (!tra_.open() || !usr_.open() || !loo_.open() || !tags_.open() || !pyr_.open() ||
         !rcp_.open())
-      return WorkStatus::failure(QStringLiteral("The tables of the return cannot be opened."));
+      return WorkStatus::failure(say("The tables of the return cannot be opened.",
+                                     "Les tables de la déclaration ne peuvent pas être ouvertes."));
 
     tra_.clear();
     tra_.rec.AUTOINC = 1;
     const Status found = tra_.fetch(Transmitter::KeyAutoInc);
     if (found == Status::NotFound)
       return WorkStatus::failure(
-          QStringLiteral("There is no transmitter record. Fill in the transmitter (Internet, "
-                         "Transmitter) before making the return."));
+          say("There is no transmitter record. Fill in the transmitter (Internet, Transmitter) "
+              "before making the return.",
+              "Il n'y a aucun enregistrement de transmetteur. Remplissez le transmetteur "
+              "(Internet, Transmetteur) puis recommencez."));
     if (found != Status::Ok)
-      return WorkStatus::failure(QStringLiteral("The transmitter record cannot be read."));
+      return WorkStatus::failure(say("The transmitter record cannot be read.",
+                                     "L'enregistrement du transmetteur ne peut pas être lu."));
     const QString country =
         fetchLookup(loo_, tra_.rec.PDL_COUNTRY) ? loo_.rec.ABBREVIATION : QString();
     auto transmitter = transmitterRecord(tra_.rec, country);
     const auto bytes = transmitter ? encodeRecord(transmitter.value())
                                    : WorkResult<QByteArray>(transmitter.status());
     if (!bytes)
-      return WorkStatus::failure(QStringLiteral("The transmitter record cannot be filed: ") +
-                                 bytes.error());
+      return WorkStatus::failure(
+          say("The transmitter record cannot be filed: ",
+              "L'enregistrement du transmetteur ne peut pas être produit : ") +
+          bytes.error());
     transmitter_ = transmitter.value();
     const bool testReturn = tra_.rec.FEDMMNUMBER == kTestTransmitterNumber &&
                             tra_.rec.FEDDATATYPE == QLatin1String("2");
@@ -138,14 +150,16 @@ private:
       const Status found = pyr_.fetch(Payer::KeyAutoInc);
       // A payer deleted since it was tagged has nothing left to file.
       if (found != Status::Ok && found != Status::NotFound)
-        return WorkStatus::failure(QStringLiteral("The payer of a tag cannot be read."));
+        return WorkStatus::failure(say("The payer of a tag cannot be read.",
+                                       "Le payeur d'une sélection ne peut pas être lu."));
       if (found == Status::Ok)
         if (WorkStatus s = filePayer(pyr_.rec); !s || cancelled_) return s;
       ++payersDone_;
       if (!goOn()) return {};
     }
     if (st != Status::NotFound)
-      return WorkStatus::failure(QStringLiteral("The tagged payers cannot be read."));
+      return WorkStatus::failure(say("The tagged payers cannot be read.",
+                                     "Les payeurs sélectionnés ne peuvent pas être lus."));
     return {};
   }
 
@@ -168,7 +182,8 @@ private:
       const auto bytes = slip ? encodeRecord(slip.value()) : WorkResult<QByteArray>(slip.status());
       if (!bytes)
         return WorkStatus::failure(
-            QStringLiteral("The slip of %1 of %2 cannot be filed: %3")
+            say("The slip of %1 of %2 cannot be filed: %3",
+                "Le feuillet de %1 de %2 ne peut pas être produit : %3")
                 .arg(recipientText(rcp_.rec), payerText(payer), bytes.error()));
       addToSummary(*sums, slip.value());
       if (WorkStatus s = makeRoom(); !s) return s;
@@ -177,8 +192,9 @@ private:
       if (sums->NUMBERSLIPS % kSlipsBetweenProgress == 0 && !goOn()) return {};
     }
     if (st != Status::NotFound)
-      return WorkStatus::failure(
-          QStringLiteral("The recipients of %1 cannot be read.").arg(payerText(payer)));
+      return WorkStatus::failure(say("The recipients of %1 cannot be read.",
+                                     "Les bénéficiaires de %1 ne peuvent pas être lus.")
+                                     .arg(payerText(payer)));
     if (!sums) return {};
 
     if (WorkStatus s = makeRoom(); !s) return s;
@@ -194,8 +210,9 @@ private:
   }
 
   WorkStatus cannotFile(const Payer& payer, const QString& why) const {
-    return WorkStatus::failure(
-        QStringLiteral("The summary of %1 cannot be filed: %2").arg(payerText(payer), why));
+    return WorkStatus::failure(say("The summary of %1 cannot be filed: %2",
+                                   "Le sommaire de %1 ne peut pas être produit : %2")
+                                   .arg(payerText(payer), why));
   }
 
   WorkStatus startWorkFile(int number) {
@@ -213,7 +230,8 @@ private:
     if (result_.records % perFile_ != 0) return {};
     if (fileNumber_ == kMaxWorkFiles)
       return WorkStatus::failure(
-          QStringLiteral("The return needs more than %1 work files of %2 records.")
+          say("The return needs more than %1 work files of %2 records.",
+              "La déclaration demande plus de %1 fichiers de travail de %2 enregistrements.")
               .arg(kMaxWorkFiles)
               .arg(perFile_));
     return startWorkFile(fileNumber_ + 1);
@@ -235,7 +253,9 @@ private:
     if (s) s = first.rewrite(0, transmitter_);
     const WorkStatus closed = first.close();
     if (!s)
-      return WorkStatus::failure(QStringLiteral("The summary count cannot be filed: ") + s.error());
+      return WorkStatus::failure(say("The summary count cannot be filed: ",
+                                     "Le nombre de sommaires ne peut pas être produit : ") +
+                                 s.error());
     result_.sumsFile = sums_.fileName();
     return closed;
   }

@@ -2,6 +2,7 @@
 
 #include "data/WorkFiles.h"
 #include "efile/XmlWriter.h"
+#include "shell/Say.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,16 +309,21 @@ XmlReturnResult Run::go() {
     if (cancelled_) return {Outcome::Cancelled, {}, summaries_, slips_};
   }
   if (!summaryCount_)
-    return failed(
-        QStringLiteral("The work file %1 holds no transmitter record.").arg(shown(files_.first())));
+    return failed(say("The work file %1 holds no transmitter record.",
+                      "Le fichier de travail %1 ne contient aucun enregistrement de transmetteur.")
+                      .arg(shown(files_.first())));
   if (doc_.returnOpen())
-    return failed(QStringLiteral("The work records end with slips whose payer summary is "
-                                 "missing: the run that made them did not finish. Make the "
-                                 "return again."));
+    return failed(say("The work records end with slips whose payer summary is missing: the run "
+                      "that made them did not finish. Make the return again.",
+                      "Les enregistrements de travail se terminent par des feuillets dont le "
+                      "sommaire du payeur manque : la production qui les a faits ne s'est pas "
+                      "terminée. Produisez la déclaration de nouveau."));
   if (*summaryCount_ != summaries_)
-    return failed(QStringLiteral("The work files hold %1 payer summaries, but their transmitter "
-                                 "record counts %2: they are not the records of one run. Make "
-                                 "the return again.")
+    return failed(say("The work files hold %1 payer summaries, but their transmitter record "
+                      "counts %2: they are not the records of one run. Make the return again.",
+                      "Les fichiers de travail contiennent %1 sommaires de payeur, mais leur "
+                      "enregistrement de transmetteur en compte %2 : ils ne viennent pas d'une "
+                      "même production. Produisez la déclaration de nouveau.")
                       .arg(summaries_)
                       .arg(*summaryCount_));
   doc_.finish();
@@ -328,8 +334,9 @@ XmlReturnResult Run::go() {
 std::optional<QString> Run::readFile(const QString& fileName) {
   // Opening creates a missing file, which would hide that it is lost.
   if (!QFileInfo::exists(fileName))
-    return QStringLiteral("The work file %1 is missing: the work records of the return have "
-                          "not been made.")
+    return say("The work file %1 is missing: the work records of the return have not been made.",
+               "Le fichier de travail %1 est introuvable : les enregistrements de travail de "
+               "la déclaration n'ont pas été faits.")
         .arg(shown(fileName));
   FixedFile<RctDataNR4> file(fileName);
   if (const WorkStatus s = file.open(); !s) return s.error();
@@ -351,11 +358,15 @@ std::optional<QString> Run::record(FixedFile<RctDataNR4>& file, qint64 index) {
   if (!bytes) return bytes.error();
   const QByteArrayView type = QByteArrayView(bytes.value()).first(3);
   if (done_ == 0 && type != kTransmitterType)
-    return QStringLiteral("The work file %1 does not begin with the transmitter record.")
+    return say("The work file %1 does not begin with the transmitter record.",
+               "Le fichier de travail %1 ne commence pas par l'enregistrement du transmetteur.")
         .arg(shown(file.fileName()));
   if (done_ > 0 && type == kTransmitterType)
-    return QStringLiteral("Record %1 of the work file %2 is a second transmitter record: the "
-                          "work files are not the records of one run.")
+    return say("Record %1 of the work file %2 is a second transmitter record: the work files "
+               "are not the records of one run.",
+               "L'enregistrement %1 du fichier de travail %2 est un deuxième enregistrement "
+               "de transmetteur : les fichiers de travail ne viennent pas d'une même "
+               "production.")
         .arg(index + 1)
         .arg(shown(file.fileName()));
   if (type == kTransmitterType) {
@@ -382,12 +393,15 @@ std::optional<QString> Run::record(FixedFile<RctDataNR4>& file, qint64 index) {
 XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFileName,
                               const XmlProgress& progress) {
   if (workFiles.isEmpty())
-    return {Outcome::Failed, QStringLiteral("No work file of the return was given.")};
+    return {Outcome::Failed, say("No work file of the return was given.",
+                                 "Aucun fichier de travail de la déclaration n'a été fourni.")};
   if (QFileInfo::exists(xmlFileName)) {
     QFile earlier(xmlFileName);
     if (!earlier.remove())
-      return {Outcome::Failed, QStringLiteral("The earlier return file %1 cannot be deleted: %2.")
-                                   .arg(shown(xmlFileName), earlier.errorString())};
+      return {Outcome::Failed,
+              say("The earlier return file %1 cannot be deleted: %2.",
+                  "Le fichier de déclaration précédent %1 ne peut pas être supprimé : %2.")
+                  .arg(shown(xmlFileName), earlier.errorString())};
   }
   const QString partName = xmlFileName + QStringLiteral(".part");
   XmlReturnResult result;
@@ -402,7 +416,8 @@ XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFi
   QFile part(partName);
   if (result.written() && !part.rename(xmlFileName))
     result = {Outcome::Failed,
-              QStringLiteral("The return file %1 cannot be given its name %2: %3.")
+              say("The return file %1 cannot be given its name %2: %3.",
+                  "Le fichier de déclaration %1 ne peut pas être renommé %2 : %3.")
                   .arg(shown(partName), shown(xmlFileName), part.errorString()),
               result.summaries, result.slips};
   if (!result.written()) QFile::remove(partName);

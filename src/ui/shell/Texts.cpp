@@ -1,7 +1,5 @@
 #include "shell/Texts.h"
 
-#include "shell/Globals.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -53,10 +51,6 @@ void applyTexts(QWidget* root, std::span<const UiText> texts, int language) {
     if (o)
       setText(o, text);
   }
-}
-
-QString say(const char* english, const char* french) {
-  return QString::fromUtf8(G.Language == 1 ? french : english);
 }
 
 } // namespace nr4

@@ -2,6 +2,8 @@
 // The one way every window gets its English and French texts: a side-by-side table per
 // window, keyed by the control's object name. A window applies its table once, in the
 // language in effect when it opens, and keeps that language while open.
+#include "shell/Say.h"
+
 #include <QString>
 #include <span>
 
@@ -18,8 +20,5 @@ struct UiText {
 // Sets the text of each listed control (window title, label, button, check box, radio,
 // group box, tab page, action) under `root` to its text in `language`.
 void applyTexts(QWidget* root, std::span<const UiText> texts, int language);
-
-// The English or French literal, chosen by the language in effect now.
-QString say(const char* english, const char* french);
 
 } // namespace nr4

@@ -658,6 +658,19 @@ private slots:
     QCOMPARE(c.msgs.shown().size(), 0);
   }
 
+  // The reason is given in the interface language in effect.
+  void failureInFrench() {
+    ReturnCase c;
+    QVERIFY(c.data.putOperator(nr4test::sampleOperator(kUser)));
+    const int language = std::exchange(G.Language, 1);
+    const RevCanMakeFileResult r = c.make();
+    G.Language = language;
+    QCOMPARE(r.outcome, RevCanMakeFileResult::Outcome::Failed);
+    QCOMPARE(r.message,
+             QStringLiteral("Il n'y a aucun enregistrement de transmetteur. Remplissez "
+                            "le transmetteur (Internet, Transmetteur) puis recommencez."));
+  }
+
   void cancel_data() {
     QTest::addColumn<int>("payers");
     QTest::addColumn<int>("slips");
