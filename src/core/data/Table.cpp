@@ -198,8 +198,12 @@ Status TableBase::fetch(int key) {
   n = 0;
   for (int c : k.components)
     s.bind(++n, l.fields[static_cast<size_t>(c)].get(buffer()));
+  return readOne(s);
+}
+
+Status TableBase::readOne(Statement& s) {
   Row row;
-  rc = readRow(s, &row);
+  const int rc = readRow(s, &row);
   s.reset();
   if (rc == SQLITE_DONE)
     return Status::NotFound;
@@ -377,17 +381,7 @@ Status TableBase::fetchRowid(std::int64_t rowid) {
   if (rc != SQLITE_OK)
     return engineFailure(1, rc);
   s.bind(1, rowid);
-  Row row;
-  rc = readRow(s, &row);
-  s.reset();
-  if (rc == SQLITE_DONE)
-    return Status::NotFound;
-  if (rc != SQLITE_ROW)
-    return engineFailure(1, rc);
-  load(row);
-  rowid_ = row.rowid;
-  saved_ = std::move(row.values);
-  return Status::Ok;
+  return readOne(s);
 }
 
 void TableBase::setStart() {

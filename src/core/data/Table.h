@@ -125,6 +125,8 @@ private:
   Status readBatch(bool forward);
   Status step(bool forward);
   int readRow(Statement& s, Row* row);
+  // The one record a statement selects, made the current record.
+  Status readOne(Statement& s);
   Status findDuplicate(std::int64_t ownRowid);
   // Reports a failure of the engine (the connection's latest error text unless given).
   Status engineFailure(int messageNumber, int rc, QString error = {});
