@@ -1,0 +1,48 @@
+#pragma once
+// The check of a return before it is written: everything the return of an operator's payers
+// tagged for filing would hold (the transmitter, each tagged payer, each of its recipients
+// with a slip) held against what the tax authority's schema requires of the elements the
+// return writer produces. A return the check passes is one the authority's schema accepts.
+// Each problem names its record, its field and the reason, in the program's words and
+// language.
+#include "efile/RevCanMakeFile.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace nr4 {
+
+struct ReturnProblem {
+  enum class Record {
+    Transmitter, // the transmitter record (or its absence)
+    Payer,       // a tagged payer
+    Recipient,   // a recipient with a slip of a tagged payer
+    Selection,   // the selection as a whole (no payer of it has a slip)
+  };
+  Record record = Record::Selection;
+  std::int32_t payer = 0;     // PYR:AUTOINC for Payer and Recipient
+  std::int32_t recipient = 0; // EMP:AUTOINC for Recipient
+  QString name;   // the record as the list shows it: the payer's or recipient's name line
+  QString field;  // the field's name without prefix ("NR_ACCTNUMBER"); empty for Selection
+  QString label;  // the field as the forms call it, in the current language
+  QString reason; // in the program's words and language
+};
+
+struct ReturnCheckResult {
+  enum class Outcome { Checked, Cancelled, Failed };
+  Outcome outcome = Outcome::Failed;
+  QString message; // why it failed; empty otherwise
+  // In the order of the return: the transmitter, then payer by payer (tagged-name order)
+  // the payer's problems followed by those of its recipients.
+  std::vector<ReturnProblem> problems;
+
+  bool passed() const { return outcome == Outcome::Checked && problems.empty(); }
+};
+
+// Checks the return of operator `user`'s payers tagged for kReturnTagNumber, read from the
+// tables of the program-wide settings. Runs on the calling thread with its own table handles;
+// `progress` as for RevCanMakeFile.
+ReturnCheckResult checkReturn(std::int32_t user, const ReturnProgress& progress = {});
+
+} // namespace nr4
