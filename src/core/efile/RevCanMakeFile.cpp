@@ -137,42 +137,28 @@ private:
   }
 
   WorkStatus eachTaggedPayer() {
-    tags_.clear();
-    tags_.rec.USR = user_;
-    tags_.rec.TBL = kReturnTagNumber;
-    tags_.setOrder(TagFile::PayerKey, 2);
-    tagged_ = tags_.countRange();
+    ReturnSelection selection(tags_, pyr_, rcp_, user_);
+    tagged_ = selection.tagged();
     if (!goOn()) return {};
-    Status st;
-    while ((st = tags_.next()) == Status::Ok) {
-      pyr_.clear();
-      pyr_.rec.AUTOINC = tags_.rec.PTR;
-      const Status found = pyr_.fetch(Payer::KeyAutoInc);
-      // A payer deleted since it was tagged has nothing left to file.
-      if (found != Status::Ok && found != Status::NotFound)
-        return WorkStatus::failure(say("The payer of a tag cannot be read.",
-                                       "Le payeur d'une sélection ne peut pas être lu."));
-      if (found == Status::Ok)
-        if (WorkStatus s = filePayer(pyr_.rec); !s || cancelled_) return s;
+    for (;;) {
+      const auto read = selection.nextPayer();
+      if (!read) return read.status();
+      if (read.value() == ReturnSelection::Read::End) return {};
+      if (read.value() == ReturnSelection::Read::Payer)
+        if (WorkStatus s = filePayer(selection, pyr_.rec); !s || cancelled_) return s;
       ++payersDone_;
       if (!goOn()) return {};
     }
-    if (st != Status::NotFound)
-      return WorkStatus::failure(say("The tagged payers cannot be read.",
-                                     "Les payeurs sélectionnés ne peuvent pas être lus."));
-    return {};
   }
 
-  WorkStatus filePayer(const Payer& payer) {
+  WorkStatus filePayer(ReturnSelection& selection, const Payer& payer) {
     // Made at the payer's first slip: a payer with nothing to file is passed over whatever its
     // summary fields hold.
     std::optional<RCSumsNR4> sums;
-    rcp_.clear();
-    rcp_.rec.PAYERAUTOINC = payer.AUTOINC;
-    rcp_.setOrder(Recipient::KeyPayer, 1);
-    Status st;
-    while ((st = rcp_.next()) == Status::Ok) {
-      if (rcp_.rec.PRINT_NR == 0) continue;
+    for (;;) {
+      const auto read = selection.nextSlipRecipient();
+      if (!read) return read.status();
+      if (!read.value()) break;
       if (!sums) {
         auto made = summaryRecord(payer, contact_);
         if (!made) return cannotFile(payer, made.error());
@@ -191,10 +177,6 @@ private:
       ++result_.slips;
       if (sums->NUMBERSLIPS % kSlipsBetweenProgress == 0 && !goOn()) return {};
     }
-    if (st != Status::NotFound)
-      return WorkStatus::failure(say("The recipients of %1 cannot be read.",
-                                     "Les bénéficiaires de %1 ne peuvent pas être lus.")
-                                     .arg(payerText(payer)));
     if (!sums) return {};
 
     if (WorkStatus s = makeRoom(); !s) return s;
@@ -290,6 +272,45 @@ private:
 };
 
 } // namespace
+
+ReturnSelection::ReturnSelection(Table<TagFile>& tags, Table<Payer>& pyr, Table<Recipient>& rcp,
+                                 std::int32_t user)
+    : tags_(tags), pyr_(pyr), rcp_(rcp) {
+  tags_.clear();
+  tags_.rec.USR = user;
+  tags_.rec.TBL = kReturnTagNumber;
+  tags_.setOrder(TagFile::PayerKey, 2);
+  tagged_ = tags_.countRange();
+}
+
+WorkResult<ReturnSelection::Read> ReturnSelection::nextPayer() {
+  const Status tag = tags_.next();
+  if (tag == Status::NotFound) return Read::End;
+  if (tag != Status::Ok)
+    return WorkStatus::failure(say("The tagged payers cannot be read.",
+                                   "Les payeurs sélectionnés ne peuvent pas être lus."));
+  pyr_.clear();
+  pyr_.rec.AUTOINC = tags_.rec.PTR;
+  const Status found = pyr_.fetch(Payer::KeyAutoInc);
+  if (found == Status::NotFound) return Read::Deleted;
+  if (found != Status::Ok)
+    return WorkStatus::failure(say("The payer of a tag cannot be read.",
+                                   "Le payeur d'une sélection ne peut pas être lu."));
+  rcp_.clear();
+  rcp_.rec.PAYERAUTOINC = pyr_.rec.AUTOINC;
+  rcp_.setOrder(Recipient::KeyPayer, 1);
+  return Read::Payer;
+}
+
+WorkResult<bool> ReturnSelection::nextSlipRecipient() {
+  Status st;
+  while ((st = rcp_.next()) == Status::Ok)
+    if (rcp_.rec.PRINT_NR != 0) return true;
+  if (st == Status::NotFound) return false;
+  return WorkStatus::failure(say("The recipients of %1 cannot be read.",
+                                 "Les bénéficiaires de %1 ne peuvent pas être lus.")
+                                 .arg(payerText(pyr_.rec)));
+}
 
 QString returnWorkFileName(int number) {
   return kWorkFilePrefix + QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));

@@ -9,6 +9,10 @@
 //
 // The run streams: recipients are read in key order and each record is written as it is made,
 // so its memory does not grow with the number of slips.
+#include "data/Records.h"
+#include "data/Table.h"
+#include "data/WorkRecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -31,6 +35,35 @@ inline constexpr int kMaxWorkFiles = 999;
 QString returnWorkFileName(int number);
 // The file that keeps the summary records with the program's bookkeeping, for the reports.
 inline constexpr const char* kReturnSumsFile = "RCSumsNR4";
+
+// The return's selection, as the work records and the return check read it: operator `user`'s
+// tags for kReturnTagNumber in tagged-name order, the payer of each, and of each payer the
+// recipients that get an NR4 slip, in key order. The tables are the caller's, open; it reads
+// into their record buffers.
+class ReturnSelection {
+public:
+  ReturnSelection(Table<TagFile>& tags, Table<Payer>& pyr, Table<Recipient>& rcp,
+                  std::int32_t user);
+
+  // The tags of the selection, those of payers deleted since they were tagged included.
+  qint64 tagged() const { return tagged_; }
+
+  enum class Read {
+    Payer,   // the tag's payer is in pyr.rec
+    Deleted, // the payer was deleted since it was tagged: it has nothing left to file
+    End,     // no tag is left
+  };
+  WorkResult<Read> nextPayer();
+  // The next recipient with a slip of the payer nextPayer() read last, in rcp.rec; false when
+  // the payer has no more of them.
+  WorkResult<bool> nextSlipRecipient();
+
+private:
+  Table<TagFile>& tags_;
+  Table<Payer>& pyr_;
+  Table<Recipient>& rcp_;
+  qint64 tagged_ = 0;
+};
 
 // Told after each payer, and now and then within a payer's recipients, how many of the tagged
 // payers are done; returning false ends the run (Cancel).
