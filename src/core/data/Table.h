@@ -101,6 +101,9 @@ public:
   // message. validateAll returns the first failing field, or -1.
   bool validateField(int field, bool show = true);
   int validateAll(bool show = true);
+  // Whether the buffer's field can be stored as it is (its width, character set, range or
+  // digits, date): empty when it can, else why not. Insert and update check every field so.
+  QString fieldProblem(int field);
 
   // Runs `work` as one transaction on this table's connection: all or nothing.
   bool transaction(const std::function<bool()>& work);
@@ -121,7 +124,7 @@ private:
   int rangeParams() const;
   void bindRange(Statement& s) const;
   void load(const Row& row);
-  QString fieldCheck(); // empty when every field can hold its value
+  QString fieldCheck(); // empty when every field can hold its value; else the first problem
   Status readBatch(bool forward);
   Status step(bool forward);
   int readRow(Statement& s, Row* row);

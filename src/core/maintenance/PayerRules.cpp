@@ -75,14 +75,13 @@ void applyNewPayerDefaults(Payer& payer, Table<Lookup>& loo) {
     payer.PERIODENDDATE = year * 10000 + 1231;
 }
 
-PayerSave savePayer(Table<Payer>& payers, Table<Lookup>& loo, bool inserting) {
-  Payer& p = payers.rec;
+bool preparePayerForSave(Table<Lookup>& loo, Payer& p) {
   // The check looks at the country the record number names, the code the save keeps: a
   // number that names nothing falls back to Canada, which "ZZ" must not be saved with either.
   std::int32_t countryNumber = p.PDL_SLIPCOUNTRY;
   QString countryCode = p.SLIPCOUNTRY_CODE;
   rederiveCode(loo, kCanada, countryNumber, countryCode);
-  if (isOutside(p.SLIPPROV) && isCanadaOrUsa(countryCode)) return {Status::Invalid, true, -1};
+  if (isOutside(p.SLIPPROV) && isCanadaOrUsa(countryCode)) return false;
 
   // Without a period's end the year stays as it was (the tax year of a new payer).
   if (p.PERIODENDDATE > 0)
@@ -93,7 +92,11 @@ PayerSave savePayer(Table<Payer>& payers, Table<Lookup>& loo, bool inserting) {
   rederiveCode(loo, kCanadianDollar, p.PDL_CURRENCY02, p.CURRENCYCODE02);
   rederiveCode(loo, kNoIncome, p.PDL_INCCODE01, p.INCCODE01);
   rederiveCode(loo, kNoIncome, p.PDL_INCCODE02, p.INCCODE02);
+  return true;
+}
 
+PayerSave savePayer(Table<Payer>& payers, Table<Lookup>& loo, bool inserting) {
+  if (!preparePayerForSave(loo, payers.rec)) return {Status::Invalid, true, -1};
   if (const int field = payers.validateAll(true); field >= 0)
     return {Status::Invalid, false, field};
   return {inserting ? payers.insert() : payers.update(true), false, -1};

@@ -32,10 +32,14 @@ struct PayerSave {
   int failedField = -1;
 };
 
-// Saves the payer in the buffer, new (`inserting`) or changed: refuses "ZZ" with Canada or the
-// USA, sets PYR:YEAR from the period's end, re-derives the country, currency and income codes
-// from their record numbers (a number that names no entry takes the fallback entry), checks
-// the table's rules and stores. A change that another station made first is not overwritten:
+// What the save does to the payer before its checks: PYR:YEAR from the period's end, and the
+// country, currency and income codes re-derived from their record numbers (a number that
+// names no entry takes the fallback entry). False, with nothing changed, for province "ZZ"
+// with the country Canada or the USA, which is never saved.
+bool preparePayerForSave(Table<Lookup>& loo, Payer& p);
+
+// Saves the payer in the buffer, new (`inserting`) or changed: prepares it (refusing "ZZ"
+// with Canada or the USA), checks the table's rules and stores. A change that another station made first is not overwritten:
 // the buffer then holds the stored values (message 8) and the status is Changed.
 PayerSave savePayer(Table<Payer>& payers, Table<Lookup>& loo, bool inserting);
 

@@ -163,6 +163,19 @@ void prepareRecipientForSave(Table<Lookup>& loo, Recipient& r) {
   rederiveCode(loo, kCanada, r.PDL_TAXCOUNTRY, r.TAXCOUNTRYCODE);
 }
 
+Status changePayerCounts(Workspace& ws, Table<Payer>& payers, std::int32_t payer,
+                         CountChange change) {
+  payers.clear();
+  payers.rec.AUTOINC = payer;
+  if (const Status found = payers.fetch(Payer::KeyAutoInc); found != Status::Ok) return found;
+  if (change.onFile == 0 && change.slips == 0) return Status::Ok;
+  payers.rec.NUMBERONFILE = changedCount(payers.rec.NUMBERONFILE, change.onFile,
+                                         [&] { return recipientsOf(ws, payer, false); });
+  payers.rec.NUMBERSLIPSNR = changedCount(payers.rec.NUMBERSLIPSNR, change.slips,
+                                          [&] { return recipientsOf(ws, payer, true); });
+  return payers.update();
+}
+
 Status storeRecipient(Workspace& ws, Table<Recipient>& recipients, Table<Payer>& payers,
                       RecipientEdit edit) {
   const Recipient typed = recipients.rec;
@@ -207,23 +220,11 @@ Status storeRecipient(Workspace& ws, Table<Recipient>& recipients, Table<Payer>&
     if (status != Status::Ok) return false;
     written = true;
 
-    payers.clear();
-    payers.rec.AUTOINC = payer;
-    status = payers.fetch(Payer::KeyAutoInc);
-    if (status == Status::NotFound) {
-      if (edit == RecipientEdit::Inserted) return false;
-      status = Status::Ok;
-      return true;
-    }
-    if (status != Status::Ok) return false;
-    const CountChange change = countChange(
-        edit, printBefore, edit == RecipientEdit::Deleted ? 0 : recipients.rec.PRINT_NR);
-    if (change.onFile == 0 && change.slips == 0) return true;
-    payers.rec.NUMBERONFILE = changedCount(payers.rec.NUMBERONFILE, change.onFile,
-                                           [&] { return recipientsOf(ws, payer, false); });
-    payers.rec.NUMBERSLIPSNR = changedCount(payers.rec.NUMBERSLIPSNR, change.slips,
-                                            [&] { return recipientsOf(ws, payer, true); });
-    status = payers.update();
+    status = changePayerCounts(
+        ws, payers, payer,
+        countChange(edit, printBefore,
+                    edit == RecipientEdit::Deleted ? 0 : recipients.rec.PRINT_NR));
+    if (status == Status::NotFound && edit != RecipientEdit::Inserted) status = Status::Ok;
     return status == Status::Ok;
   });
   if (stored) return Status::Ok;

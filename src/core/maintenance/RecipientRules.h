@@ -68,6 +68,12 @@ bool provinceCountryMismatch(const QString& province, const QString& country);
 // record numbers (Canada when a number names no country).
 void prepareRecipientForSave(Table<Lookup>& loo, Recipient& r);
 
+// Reads payer `payer` into `payers` and changes its two counts by `change` (a count that has
+// reached its largest value is recounted when it goes down). NotFound, with nothing changed,
+// when the payer is gone.
+Status changePayerCounts(Workspace& ws, Table<Payer>& payers, std::int32_t payer,
+                         CountChange change);
+
 // Inserts, changes (refusing another station's change with message 8, the stored values then
 // in the buffer) or deletes the recipient in `recipients`, and changes its payer's counts, in
 // one transaction: both are stored or neither is. The change of the slip count comes from the

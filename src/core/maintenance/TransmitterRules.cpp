@@ -18,12 +18,16 @@ TransmitterStart startTransmitter(Table<Transmitter>& tra, Table<Lookup>& loo) {
   }
   if (read != Status::NotFound) return TransmitterStart::Failed;
   tra.prime();
-  tra.rec.PROV = G.DefaultProv;
-  tra.rec.PDL_PROV = G.DefaultProvPDL;
-  if (const CountryRule rule = provinceCountry(loo, G.DefaultProv); rule.assign)
-    tra.rec.PDL_COUNTRY = rule.country.AUTOINC;
-  tra.rec.FEDDATATYPE = kOriginal;
+  newTransmitterDefaults(tra.rec, loo);
   return TransmitterStart::Insert;
+}
+
+void newTransmitterDefaults(Transmitter& t, Table<Lookup>& loo) {
+  t.PROV = G.DefaultProv;
+  t.PDL_PROV = G.DefaultProvPDL;
+  if (const CountryRule rule = provinceCountry(loo, G.DefaultProv); rule.assign)
+    t.PDL_COUNTRY = rule.country.AUTOINC;
+  t.FEDDATATYPE = kOriginal;
 }
 
 Status storeTransmitter(Table<Transmitter>& tra, bool inserting) {

@@ -19,6 +19,10 @@ enum class TransmitterStart {
 // and `loo` are open.
 TransmitterStart startTransmitter(Table<Transmitter>& tra, Table<Lookup>& loo);
 
+// What a new transmitter takes after the table's defaults: the default province of the
+// settings, the country that follows from it, original data.
+void newTransmitterDefaults(Transmitter& t, Table<Lookup>& loo);
+
 // Stores the transmitter in the buffer, as original, new (`inserting`) or changed, after the
 // table's checks (the salutation among them); a failed check or a refused store has been
 // reported. A change refused because another station changed the record leaves its stored
