@@ -28,10 +28,12 @@ const UiText kTexts[] = {
     {"STEP_XMLRETURN", "4. XML return", "4. Déclaration XML"},
     {"CLOSE", "Close", "&Fermer"},
 };
-const char* const kStepNames[] = {"STEP_FILENAME", "STEP_PAYERS", "STEP_WORKRECORDS", "STEP_XMLRETURN"};
+const char* const kStepNames[] = {"STEP_FILENAME", "STEP_PAYERS", "STEP_WORKRECORDS",
+                                  "STEP_XMLRETURN"};
 } // namespace
 
-FilingCommand::FilingCommand(QWidget* parent) : QWidget(parent), result_(new QLabel(this)), close_(new QPushButton(this)) {
+FilingCommand::FilingCommand(QWidget* parent)
+    : QWidget(parent), result_(new QLabel(this)), close_(new QPushButton(this)) {
   setObjectName(QStringLiteral("FilingCommand"));
   setProperty("helpTopic", QStringLiteral("FilingCommand.htm"));
   auto* layout = new QVBoxLayout(this);
@@ -57,9 +59,13 @@ FilingCommand::FilingCommand(QWidget* parent) : QWidget(parent), result_(new QLa
   resize(460, 320);
 }
 
-void FilingCommand::setStep(Step step, const QString& state) { steps_[static_cast<size_t>(step)]->setText(state); }
+void FilingCommand::setStep(Step step, const QString& state) {
+  steps_[static_cast<size_t>(step)]->setText(state);
+}
 
-void FilingCommand::start() { chooseFileName(); }
+void FilingCommand::start() {
+  chooseFileName();
+}
 
 void FilingCommand::stop(const QString& why) {
   outcome_ = Outcome::Stopped;
@@ -77,7 +83,8 @@ void FilingCommand::written(const QString& summary) {
 }
 
 void FilingCommand::chooseFileName() {
-  setStep(Step::FileName, say("Choose the random and submission numbers...", "Choisissez les numéros..."));
+  setStep(Step::FileName,
+          say("Choose the random and submission numbers...", "Choisissez les numéros..."));
   auto* dialog = new RevCanFileName(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::finished, this, [this](int result) {
@@ -104,8 +111,7 @@ void FilingCommand::choosePayers() {
     setStep(Step::Payers, say("%1 payer(s)", "%1 payeur(s)").arg(count));
     makeWorkRecords();
   });
-  if (window)
-    emit stepWindow(Step::Payers, window);
+  if (window) emit stepWindow(Step::Payers, window);
 }
 
 void FilingCommand::makeWorkRecords() {
@@ -117,11 +123,17 @@ void FilingCommand::makeWorkRecords() {
   connect(progress, &ProgressWindow::done, this, [this](const QVariant& value) {
     const auto r = value.value<RevCanMakeFileResult>();
     if (!r.done()) {
-      setStep(Step::WorkRecords, r.outcome == RevCanMakeFileResult::Outcome::Cancelled ? say("Cancelled.", "Annulé.") : say("Failed.", "Échec."));
-      stop(r.message.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : r.message);
+      setStep(Step::WorkRecords, r.outcome == RevCanMakeFileResult::Outcome::Cancelled
+                                     ? say("Cancelled.", "Annulé.")
+                                     : say("Failed.", "Échec."));
+      stop(r.message.isEmpty()
+               ? say("The return was not made.", "La déclaration n'a pas été faite.")
+               : r.message);
       return;
     }
-    setStep(Step::WorkRecords, say("%1 slip(s), %2 summary(ies)", "%1 feuillet(s), %2 sommaire(s)").arg(r.slips).arg(r.summaries));
+    setStep(Step::WorkRecords, say("%1 slip(s), %2 summary(ies)", "%1 feuillet(s), %2 sommaire(s)")
+                                   .arg(r.slips)
+                                   .arg(r.summaries));
     makeXml(r.workFiles);
   });
   openModalTo(this, progress);
@@ -139,8 +151,12 @@ void FilingCommand::makeXml(const QStringList& workFiles) {
   connect(progress, &ProgressWindow::done, this, [this, fileName](const QVariant& value) {
     const auto r = value.value<XmlReturnResult>();
     if (!r.written()) {
-      setStep(Step::XmlReturn, r.outcome == XmlReturnResult::Outcome::Cancelled ? say("Cancelled.", "Annulé.") : say("Failed.", "Échec."));
-      stop(r.message.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : r.message);
+      setStep(Step::XmlReturn, r.outcome == XmlReturnResult::Outcome::Cancelled
+                                   ? say("Cancelled.", "Annulé.")
+                                   : say("Failed.", "Échec."));
+      stop(r.message.isEmpty()
+               ? say("The return was not made.", "La déclaration n'a pas été faite.")
+               : r.message);
       return;
     }
     setStep(Step::XmlReturn, QDir::toNativeSeparators(fileName));

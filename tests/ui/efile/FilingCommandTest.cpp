@@ -1,10 +1,10 @@
 // The filing command from the menu to the XML file: each step only when the one before
 // succeeded, and a return that the tax authority's schema accepts.
+#include "efile/FilingCommand.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/efile/ReturnFixture.h"
-#include "efile/FilingCommand.h"
 #include "efile/RevCanFileName.h"
 #include "shell/Globals.h"
 
@@ -20,7 +20,9 @@
 using namespace nr4;
 
 namespace {
-std::int32_t fixedDraw() { return 48213377; }
+std::int32_t fixedDraw() {
+  return 48213377;
+}
 
 void press(QWidget* w, const char* name) {
   auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -34,9 +36,11 @@ struct Answers : QObject {
   bool cancel;
   Answers(FilingCommand& command, bool cancelSomewhere, FilingCommand::Step where)
       : cancelAt(where), cancel(cancelSomewhere) {
-    connect(&command, &FilingCommand::stepWindow, this, [this](FilingCommand::Step step, QWidget* w) {
-      QMetaObject::invokeMethod(this, [this, step, w] { answer(step, w); }, Qt::QueuedConnection);
-    });
+    connect(&command, &FilingCommand::stepWindow, this,
+            [this](FilingCommand::Step step, QWidget* w) {
+              QMetaObject::invokeMethod(
+                  this, [this, step, w] { answer(step, w); }, Qt::QueuedConnection);
+            });
   }
   void answer(FilingCommand::Step step, QWidget* w) {
     if (step == FilingCommand::Step::FileName) {
@@ -84,7 +88,8 @@ private slots:
     QCOMPARE(stateOf(command, "STEP_WORKRECORDS"), QStringLiteral("12 slip(s), 3 summary(ies)"));
     QVERIFY(command.findChild<QPushButton*>("CLOSE")->isEnabled());
 
-    const QString schema = QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09/layout-topologie.xsd");
+    const QString schema =
+        QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09/layout-topologie.xsd");
     if (!QFile::exists(schema))
       QSKIP("the tax authority's schema set is not beside the repository");
     QProcess lint;
