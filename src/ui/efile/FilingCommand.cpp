@@ -1,5 +1,6 @@
 #include "efile/FilingCommand.h"
 
+#include "efile/ReturnCheckWindow.h"
 #include "efile/RevCanFileName.h"
 #include "efile/RevCanMakeFile.h"
 #include "efile/RevCanMakeXML.h"
@@ -24,11 +25,12 @@ const UiText kTexts[] = {
     {"", "Make the NR4 Return", "Faire la déclaration NR4"},
     {"STEP_FILENAME", "1. File name of the return", "1. Nom du fichier de la déclaration"},
     {"STEP_PAYERS", "2. Payers to file", "2. Payeurs à déclarer"},
-    {"STEP_WORKRECORDS", "3. Work records", "3. Enregistrements de travail"},
-    {"STEP_XMLRETURN", "4. XML return", "4. Déclaration XML"},
+    {"STEP_CHECK", "3. Check of the return", "3. Vérification de la déclaration"},
+    {"STEP_WORKRECORDS", "4. Work records", "4. Enregistrements de travail"},
+    {"STEP_XMLRETURN", "5. XML return", "5. Déclaration XML"},
     {"CLOSE", "Close", "&Fermer"},
 };
-const char* const kStepNames[] = {"STEP_FILENAME", "STEP_PAYERS", "STEP_WORKRECORDS",
+const char* const kStepNames[] = {"STEP_FILENAME", "STEP_PAYERS", "STEP_CHECK", "STEP_WORKRECORDS",
                                   "STEP_XMLRETURN"};
 } // namespace
 
@@ -109,9 +111,55 @@ void FilingCommand::choosePayers() {
       return;
     }
     setStep(Step::Payers, say("%1 payer(s)", "%1 payeur(s)").arg(count));
-    makeWorkRecords();
+    checkReturn();
   });
   if (window) emit stepWindow(Step::Payers, window);
+}
+
+void FilingCommand::checkReturn() {
+  setStep(Step::Check, say("Checking...", "Vérification..."));
+  ProgressWindow* progress = ReturnCheckWindow::runCheck(this, [this](const ReturnCheckResult& r) {
+    if (r.outcome != ReturnCheckResult::Outcome::Checked) {
+      setStep(Step::Check, r.outcome == ReturnCheckResult::Outcome::Cancelled
+                               ? say("Cancelled.", "Annulé.")
+                               : say("Failed.", "Échec."));
+      stop(r.message.isEmpty()
+               ? say("The return was not made.", "La déclaration n'a pas été faite.")
+               : r.message);
+      return;
+    }
+    if (r.passed()) {
+      setStep(Step::Check, say("No problem", "Aucun problème"));
+      makeWorkRecords();
+      return;
+    }
+    // The progress window closes once this returns: the list opens after it.
+    QMetaObject::invokeMethod(
+        this, [this, r] { showProblems(r); }, Qt::QueuedConnection);
+  });
+  emit stepWindow(Step::Check, progress);
+}
+
+void FilingCommand::showProblems(const ReturnCheckResult& result) {
+  setStep(Step::Check, say("%1 problem(s) to look at...", "%1 problème(s) à examiner...")
+                           .arg(result.problems.size()));
+  auto* window = new ReturnCheckWindow(result, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  connect(window, &QDialog::finished, this, [this, window](int answer) {
+    const int left = window->problemCount();
+    if (answer != QDialog::Accepted) {
+      setStep(Step::Check, say("%1 problem(s); cancelled.", "%1 problème(s); annulé.").arg(left));
+      stop(say("The return was not made.", "La déclaration n'a pas été faite."));
+      return;
+    }
+    setStep(Step::Check,
+            left == 0 ? say("No problem", "Aucun problème")
+                      : say("%1 problem(s), gone on anyway", "%1 problème(s), continué quand même")
+                            .arg(left));
+    makeWorkRecords();
+  });
+  openModalTo(this, window);
+  emit stepWindow(Step::Check, window);
 }
 
 void FilingCommand::makeWorkRecords() {

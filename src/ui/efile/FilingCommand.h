@@ -1,7 +1,8 @@
 #pragma once
 // "Make Rev&Can NR4 file": the filing command's own window inside the main window. It runs the
 // steps in turn, each only when the one before succeeded: the file name of the return, the
-// selection of the payers to file (job 107), the work records, the XML return. The window
+// selection of the payers to file (job 107), the check of what the return would hold (its
+// problems shown for mending, or gone on with), the work records, the XML return. The window
 // shows where the run is and, at the end, what was written or why the run stopped; the
 // windows of the steps block this window only.
 #include <QWidget>
@@ -13,11 +14,12 @@ class QPushButton;
 namespace nr4 {
 
 class ProgressWindow;
+struct ReturnCheckResult;
 
 class FilingCommand : public QWidget {
   Q_OBJECT
 public:
-  enum class Step { FileName, Payers, WorkRecords, XmlReturn };
+  enum class Step { FileName, Payers, Check, WorkRecords, XmlReturn };
   enum class Outcome { Running, Written, Stopped };
 
   explicit FilingCommand(QWidget* parent = nullptr);
@@ -34,13 +36,15 @@ signals:
 private:
   void chooseFileName();
   void choosePayers();
+  void checkReturn();
+  void showProblems(const ReturnCheckResult& result);
   void makeWorkRecords();
   void makeXml(const QStringList& workFiles);
   void setStep(Step step, const QString& state);
   void stop(const QString& why);
   void written(const QString& summary);
 
-  std::array<QLabel*, 4> steps_{};
+  std::array<QLabel*, 5> steps_{};
   QLabel* result_;
   QPushButton* close_;
   Outcome outcome_ = Outcome::Running;

@@ -1,0 +1,319 @@
+#include "efile/ReturnCheckWindow.h"
+
+#include "data/Widgets.h"
+#include "maintenance/UpdatePayer.h"
+#include "maintenance/UpdateRecipient.h"
+#include "maintenance/UpdateTransmitter.h"
+#include "shell/Globals.h"
+#include "shell/ModalTo.h"
+#include "shell/ProgressWindow.h"
+#include "shell/Texts.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <map>
+
+namespace nr4 {
+namespace {
+constexpr UiText kTexts[] = {
+    {"", "Check of the Return", "Vérification de la déclaration"},
+    {"OPEN", "&Open the Record...", "&Ouvrir l'enregistrement..."},
+    {"CHECKAGAIN", "Check &Again", "&Vérifier de nouveau"},
+    {"CANCEL", "Cancel", "Annuler"},
+};
+
+// What an item of the list stands for: its record, and for a problem its field.
+enum Role { RecordRole = Qt::UserRole, PayerRole, RecipientRole, FieldRole };
+
+void setTarget(QTreeWidgetItem* item, const ReturnProblem& p, bool withField) {
+  item->setData(0, RecordRole, static_cast<int>(p.record));
+  item->setData(0, PayerRole, p.payer);
+  item->setData(0, RecipientRole, p.recipient);
+  if (withField) item->setData(0, FieldRole, p.field);
+}
+
+ReturnProblem targetOf(const QTreeWidgetItem* item) {
+  ReturnProblem p;
+  p.record = static_cast<ReturnProblem::Record>(item->data(0, RecordRole).toInt());
+  p.payer = item->data(0, PayerRole).toInt();
+  p.recipient = item->data(0, RecipientRole).toInt();
+  p.field = item->data(0, FieldRole).toString();
+  return p;
+}
+
+bool sameRecord(const ReturnProblem& a, const ReturnProblem& b) {
+  return a.record == b.record && a.payer == b.payer && a.recipient == b.recipient;
+}
+
+// The control of a form that takes the focus for `control`: itself, or for a group (the
+// recipient type) its checked button or first control.
+QWidget* focusable(QWidget* control) {
+  if (control->focusPolicy() != Qt::NoFocus) return control;
+  for (QAbstractButton* b : control->findChildren<QAbstractButton*>())
+    if (b->isCheckable() && b->isChecked()) return b;
+  for (QWidget* w : control->findChildren<QWidget*>())
+    if (w->focusPolicy() & Qt::TabFocus) return w;
+  return control;
+}
+
+// The forms name a field's entry after the field ("PYR_NR_ACCTNUMBER") and a lookup field
+// after the code it keeps, without a "CODE" in its name ("L_SLIPCOUNTRY" for
+// SLIPCOUNTRY_CODE, "L_CURRENCY01" for CURRENCYCODE01).
+QWidget* fieldControl(const QWidget* form, ReturnProblem::Record record, const QString& field) {
+  if (field.isEmpty()) return nullptr;
+  const QString prefix = record == ReturnProblem::Record::Transmitter ? QStringLiteral("TRA_")
+                         : record == ReturnProblem::Record::Payer     ? QStringLiteral("PYR_")
+                                                                      : QStringLiteral("EMP_");
+  QString code = field;
+  code.remove(QStringLiteral("_CODE")).remove(QStringLiteral("CODE"));
+  const QString names[] = {prefix + field, QStringLiteral("L_") + field,
+                           QStringLiteral("L_") + code};
+  for (const QString& name : names)
+    if (auto* control = form->findChild<QWidget*>(name)) return focusable(control);
+  return nullptr;
+}
+} // namespace
+
+ReturnCheckWindow::ReturnCheckWindow(const ReturnCheckResult& result, QWidget* parent)
+    : QDialog(parent), payers_(ws_, tables::Payer), recipients_(ws_, tables::Recipient),
+      loo_(ws_, tables::Lookup), summary_(new QLabel(this)), tree_(new QTreeWidget(this)),
+      open_(named(new QPushButton(this), QStringLiteral("OPEN"))),
+      again_(named(new QPushButton(this), QStringLiteral("CHECKAGAIN"))),
+      goOn_(named(new QPushButton(this), QStringLiteral("GOON"))) {
+  setObjectName(QStringLiteral("ReturnCheckWindow"));
+  setProperty("helpTopic", QStringLiteral("ReturnCheck.htm"));
+  ready_ = payers_.open() && recipients_.open() && loo_.open(); // a failure has been told
+
+  summary_->setObjectName(QStringLiteral("SUMMARY"));
+  summary_->setWordWrap(true);
+  tree_->setObjectName(QStringLiteral("PROBLEMS"));
+  tree_->setColumnCount(2);
+  tree_->setHeaderLabels(
+      {say("Record and field", "Enregistrement et champ"), say("Problem", "Problème")});
+  tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree_->installEventFilter(this);
+  auto* cancel = named(new QPushButton(this), QStringLiteral("CANCEL"));
+  for (QPushButton* b : {open_, again_, goOn_, cancel})
+    b->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(open_);
+  buttons->addWidget(again_);
+  buttons->addStretch();
+  buttons->addWidget(goOn_);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(summary_);
+  layout->addWidget(tree_, 1);
+  layout->addLayout(buttons);
+  applyTexts(this, kTexts, G.Language);
+
+  connect(tree_, &QTreeWidget::currentItemChanged, this, &ReturnCheckWindow::updateButtons);
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, &ReturnCheckWindow::openSelected);
+  connect(open_, &QPushButton::clicked, this, &ReturnCheckWindow::openSelected);
+  connect(again_, &QPushButton::clicked, this, &ReturnCheckWindow::checkAgain);
+  connect(goOn_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  resize(680, 440);
+  list(result);
+  tree_->setFocus();
+}
+
+ReturnCheckWindow::~ReturnCheckWindow() {
+  delete form_;
+}
+
+ProgressWindow* ReturnCheckWindow::runCheck(QWidget* opener,
+                                            std::function<void(const ReturnCheckResult&)> done) {
+  auto* progress =
+      new ProgressWindow(say("Check of the return", "Vérification de la déclaration"), opener);
+  progress->setAttribute(Qt::WA_DeleteOnClose);
+  const std::int32_t user = G.User;
+  connect(progress, &ProgressWindow::done, opener, [done = std::move(done)](const QVariant& value) {
+    done(value.value<ReturnCheckResult>());
+  });
+  openModalTo(opener, progress);
+  progress->run([user](const ProgressWindow::Report& report) {
+    return QVariant::fromValue(checkReturn(user, report));
+  });
+  return progress;
+}
+
+void ReturnCheckWindow::list(const ReturnCheckResult& result) {
+  const QTreeWidgetItem* current = tree_->currentItem();
+  const ReturnProblem kept = current ? targetOf(current) : ReturnProblem{};
+  problems_ = result.problems;
+  tree_->clear();
+
+  // The record items in the order of the return, each made at its first problem.
+  QTreeWidgetItem* transmitter = nullptr;
+  QTreeWidgetItem* selection = nullptr;
+  std::map<std::int32_t, QTreeWidgetItem*> payers, recipients;
+  const auto recordItem = [](QTreeWidgetItem* parent, const QString& name, const ReturnProblem& p) {
+    auto* item = new QTreeWidgetItem(parent, {name});
+    setTarget(item, p, false);
+    item->setFirstColumnSpanned(true);
+    return item;
+  };
+  const auto payerItem = [&](const ReturnProblem& p) {
+    QTreeWidgetItem*& item = payers[p.payer];
+    if (item) return item;
+    QString name = p.record == ReturnProblem::Record::Payer ? p.name : QString();
+    if (name.isEmpty()) {
+      payers_.clear();
+      payers_.rec.AUTOINC = p.payer;
+      name = ready_ && payers_.fetch(Payer::KeyAutoInc) == Status::Ok
+                 ? payers_.rec.SLIPNAME_01
+                 : say("Payer %1", "Payeur %1").arg(p.payer);
+    }
+    ReturnProblem payer = p;
+    payer.record = ReturnProblem::Record::Payer;
+    payer.recipient = 0;
+    item = recordItem(tree_->invisibleRootItem(), name, payer);
+    return item;
+  };
+  for (const ReturnProblem& p : problems_) {
+    QTreeWidgetItem* parent = nullptr;
+    switch (p.record) {
+    case ReturnProblem::Record::Transmitter:
+      if (!transmitter)
+        transmitter = recordItem(tree_->invisibleRootItem(), say("Transmitter", "Transmetteur"), p);
+      parent = transmitter;
+      break;
+    case ReturnProblem::Record::Selection:
+      if (!selection)
+        selection = recordItem(tree_->invisibleRootItem(),
+                               say("The payers selected", "Les payeurs choisis"), p);
+      parent = selection;
+      break;
+    case ReturnProblem::Record::Payer:
+      parent = payerItem(p);
+      break;
+    case ReturnProblem::Record::Recipient: {
+      QTreeWidgetItem*& recipient = recipients[p.recipient];
+      if (!recipient) recipient = recordItem(payerItem(p), p.name, p);
+      parent = recipient;
+      break;
+    }
+    }
+    auto* item = new QTreeWidgetItem(parent, {p.label, p.reason});
+    setTarget(item, p, true);
+  }
+  tree_->expandAll();
+
+  // The selection stays on the problem it was on, or its record, or goes to the first problem.
+  QTreeWidgetItem* again = nullptr;
+  QTreeWidgetItem* first = nullptr;
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+    const ReturnProblem t = targetOf(*it);
+    if (!first && (*it)->childCount() == 0) first = *it;
+    if (current && sameRecord(t, kept) && (!again || t.field == kept.field)) again = *it;
+  }
+  tree_->setCurrentItem(again ? again : first);
+
+  summary_->setText(
+      problems_.empty()
+          ? say("No problem is left: the return can be made.",
+                "Il ne reste aucun problème : la déclaration peut être faite.")
+          : say("The check found %1 problem(s) for which the tax authority would refuse the "
+                "return. Open a record to mend it and check again, or go on anyway.",
+                "La vérification a trouvé %1 problème(s) pour lesquels l'autorité fiscale "
+                "refuserait la déclaration. Ouvrez un enregistrement pour le corriger et "
+                "vérifiez de nouveau, ou continuez quand même.")
+                .arg(problemCount()));
+  updateButtons();
+  if (problems_.empty()) goOn_->setFocus();
+}
+
+void ReturnCheckWindow::updateButtons() {
+  const QTreeWidgetItem* item = tree_->currentItem();
+  open_->setEnabled(ready_ && item && targetOf(item).record != ReturnProblem::Record::Selection);
+  goOn_->setText(problems_.empty() ? say("&Go On", "&Continuer")
+                                   : say("&Go On Anyway", "Continuer &quand même"));
+  goOn_->setDefault(problems_.empty());
+}
+
+bool ReturnCheckWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Enter on a problem opens its record rather than pressing a button of the window.
+  if (watched == tree_ && event->type() == QEvent::KeyPress && tree_->currentItem()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      openSelected();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ReturnCheckWindow::openSelected() {
+  const QTreeWidgetItem* item = tree_->currentItem();
+  if (!item || !open_->isEnabled()) return;
+  const ReturnProblem target = targetOf(item);
+  QDialog* form = openForm(target);
+  if (!form) {
+    summary_->setText(say("This record is no longer on file. Check again to bring the list "
+                          "up to date.",
+                          "Cet enregistrement n'est plus au dossier. Vérifiez de nouveau pour "
+                          "mettre la liste à jour."));
+    return;
+  }
+  form_ = form;
+  connect(form, &QDialog::finished, this, [this] { tree_->setFocus(); });
+  openModalTo(this, form);
+  focusOn(fieldControl(form, target.record, target.field));
+  emit opened(form);
+}
+
+QDialog* ReturnCheckWindow::openForm(const ReturnProblem& target) {
+  switch (target.record) {
+  case ReturnProblem::Record::Transmitter:
+    return new UpdateTransmitter(this); // deletes itself once closed
+  case ReturnProblem::Record::Payer: {
+    payers_.clear();
+    payers_.rec.AUTOINC = target.payer;
+    if (payers_.fetch(Payer::KeyAutoInc) != Status::Ok) return nullptr;
+    auto* form = new UpdatePayer(Request::Change, payers_, loo_, this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+  }
+  case ReturnProblem::Record::Recipient: {
+    recipients_.clear();
+    recipients_.rec.AUTOINC = target.recipient;
+    if (recipients_.fetch(Recipient::KeyAutoInc) != Status::Ok) return nullptr;
+    auto* form = new UpdateRecipient(recipients_.isReadOnly() ? Request::View : Request::Change,
+                                     ws_, recipients_, payers_, loo_, target.payer, this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+  }
+  case ReturnProblem::Record::Selection:
+    break;
+  }
+  return nullptr;
+}
+
+void ReturnCheckWindow::checkAgain() {
+  ProgressWindow* progress = runCheck(this, [this](const ReturnCheckResult& r) {
+    if (r.outcome == ReturnCheckResult::Outcome::Checked) {
+      list(r);
+      return;
+    }
+    summary_->setText(
+        r.outcome == ReturnCheckResult::Outcome::Cancelled
+            ? say("The check was cancelled: the list is the one of the check before.",
+                  "La vérification a été annulée : la liste est celle de la vérification "
+                  "précédente.")
+            : say("The check could not be made again. %1",
+                  "La vérification n'a pas pu être refaite. %1")
+                  .arg(r.message));
+  });
+  emit opened(progress);
+}
+
+} // namespace nr4

@@ -1,0 +1,69 @@
+#pragma once
+// The problems the check found in the return about to be made, listed by record: the
+// transmitter, then each payer with its own problems and, beneath it, its recipients with
+// theirs. From here the user opens a record's form on the field to mend, checks again (the
+// list follows), goes on with the problems, or gives the return up. The window closes
+// accepted on Go On, rejected on Cancel (or Esc).
+#include "data/Records.h"
+#include "data/Table.h"
+#include "data/Workspace.h"
+#include "efile/ReturnCheck.h"
+
+#include <QDialog>
+#include <QMetaType>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+Q_DECLARE_METATYPE(nr4::ReturnCheckResult)
+
+namespace nr4 {
+
+class ProgressWindow;
+
+class ReturnCheckWindow : public QDialog {
+  Q_OBJECT
+public:
+  explicit ReturnCheckWindow(const ReturnCheckResult& result, QWidget* parent = nullptr);
+  ~ReturnCheckWindow() override;
+
+  // Runs the check of the current operator's return on a worker thread, in a progress window
+  // modal to `opener`; `done` gets the result on the GUI thread. Returns the progress window.
+  static ProgressWindow* runCheck(QWidget* opener,
+                                  std::function<void(const ReturnCheckResult&)> done);
+
+  // The problems of the latest check, as listed.
+  int problemCount() const { return static_cast<int>(problems_.size()); }
+
+signals:
+  // Each window this one opens (a record's form, the progress of Check Again), as it opens.
+  void opened(QWidget* window);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void list(const ReturnCheckResult& result);
+  void updateButtons();
+  void openSelected();
+  QDialog* openForm(const ReturnProblem& target);
+  void checkAgain();
+
+  Workspace ws_;
+  Table<Payer> payers_;
+  Table<Recipient> recipients_;
+  Table<Lookup> loo_;
+  bool ready_ = false;
+  std::vector<ReturnProblem> problems_;
+  QLabel* summary_;
+  QTreeWidget* tree_;
+  QPushButton* open_;
+  QPushButton* again_;
+  QPushButton* goOn_;
+  QPointer<QDialog> form_; // works on this window's tables: it goes before they do
+};
+
+} // namespace nr4
