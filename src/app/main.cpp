@@ -1,68 +1,52 @@
-// Starts the program: the program-wide settings from the settings file, the operators'
-// table kept open for the whole run, the main window and the splash window.
-#include "data/LookupFiles.h"
-#include "data/Records.h"
-#include "data/Table.h"
+// Starts the program. With a command (`nr4 make-return …`) it runs the command without a
+// window; without one, the main window and the splash window. Both go through the same start:
+// the settings, the lookup files and the operators' table kept open for the whole run.
+#include "cli/Commands.h"
+#include "cli/ProgramStart.h"
 #include "maintenance/BrowseOperators.h"
 #include "maintenance/OperatorRules.h"
 #include "shell/AppFrame.h"
-#include "shell/ErrorManager.h"
 #include "shell/Globals.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ProfileFile.h"
 #include "shell/Splash.h"
 #include "shell/StartUp.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QTimer>
 
 using namespace nr4;
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("nr4"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nr4.svg")));
+namespace {
 
-  QCommandLineParser options;
-  options.setApplicationDescription(QStringLiteral("NR4 - 2009"));
-  options.addHelpOption();
-  const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("Start-up directory of the shared tables (default: the working directory)."), QStringLiteral("DIR"));
-  const QCommandLineOption settingsFile(QStringLiteral("settings"), QStringLiteral("Settings file (default: Corvane.ini in the configuration directory)."), QStringLiteral("FILE"));
-  options.addOption(start);
-  options.addOption(settingsFile);
-  options.process(app);
+QStringList argumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
 
+int runCommand(const cli::Invocation& call) {
+  cli::StandardConsole console;
+  return cli::run(call, console);
+}
+
+int runWindow(const cli::StartOptions& options) {
   MessageBoxes boxes;
-  const QString startDir = options.isSet(start) ? options.value(start) : QDir::currentPath();
-  if (!QDir(startDir).exists() || !QDir::setCurrent(startDir)) {
-    MessageRequest r;
-    r.caption = QStringLiteral("NR4 - 2009");
-    r.text = QStringLiteral("The start-up directory %1 does not exist.").arg(QDir::toNativeSeparators(startDir));
-    r.icon = MessageIcon::Stop;
-    boxes.show(r);
-    return 1;
+  cli::ProgramStart program;
+  if (QString error; !program.begin(options, &error)) {
+    if (!error.isEmpty()) { // else reported by the table layer
+      MessageRequest r;
+      r.caption = QStringLiteral("NR4 - 2009");
+      r.text = error;
+      r.icon = MessageIcon::Stop;
+      boxes.show(r);
+    }
+    return cli::kRefused;
   }
-  ProfileFile settings(options.isSet(settingsFile) ? options.value(settingsFile) : ProfileFile::defaultSettingsPath());
-  startUpSettings(startDir, settings);
-  // The lookup files are delivered inside the program and laid down on first start.
-  if (QString error; !installLookupFiles(G.StartPath, &error)) {
-    MessageRequest r;
-    r.caption = QStringLiteral("NR4 - 2009");
-    r.text = error;
-    r.icon = MessageIcon::Stop;
-    boxes.show(r);
-    return 1;
-  }
-
-  Workspace ws;
-  Table<Users> users(ws, tables::Users);
-  if (!users.open())
-    return 1; // reported, fatal
+  Table<Users>& users = program.users();
   G.User = currentOperator(users);
 
-  AppFrame frame(settings);
+  AppFrame frame(program.settings());
   frame.show();
   QTimer::singleShot(0, &frame, [&frame, &users] {
     auto* splash = new Splash(&frame);
@@ -77,7 +61,23 @@ int main(int argc, char** argv) {
     });
     splash->show();
   });
-  const int code = QApplication::exec();
-  users.close();
-  return code;
+  return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  cli::Invocation call = cli::parseInvocation(argumentsOf(argc, argv));
+  if (call.kind != cli::Invocation::Kind::Window && !call.toolkitMayKnow) {
+    QCoreApplication app(argc, argv); // no display needed
+    QCoreApplication::setApplicationName(QStringLiteral("nr4"));
+    return runCommand(call);
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("nr4"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nr4.svg")));
+  // The toolkit has taken its own options out of the arguments by now.
+  call = cli::parseInvocation(QApplication::arguments());
+  if (call.kind != cli::Invocation::Kind::Window) return runCommand(call);
+  return runWindow(call.options);
 }

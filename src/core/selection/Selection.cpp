@@ -210,7 +210,8 @@ std::int32_t completeRecipientSelection(Workspace& ws, int job, std::int32_t use
   return count;
 }
 
-std::int32_t selectAllPayers(Workspace& ws, int job, std::int32_t user) {
+std::int32_t selectPayers(Workspace& ws, int job, std::int32_t user,
+                          const std::function<bool(const Payer&)>& chosen) {
   SetTagUser(user);
   TagStore store(ws);
   Table<Payer> walked(ws, tables::Payer);
@@ -219,6 +220,7 @@ std::int32_t selectAllPayers(Workspace& ws, int job, std::int32_t user) {
   store.UntagAll(job);
   if (store.failed()) return -1;
   walked.setCondition(listCondition({SelectionList::Kind::Payers, job, user}, false));
+  walked.setFilter(chosen);
   walked.clear();
   walked.setOrder(Payer::KeyAutoInc);
   TagWalk walk(

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace nr4 {
 
@@ -61,9 +62,14 @@ std::int32_t completePayerSelection(Workspace& ws, int job, std::int32_t user);
 // and dropped. Returns the rows written, or -1 when a failure was reported (nothing changed).
 std::int32_t completeRecipientSelection(Workspace& ws, int job, std::int32_t user);
 
-// What the payer selection's Tag All and Continue do, without a window (the headless runs): the
-// user's tags of the job cleared, every payer the list would show tagged, then confirmed.
-// Returns as completePayerSelection.
-std::int32_t selectAllPayers(Workspace& ws, int job, std::int32_t user);
+// What the payer selection's tagging and Continue do, without a window (the headless runs): the
+// user's tags of the job cleared, the payers the list would show that `chosen` accepts tagged
+// (every one of them without `chosen`, as Tag All does), then confirmed. A payer the list does
+// not show is never tagged, whatever `chosen` says. Returns as completePayerSelection.
+std::int32_t selectPayers(Workspace& ws, int job, std::int32_t user,
+                          const std::function<bool(const Payer&)>& chosen = {});
+inline std::int32_t selectAllPayers(Workspace& ws, int job, std::int32_t user) {
+  return selectPayers(ws, job, user);
+}
 
 } // namespace nr4
