@@ -1,87 +1,118 @@
 #include "efile/ReturnCheck.h"
 
+#include "data/LookupCodes.h"
+#include "efile/ReturnRules.h"
 #include "shell/Say.h"
 
 namespace nr4 {
 namespace {
 
-using Record = ReturnProblem::Record;
+using Outcome = ReturnCheckResult::Outcome;
 
+// Cancel is looked at after every payer, and after this many slips of one payer.
+constexpr qint64 kSlipsBetweenProgress = 500;
+
+// Reads the return as the return run does and holds each record to the rules; only the
+// problems found are kept, so its memory does not grow with the number of slips.
 class ReturnCheck {
 public:
   ReturnCheck(std::int32_t user, const ReturnProgress& progress)
       : user_(user), progress_(progress) {}
 
   ReturnCheckResult run() {
-    if (!tra_.open() || !tags_.open() || !pyr_.open() || !rcp_.open()) {
-      result_.message = say("The tables of the return cannot be opened.",
-                            "Les tables de la déclaration ne peuvent pas être ouvertes.");
-      return result_;
-    }
+    if (!tra_.open() || !usr_.open() || !loo_.open() || !tags_.open() || !pyr_.open() ||
+        !rcp_.open())
+      return failed(say("The tables of the return cannot be opened.",
+                        "Les tables de la déclaration ne peuvent pas être ouvertes."));
     tra_.clear();
     tra_.rec.AUTOINC = 1;
     const Status found = tra_.fetch(Transmitter::KeyAutoInc);
     if (found == Status::NotFound)
-      add({Record::Transmitter,
-           0,
-           0,
-           {},
-           {},
-           {},
-           say("There is no transmitter record.",
-               "Il n'y a aucun enregistrement de transmetteur.")});
-    else if (found != Status::Ok) {
-      result_.message = say("The transmitter record cannot be read.",
-                            "L'enregistrement du transmetteur ne peut pas être lu.");
-      return result_;
-    }
+      result_.problems.push_back(noTransmitterProblem());
+    else if (found != Status::Ok)
+      return failed(say("The transmitter record cannot be read.",
+                        "L'enregistrement du transmetteur ne peut pas être lu."));
+    else
+      checkTransmitter(tra_.rec,
+                       fetchLookup(loo_, tra_.rec.PDL_COUNTRY) ? loo_.rec.ABBREVIATION : QString(),
+                       result_.problems);
+
+    usr_.clear();
+    usr_.rec.AUTOINC = user_;
+    contact_ = defaultContact(usr_.fetch(Users::KeyAutoInc) == Status::Ok ? &usr_.rec : nullptr);
+
     ReturnSelection selection(tags_, pyr_, rcp_, user_);
-    qint64 done = 0;
+    tagged_ = selection.tagged();
+    if (!goOn()) return cancelled();
     bool anySlip = false;
     for (;;) {
-      if (progress_ && !progress_(done, selection.tagged())) {
-        result_.outcome = ReturnCheckResult::Outcome::Cancelled;
-        return result_;
-      }
       const auto read = selection.nextPayer();
-      if (!read) {
-        result_.message = read.error();
-        return result_;
-      }
+      if (!read) return failed(read.error());
       if (read.value() == ReturnSelection::Read::End) break;
-      ++done;
-      if (read.value() == ReturnSelection::Read::Deleted) continue;
-      for (;;) {
-        const auto slip = selection.nextSlipRecipient();
-        if (!slip) {
-          result_.message = slip.error();
-          return result_;
-        }
-        if (!slip.value()) break;
-        anySlip = true;
+      if (read.value() == ReturnSelection::Read::Payer) {
+        const auto slips = checkPayer(selection);
+        if (!slips) return failed(slips.error());
+        if (cancelled_) return cancelled();
+        anySlip = anySlip || slips.value();
       }
+      ++payersDone_;
+      if (!goOn()) return cancelled();
     }
-    if (!anySlip)
-      add({Record::Selection,
-           0,
-           0,
-           {},
-           {},
-           {},
-           say("None of the payers selected has a recipient with an NR4 slip.",
-               "Aucun des payeurs choisis n'a de bénéficiaire avec un feuillet NR4.")});
-    result_.outcome = ReturnCheckResult::Outcome::Checked;
+    if (!anySlip) result_.problems.push_back(noSlipProblem(tagged_ > 0));
+    result_.outcome = Outcome::Checked;
     return result_;
   }
 
 private:
-  void add(ReturnProblem p) { result_.problems.push_back(std::move(p)); }
+  // The payer in pyr_.rec and its recipients with a slip; true when it has any. The payer's
+  // problems depend on all of its slips but come before those of its recipients.
+  WorkResult<bool> checkPayer(ReturnSelection& selection) {
+    PayerSlips slips;
+    ReturnProblems recipients;
+    for (;;) {
+      const auto read = selection.nextSlipRecipient();
+      if (!read) return read.status();
+      if (!read.value()) break;
+      checkRecipient(rcp_.rec, pyr_.rec, recipients);
+      slips.add(rcp_.rec);
+      if (slips.count % kSlipsBetweenProgress == 0 && !goOn()) return false;
+    }
+    if (slips.count == 0) return false;
+    nr4::checkPayer(pyr_.rec, contact_, slips, result_.problems);
+    result_.problems.insert(result_.problems.end(), std::make_move_iterator(recipients.begin()),
+                            std::make_move_iterator(recipients.end()));
+    return true;
+  }
+
+  bool goOn() {
+    if (progress_ && !progress_(payersDone_, tagged_)) cancelled_ = true;
+    return !cancelled_;
+  }
+
+  ReturnCheckResult failed(const QString& message) const {
+    ReturnCheckResult r;
+    r.outcome = Outcome::Failed;
+    r.message = message;
+    return r;
+  }
+  static ReturnCheckResult cancelled() {
+    ReturnCheckResult r;
+    r.outcome = Outcome::Cancelled;
+    return r;
+  }
 
   const std::int32_t user_;
   const ReturnProgress& progress_;
   ReturnCheckResult result_;
+  ReturnContact contact_;
+  bool cancelled_ = false;
+  qint64 tagged_ = 0;
+  qint64 payersDone_ = 0;
+
   Workspace ws_;
   Table<Transmitter> tra_{ws_, tables::Transmitter};
+  Table<Users> usr_{ws_, tables::Users};
+  Table<Lookup> loo_{ws_, tables::Lookup};
   Table<TagFile> tags_{ws_, tables::TagFile_};
   Table<Payer> pyr_{ws_, tables::Payer};
   Table<Recipient> rcp_{ws_, tables::Recipient};
