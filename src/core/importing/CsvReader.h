@@ -13,6 +13,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace nr4 {
 
@@ -26,7 +27,9 @@ struct CsvRecord {
   QStringList cells; // as decoded, quotes removed; complete only when `problem` is empty
   // Why the record cannot be used, in the program's words and language; empty when it can.
   QString problem;
-  int problemColumn = 0; // the 1-based field the problem lies in, 0 for the record as a whole
+  // The 1-based field the problem lies in, at most the header's size; 0 for the record as a
+  // whole (a wrong number of fields, or a fault in a field the header has no column for).
+  int problemColumn = 0;
 };
 
 class CsvReader {
@@ -49,12 +52,34 @@ public:
   qint64 size() const { return data_.size(); }
 
 private:
+  // What stopped the reading of a record before its end.
+  enum class Fault { None, StrayQuote, AfterQuote, Unclosed, LongInQuote, TooLong, NotText };
+  struct Stop {
+    Fault fault = Fault::None;
+    int field = 0;
+  };
+
+  bool fail(QString problem);
+  bool readHeader();
+  // Reads the record at pos_ into `cells` (their number in `count`); on a fault pos_ is where
+  // the reading stopped.
+  Stop readRecord(QStringList& cells, int& count);
+  void decodeCell(QString& cell, const char* bytes, qsizetype size, bool ascii);
+  void skipBlankLines();
+  // Moves past the next line end (lone CR, LF or CRLF) at or after pos_, ignoring quotes.
+  void skipLine();
+  QString faultText(Fault fault) const;
+
   QByteArray data_;
   qint64 pos_ = 0;
+  int line_ = 1; // the physical line pos_ is on
   bool utf8_ = true;
   QChar separator_ = u',';
   QStringList header_;
   QString problem_;
+  // What each byte means to the record scan, for this file's separator and encoding.
+  std::array<unsigned char, 256> kind_{};
+  QByteArray unquoted_; // a quoted cell with its doubled quotes made single
 };
 
 } // namespace nr4
