@@ -1,6 +1,7 @@
 #include "shell/AppFrame.h"
 
 #include "efile/FilingCommand.h"
+#include "importing/ImportCsv.h"
 #include "maintenance/BrowseOperators.h"
 #include "maintenance/BrowsePayers.h"
 #include "maintenance/BrowseRecipients.h"
@@ -52,6 +53,7 @@ constexpr MenuEntry kMenu[] = {
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
     {Kind::Item, "FILEDATATRANSFER", "&Copy Payer Data", nullptr, "&Transférer données", false},
     {Kind::Item, "FILEIMPORTOLDDATA", "", nullptr, "", false}, // texts carry the previous year
+    {Kind::Item, "FILEIMPORTCSV", "Import from C&SV...", "Import records from spreadsheet files", "Importer d'un fichier C&SV...", true},
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
     {Kind::Item, "PRINTSETUP", "&Print Setup ...", "Setup printer", "&Configurer imprimante ...", true},
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
@@ -197,6 +199,7 @@ void AppFrame::buildMenu() {
   on("FILEFRENCH", [this] { switchLanguage(); });
   on("DATAPATH", [this] { dataPath(); });
   on("FILEPREFERENCES", [this] { openChild(new Preferences(settings_, this)); });
+  on("FILEIMPORTCSV", [this] { openChild(new ImportCsv); });
   on("PRINTSETUP", [this] {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
