@@ -272,23 +272,25 @@ CsvReader::Stop CsvReader::readRecord(QStringList& cells, int& count) {
 }
 
 void CsvReader::decodeCell(QString& cell, const char* bytes, qsizetype size, bool ascii) {
-  if (!ascii) {
-    if (!utf8_) {
-      cell = cp1252::decode(QByteArray::fromRawData(bytes, size));
-    } else {
-      // QString::fromUtf8 would take a U+FEFF that begins the cell for a byte-order mark and
-      // drop it.
-      QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-      cell = utf8.decode(QByteArrayView(bytes, size));
-    }
+  if (!ascii && !utf8_) {
+    cell = cp1252::decode(QByteArray::fromRawData(bytes, size));
     return;
   }
   if (cell.capacity() > kReusedCapacity) cell = QString();
-  cell.resize(size);
-  if (size == 0) return;
+  if (ascii) {
+    cell.resize(size);
+    if (size == 0) return;
+    QChar* out = cell.data();
+    for (qsizetype i = 0; i < size; ++i)
+      out[i] = QChar(static_cast<char16_t>(bytes[i]));
+    return;
+  }
+  // QString::fromUtf8 would take a U+FEFF that begins the cell for a byte-order mark and drop it.
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                  QStringConverter::Flag::Stateless);
+  cell.resize(utf8.requiredSpace(size));
   QChar* out = cell.data();
-  for (qsizetype i = 0; i < size; ++i)
-    out[i] = QChar(static_cast<char16_t>(bytes[i]));
+  cell.truncate(utf8.appendToBuffer(out, QByteArrayView(bytes, size)) - out);
 }
 
 void CsvReader::skipBlankLines() {
