@@ -486,10 +486,12 @@ void ImportCsv::finish(bool checkOnly, const QVariant& value, const Stamps& befo
   // Import is offered for the files as the check read them: a change made while it ran would
   // escape a watcher set afterwards. An import that stopped before writing leaves that check
   // good.
-  const bool clean = result_.problems.empty() && stamps() == before;
+  const bool unchanged = stamps() == before;
+  const bool clean = result_.problems.empty() && unchanged;
   if (clean && checkOnly && outcome == Outcome::Checked && total(result_.counts) > 0) arm(before);
   if (clean && !checkOnly && (outcome == Outcome::Cancelled || outcome == Outcome::Failed))
     arm(before);
+  if (!unchanged && outcome == Outcome::Checked) summary_->setText(changedSinceCheck());
   emit ran(checkOnly);
 }
 
