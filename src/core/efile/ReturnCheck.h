@@ -23,8 +23,11 @@ struct ReturnProblem {
   Record record = Record::Selection;
   std::int32_t payer = 0;     // PYR:AUTOINC for Payer and Recipient
   std::int32_t recipient = 0; // EMP:AUTOINC for Recipient
-  QString name;   // the record as the list shows it: the payer's or recipient's name line
-  QString field;  // the field's name without prefix ("NR_ACCTNUMBER"); empty for Selection
+  QString name; // the record as the list shows it: the payer's or recipient's name line
+  // The field's name without prefix ("NR_ACCTNUMBER"); empty for Selection, for a missing
+  // transmitter and for a payer's slip totals. A payer that files the operator's contact has
+  // the operator's contact problems on CONTACTDEFAULT.
+  QString field;
   QString label;  // the field as the forms call it, in the current language
   QString reason; // in the program's words and language
 };
