@@ -25,6 +25,13 @@ enum Kind : unsigned char {
 // not kept for the rest of the file.
 constexpr qsizetype kReusedCapacity = 256;
 
+QString tooLarge() {
+  return say("The file is larger than 1 GB.", "Le fichier dépasse 1 Go.");
+}
+QString unreadable() {
+  return say("The file cannot be read.", "Le fichier ne peut pas être lu.");
+}
+
 QString countText(int fields, qsizetype headerFields) {
   const QString text = fields == 1 ? say("The line has 1 field; the header has %2.",
                                          "La ligne a 1 champ ; l’en-tête en a %2.")
@@ -37,22 +44,19 @@ QString countText(int fields, qsizetype headerFields) {
 bool CsvReader::open(const QString& path) {
   QFile file(path);
   if (!file.exists()) return fail(say("The file does not exist.", "Le fichier n’existe pas."));
-  if (!file.open(QIODevice::ReadOnly))
-    return fail(say("The file cannot be read.", "Le fichier ne peut pas être lu."));
+  if (!file.open(QIODevice::ReadOnly)) return fail(unreadable());
   QByteArray bytes;
   // A device without a size (a pipe) is read in pieces up to the limit, never without end.
   if (!file.isSequential()) {
-    if (file.size() > kMaxFileBytes)
-      return fail(say("The file is larger than 1 GB.", "Le fichier dépasse 1 Go."));
+    if (file.size() > kMaxFileBytes) return fail(tooLarge());
     bytes.reserve(file.size());
   }
   QByteArray piece(qsizetype{1} << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 got = file.read(piece.data(), piece.size());
-    if (got < 0) return fail(say("The file cannot be read.", "Le fichier ne peut pas être lu."));
+    if (got < 0) return fail(unreadable());
     if (got == 0) break;
-    if (bytes.size() + got > kMaxFileBytes)
-      return fail(say("The file is larger than 1 GB.", "Le fichier dépasse 1 Go."));
+    if (bytes.size() + got > kMaxFileBytes) return fail(tooLarge());
     bytes.append(piece.constData(), got);
   }
   return setData(std::move(bytes));
@@ -73,8 +77,7 @@ bool CsvReader::setData(QByteArray bytes) {
   header_.clear();
   problem_.clear();
   if (data_.isEmpty()) return fail(say("The file is empty.", "Le fichier est vide."));
-  if (data_.size() > kMaxFileBytes)
-    return fail(say("The file is larger than 1 GB.", "Le fichier dépasse 1 Go."));
+  if (data_.size() > kMaxFileBytes) return fail(tooLarge());
   if (data_.startsWith("\xFF\xFE") || data_.startsWith("\xFE\xFF") ||
       data_.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
     return fail(say("The file is in UTF-16 or UTF-32: save it as CSV UTF-8 or as CSV.",
