@@ -15,10 +15,11 @@ void write(std::FILE* stream, const QString& text) {
 }
 
 volatile std::sig_atomic_t interruptSeen = 0;
+void (*handlerBefore)(int) = SIG_DFL;
 
 extern "C" void onInterrupt(int) {
   interruptSeen = 1;
-  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGINT, handlerBefore);
 }
 
 } // namespace
@@ -61,11 +62,12 @@ bool ProgressMeter::operator()(qint64 done, qint64 total) {
 
 InterruptGuard::InterruptGuard() {
   interruptSeen = 0;
-  std::signal(SIGINT, onInterrupt);
+  handlerBefore = std::signal(SIGINT, onInterrupt);
+  if (handlerBefore == SIG_ERR) handlerBefore = SIG_DFL;
 }
 
 InterruptGuard::~InterruptGuard() {
-  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGINT, handlerBefore);
 }
 
 bool interrupted() {

@@ -52,7 +52,7 @@ private:
 };
 
 // While one lives, the first Ctrl+C asks the running step to stop instead of killing the
-// program; a second one kills it as usual.
+// program; a second one meets the handling there was before (by default, the end).
 class InterruptGuard {
 public:
   InterruptGuard();
