@@ -63,21 +63,43 @@ QWidget* focusable(QWidget* control) {
   return control;
 }
 
-// The forms name a field's entry after the field ("PYR_NR_ACCTNUMBER") and a lookup field
-// after the code it keeps, without a "CODE" in its name ("L_SLIPCOUNTRY" for
-// SLIPCOUNTRY_CODE, "L_CURRENCY01" for CURRENCYCODE01).
-QWidget* fieldControl(const QWidget* form, ReturnProblem::Record record, const QString& field) {
-  if (field.isEmpty()) return nullptr;
-  const QString prefix = record == ReturnProblem::Record::Transmitter ? QStringLiteral("TRA_")
-                         : record == ReturnProblem::Record::Payer     ? QStringLiteral("PYR_")
+// The controls of the forms not named after their field with the form's prefix: the lookup
+// fields and drop lists, and the tax year, which the payer form takes from the period's end.
+struct FieldControl {
+  ReturnProblem::Record record;
+  const char* field;
+  const char* control;
+};
+constexpr FieldControl kOtherControls[] = {
+    {ReturnProblem::Record::Transmitter, "PROV", "L_PROV"},
+    {ReturnProblem::Record::Transmitter, "PDL_COUNTRY", "L_COUNTRY"},
+    {ReturnProblem::Record::Transmitter, "FEDDATATYPE", "L_DATATYPEFED"},
+    {ReturnProblem::Record::Transmitter, "FEDTRANSMITTERTYPE", "L_TRANSMITTERTYPEFED"},
+    {ReturnProblem::Record::Payer, "SLIPPROV", "L_SLIPPROV"},
+    {ReturnProblem::Record::Payer, "SLIPCOUNTRY_CODE", "L_SLIPCOUNTRY"},
+    {ReturnProblem::Record::Payer, "INCCODE01", "L_INCCODE01"},
+    {ReturnProblem::Record::Payer, "INCCODE02", "L_INCCODE02"},
+    {ReturnProblem::Record::Payer, "CURRENCYCODE01", "L_CURRENCY01"},
+    {ReturnProblem::Record::Payer, "CURRENCYCODE02", "L_CURRENCY02"},
+    {ReturnProblem::Record::Payer, "REMITTERTYPE", "L_REMITTERTYPE"},
+    {ReturnProblem::Record::Payer, "YEAR", "PYR_PERIODENDDATE"},
+    {ReturnProblem::Record::Recipient, "PROV", "L_PROV"},
+    {ReturnProblem::Record::Recipient, "COUNTRY_CODE", "L_COUNTRY"},
+    {ReturnProblem::Record::Recipient, "TAXCOUNTRYCODE", "L_TAXCOUNTRY"},
+};
+
+// The control of `form` that shows the problem's field, when the form has one.
+QWidget* fieldControl(const QWidget* form, const ReturnProblem& problem) {
+  if (problem.field.isEmpty()) return nullptr;
+  QString name = problem.record == ReturnProblem::Record::Transmitter ? QStringLiteral("TRA_")
+                 : problem.record == ReturnProblem::Record::Payer     ? QStringLiteral("PYR_")
                                                                       : QStringLiteral("EMP_");
-  QString code = field;
-  code.remove(QStringLiteral("_CODE")).remove(QStringLiteral("CODE"));
-  const QString names[] = {prefix + field, QStringLiteral("L_") + field,
-                           QStringLiteral("L_") + code};
-  for (const QString& name : names)
-    if (auto* control = form->findChild<QWidget*>(name)) return focusable(control);
-  return nullptr;
+  name += problem.field;
+  for (const FieldControl& c : kOtherControls)
+    if (c.record == problem.record && problem.field == QLatin1String(c.field))
+      name = QString::fromLatin1(c.control);
+  QWidget* control = form->findChild<QWidget*>(name);
+  return control ? focusable(control) : nullptr;
 }
 } // namespace
 
@@ -100,8 +122,6 @@ ReturnCheckWindow::ReturnCheckWindow(const ReturnCheckResult& result, QWidget* p
   tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   tree_->installEventFilter(this);
   auto* cancel = named(new QPushButton(this), QStringLiteral("CANCEL"));
-  for (QPushButton* b : {open_, again_, goOn_, cancel})
-    b->setAutoDefault(false);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(open_);
@@ -267,7 +287,7 @@ void ReturnCheckWindow::openSelected() {
   form_ = form;
   connect(form, &QDialog::finished, this, [this] { tree_->setFocus(); });
   openModalTo(this, form);
-  focusOn(fieldControl(form, target.record, target.field));
+  focusOn(fieldControl(form, target));
   emit opened(form);
 }
 

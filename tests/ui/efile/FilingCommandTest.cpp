@@ -5,6 +5,7 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/efile/ReturnFixture.h"
+#include "efile/ReturnCheckWindow.h"
 #include "efile/RevCanFileName.h"
 #include "shell/Globals.h"
 
@@ -12,10 +13,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace nr4;
 
@@ -30,10 +33,13 @@ void press(QWidget* w, const char* name) {
   b->click();
 }
 
-// Answers the windows of the steps: the numbers, all payers, or Cancel at one step.
+// Answers the windows of the steps: the numbers, all payers, or Cancel at one step; the list
+// of the return's problems, when it opens, through `atCheck`.
 struct Answers : QObject {
   FilingCommand::Step cancelAt;
   bool cancel;
+  std::function<void(ReturnCheckWindow*)> atCheck;
+  int checkWindows = 0;
   Answers(FilingCommand& command, bool cancelSomewhere, FilingCommand::Step where)
       : cancelAt(where), cancel(cancelSomewhere) {
     connect(&command, &FilingCommand::stepWindow, this,
@@ -56,6 +62,9 @@ struct Answers : QObject {
       press(w, "TAGALL");
       QTRY_VERIFY(w->findChild<QPushButton*>("CONTINUE")->isEnabled());
       press(w, "CONTINUE");
+    } else if (auto* problems = qobject_cast<ReturnCheckWindow*>(w)) {
+      ++checkWindows;
+      if (atCheck) atCheck(problems);
     }
   }
 };
@@ -66,6 +75,34 @@ class FilingCommandTest : public QObject {
 
   static QString stateOf(const FilingCommand& c, const char* step) {
     return c.findChild<QLabel*>(QString::fromLatin1(step) + "_STATE")->text();
+  }
+
+  static void schemaAccepts(const QString& xml) {
+    const QString schema =
+        QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09/layout-topologie.xsd");
+    if (!QFile::exists(schema))
+      QSKIP("the tax authority's schema set is not beside the repository");
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {"--noout", "--schema", schema, xml});
+    QVERIFY(lint.waitForFinished(60000));
+    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+  }
+
+  // Two tagged payers of two recipients each; payer 2's first recipient has the initial "4",
+  // which the work records take and the tax authority does not.
+  static bool putOneProblem() {
+    nr4test::ReturnData data;
+    bool ok = data.ok() && data.putTransmitter(nr4test::sampleTransmitter()) &&
+              data.putOperator(nr4test::sampleOperator(1));
+    for (int n = 1; ok && n <= 2; ++n) {
+      nr4::Payer p = nr4test::samplePayer(n);
+      nr4::Recipient first = nr4test::sampleRecipient(2 * n - 1);
+      if (n == 2) first.INITIAL_1 = QStringLiteral("4");
+      ok = data.addPayer(p) && data.tag(1, p) && data.addRecipient(p.AUTOINC, first) &&
+           data.addRecipient(p.AUTOINC, nr4test::sampleRecipient(2 * n));
+    }
+    if (!ok) qWarning("%s", qPrintable(data.error()));
+    return ok;
   }
 
 private slots:
@@ -85,17 +122,72 @@ private slots:
     const QString xml = dirs.dataPath() + "NR4-2009-48213377-001.xml";
     QVERIFY(QFile::exists(xml));
     QCOMPARE(stateOf(command, "STEP_PAYERS"), QStringLiteral("3 payer(s)"));
+    QCOMPARE(stateOf(command, "STEP_CHECK"), QStringLiteral("No problem"));
+    QCOMPARE(answers.checkWindows, 0); // a clean return goes straight on
     QCOMPARE(stateOf(command, "STEP_WORKRECORDS"), QStringLiteral("12 slip(s), 3 summary(ies)"));
     QVERIFY(command.findChild<QPushButton*>("CLOSE")->isEnabled());
+    schemaAccepts(xml);
+  }
 
-    const QString schema =
-        QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09/layout-topologie.xsd");
-    if (!QFile::exists(schema))
-      QSKIP("the tax authority's schema set is not beside the repository");
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {"--noout", "--schema", schema, xml});
-    QVERIFY(lint.waitForFinished(60000));
-    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+  // The answers to the list of a return with one problem: an initial of payer 2's recipient.
+  void problemsAreAnsweredInTheCheckWindow_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("mend, check again, go on") << "mend" << true << "No problem";
+    QTest::newRow("go on anyway") << "GOON" << true << "1 problem(s), gone on anyway";
+    QTest::newRow("cancel") << "CANCEL" << false << "1 problem(s); cancelled.";
+  }
+  void problemsAreAnsweredInTheCheckWindow() {
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    QFETCH(QString, state);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QVERIFY(putOneProblem());
+    G.User = 1;
+    FilingCommand command;
+    command.show();
+    Answers answers(command, false, FilingCommand::Step::FileName);
+    answers.atCheck = [answer](ReturnCheckWindow* w) {
+      auto* tree = w->findChild<QTreeWidget*>("PROBLEMS");
+      QCOMPARE(w->problemCount(), 1);
+      QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Payer 000002"));
+      if (answer != "mend") {
+        press(w, qPrintable(answer));
+        return;
+      }
+      QPointer<QDialog> form;
+      connect(w, &ReturnCheckWindow::opened, w,
+              [&form](QWidget* f) { form = qobject_cast<QDialog*>(f); });
+      press(w, "OPEN"); // the only problem is the one selected
+      QVERIFY(form);
+      auto* initial = form->findChild<QLineEdit*>("EMP_INITIAL_1");
+      QCOMPARE(form->focusWidget(), initial);
+      initial->setText(QStringLiteral("Q"));
+      press(form, "OK");
+      QTRY_VERIFY(!form);
+      press(w, "CHECKAGAIN");
+      QTRY_COMPARE_WITH_TIMEOUT(w->problemCount(), 0, 10000);
+      QTRY_VERIFY(w->isEnabled());
+      press(w, "GOON");
+    };
+    QSignalSpy finished(&command, &FilingCommand::finished);
+    command.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(answers.checkWindows, 1);
+    QCOMPARE(stateOf(command, "STEP_CHECK"), state);
+    const QString xml = dirs.dataPath() + "NR4-2009-48213377-001.xml";
+    QCOMPARE(command.outcome(),
+             written ? FilingCommand::Outcome::Written : FilingCommand::Outcome::Stopped);
+    QCOMPARE(QFile::exists(xml), written);
+    if (!written) {
+      QCOMPARE(command.findChild<QLabel*>("RESULT")->text(),
+               QStringLiteral("The return was not made."));
+      QVERIFY(!QFile::exists(dirs.startPath() + "NR4RCTTAX.001"));
+    } else if (answer == "mend") {
+      schemaAccepts(xml);
+    }
   }
 
   void cancelAtAStepEndsTheCommand_data() {
