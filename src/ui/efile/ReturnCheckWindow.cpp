@@ -185,18 +185,11 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
   const auto payerItem = [&](const ReturnProblem& p) {
     QTreeWidgetItem*& item = payers[p.payer];
     if (item) return item;
-    QString name = p.record == ReturnProblem::Record::Payer ? p.name : QString();
-    if (name.isEmpty()) {
-      payers_.clear();
-      payers_.rec.AUTOINC = p.payer;
-      name = ready_ && payers_.fetch(Payer::KeyAutoInc) == Status::Ok
-                 ? payers_.rec.SLIPNAME_01
-                 : say("Payer %1", "Payeur %1").arg(p.payer);
-    }
     ReturnProblem payer = p;
     payer.record = ReturnProblem::Record::Payer;
     payer.recipient = 0;
-    item = recordItem(tree_->invisibleRootItem(), name, payer);
+    if (p.record != ReturnProblem::Record::Payer) payer.name.clear();
+    item = recordItem(tree_->invisibleRootItem(), recordName(payer), payer);
     return item;
   };
   for (const ReturnProblem& p : problems_) {
@@ -218,7 +211,7 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
       break;
     case ReturnProblem::Record::Recipient: {
       QTreeWidgetItem*& recipient = recipients[p.recipient];
-      if (!recipient) recipient = recordItem(payerItem(p), p.name, p);
+      if (!recipient) recipient = recordItem(payerItem(p), recordName(p), p);
       parent = recipient;
       break;
     }
@@ -250,6 +243,21 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
                 .arg(problemCount()));
   updateButtons();
   if (problems_.empty()) goOn_->setFocus();
+}
+
+QString ReturnCheckWindow::recordName(const ReturnProblem& p) {
+  if (!p.name.trimmed().isEmpty()) return p.name;
+  // A record without a name line (itself one of the problems) goes by its identifier, or by
+  // its number when it has none.
+  if (p.record == ReturnProblem::Record::Recipient)
+    return say("Recipient number %1", "Bénéficiaire numéro %1").arg(p.recipient);
+  payers_.clear();
+  payers_.rec.AUTOINC = p.payer;
+  if (ready_ && payers_.fetch(Payer::KeyAutoInc) == Status::Ok) {
+    for (const QString& name : {payers_.rec.SLIPNAME_01, payers_.rec.USER_ID})
+      if (!name.trimmed().isEmpty()) return name;
+  }
+  return say("Payer number %1", "Payeur numéro %1").arg(p.payer);
 }
 
 void ReturnCheckWindow::updateButtons() {

@@ -47,6 +47,8 @@ protected:
 
 private:
   void list(const ReturnCheckResult& result);
+  // How the list names the problem's payer or recipient.
+  QString recordName(const ReturnProblem& p);
   void updateButtons();
   void openSelected();
   QDialog* openForm(const ReturnProblem& target);

@@ -215,6 +215,42 @@ private slots:
     QTRY_VERIFY(window_->isEnabled());
   }
 
+  // A record whose name line is blank (one of its problems) is still told apart in the list.
+  void namesARecordWithoutANameLine_data() {
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("payer");
+    QTest::addColumn<bool>("storedNameBlank");
+    QTest::addColumn<QString>("shown");
+    const int pyr = int(ReturnProblem::Record::Payer);
+    const int emp = int(ReturnProblem::Record::Recipient);
+    QTest::newRow("payer of a recipient") << emp << 1 << false << "Payer 000001";
+    QTest::newRow("payer by its identifier") << pyr << 1 << true << "P000001";
+    QTest::newRow("payer gone") << pyr << 9 << false << "Payer number 9";
+  }
+  void namesARecordWithoutANameLine() {
+    QFETCH(int, record);
+    QFETCH(int, payer);
+    QFETCH(bool, storedNameBlank);
+    QFETCH(QString, shown);
+    if (storedNameBlank)
+      mend<nr4::Payer>(tables::Payer, nr4::Payer::KeyAutoInc, payer,
+                       [](nr4::Payer& p) { p.SLIPNAME_01.clear(); });
+    ReturnCheckResult one;
+    one.outcome = ReturnCheckResult::Outcome::Checked;
+    const auto kind = static_cast<ReturnProblem::Record>(record);
+    one.problems.push_back({kind,
+                            payer,
+                            kind == ReturnProblem::Record::Recipient ? 1 : 0,
+                            {},
+                            QStringLiteral("NAME_01"),
+                            QStringLiteral("Name"),
+                            QStringLiteral("Blank")});
+    window_ = std::make_unique<ReturnCheckWindow>(one);
+    QCOMPARE(topNames(tree()), QStringList{shown});
+    if (kind == ReturnProblem::Record::Recipient)
+      QCOMPARE(tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Recipient number 1"));
+  }
+
   // The focus goes to the control that shows the field, also where it is not named after it.
   void focusGoesToTheFieldsControl_data() {
     QTest::addColumn<int>("record");
