@@ -24,6 +24,15 @@ int pragmas(Connection& c, const QString& schema, bool readOnly) {
   int rc = readOnly ? SQLITE_OK : c.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
   if (rc == SQLITE_OK)
     rc = c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
+  // A large run (an import, a return) reads and changes pages of every index of a table
+  // with tens of thousands of records: a cache that holds them saves writing them out and
+  // reading them back in the middle of the run. The memory is taken only as pages are read.
+  if (rc == SQLITE_OK)
+    rc = c.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(schema));
+  // Each write inside a larger run is a savepoint, whose copies of the pages it changes are
+  // kept in memory rather than in a temporary file.
+  if (rc == SQLITE_OK)
+    rc = c.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
   return rc;
 }
 
@@ -140,30 +149,33 @@ int Connection::exec(const QString& sql) {
 }
 
 Statement& Connection::prepare(const QString& sql, int* rc) {
-  const std::string key = sql.toStdString();
-  auto it = cache_.find(key);
+  auto it = cache_.find(sql);
   if (it != cache_.end()) {
     it->second.reset();
     *rc = SQLITE_OK;
     return it->second;
   }
+  const QByteArray text = sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
-  *rc = sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+  *rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                            &stmt, nullptr);
   if (*rc != SQLITE_OK) {
     static Statement none;
     return none;
   }
-  return cache_.emplace(key, Statement(stmt)).first->second;
+  return cache_.emplace(sql, Statement(stmt)).first->second;
 }
 
 QString Connection::errorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
 
 int Connection::extendedError() const { return sqlite3_extended_errcode(db_); }
 
-int Connection::begin() {
-  const int rc = runCached(*this, depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                              : QStringLiteral("SAVEPOINT s%1").arg(depth_));
+std::int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+int Connection::begin(bool write) {
+  const int rc = runCached(*this, depth_ > 0 ? QStringLiteral("SAVEPOINT s%1").arg(depth_)
+                                  : write    ? QStringLiteral("BEGIN IMMEDIATE")
+                                             : QStringLiteral("BEGIN DEFERRED"));
   if (rc == SQLITE_OK)
     ++depth_;
   return rc;

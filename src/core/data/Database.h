@@ -3,9 +3,9 @@
 // the program's own collation, cached statements and nested transactions.
 #include "data/Schema.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <memory>
-#include <string>
 #include <unordered_map>
 
 struct sqlite3;
@@ -55,11 +55,14 @@ public:
 
   QString errorText() const;
   int extendedError() const;
+  // The row id the latest insert of this connection gave its row.
+  std::int64_t lastInsertRowid() const;
   sqlite3* handle() const { return db_; }
 
-  // Nested transactions: the outermost takes the write lock at once (BEGIN IMMEDIATE), the
-  // inner ones are savepoints, so a cascade inside a larger run is still all or nothing.
-  int begin();
+  // Nested transactions: the outermost takes the write lock at once (BEGIN IMMEDIATE), or
+  // for reading only (`write` false) the read lock at its first read; the inner ones are
+  // savepoints, so a cascade inside a larger run is still all or nothing.
+  int begin(bool write = true);
   int commit();
   void rollback();
   int depth() const { return depth_; }
@@ -68,7 +71,11 @@ private:
   explicit Connection(sqlite3* db) : db_(db) {}
   sqlite3* db_ = nullptr;
   int depth_ = 0;
-  std::unordered_map<std::string, Statement> cache_;
+  // By the statement's text as given: looking it up costs no conversion.
+  struct TextHash {
+    size_t operator()(const QString& s) const { return qHash(s); }
+  };
+  std::unordered_map<QString, Statement, TextHash> cache_;
 };
 
 // True for the engine's codes of a damaged file, or of a file that is no table file at all.

@@ -190,17 +190,18 @@ Status TableBase::fetch(int key) {
     return Status::Error;
   const Layout& l = def_.layout;
   const KeyDef& k = l.keys.at(static_cast<size_t>(key));
-  QStringList where;
-  int n = 0;
-  for (int c : k.components)
-    where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
+  const QString& sql = statementText(FetchOfKey + key, [&] {
+    QStringList where;
+    int n = 0;
+    for (int c : k.components)
+      where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(columns_, table_, where.join(QStringLiteral(" AND ")));
+  });
   int rc = SQLITE_OK;
-  Statement& s = file_.connection->prepare(
-      QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(columns_, table_, where.join(QStringLiteral(" AND "))),
-      &rc);
+  Statement& s = file_.connection->prepare(sql, &rc);
   if (rc != SQLITE_OK)
     return engineFailure(1, rc);
-  n = 0;
+  int n = 0;
   for (int c : k.components)
     s.bind(++n, l.fields[static_cast<size_t>(c)].get(buffer()));
   return readOne(s);
@@ -510,8 +511,9 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
     if (!key.unique)
       continue;
     const bool hasAuto = std::find(key.components.begin(), key.components.end(), autoField) != key.components.end();
-    // A key ending with the record number is unique by construction.
-    if (hasAuto && key.components.size() > 1)
+    // A key ending with the record number is unique by construction, and so is the number
+    // the insert is about to take.
+    if (hasAuto && (key.components.size() > 1 || std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0))
       continue;
     const QString& sql = statementText(DuplicateOfKey + static_cast<int>(k), [&] {
       QStringList where;
@@ -556,24 +558,27 @@ Status TableBase::insert() {
     QStringList cols, values;
     for (size_t i = 0; i < l.fields.size(); ++i) {
       cols << TableSql::quoted(l.fields[i].name);
-      // The number is taken inside the insert, under the file's write lock, so two programs
-      // inserting at once never take the same number.
-      values << (numbering && static_cast<int>(i) == autoField
-                     ? QStringLiteral("(SELECT COALESCE(MAX(%1),0)+1 FROM %2)").arg(cols.last(), table_)
-                     : QStringLiteral("?%1").arg(i + 1));
+      // The number is the row id, which the engine takes inside the insert (one above the
+      // largest), under the file's write lock: two programs inserting at once never take the
+      // same number.
+      values << (numbering && static_cast<int>(i) == autoField ? QStringLiteral("NULL")
+                                                                : QStringLiteral("?%1").arg(i + 1));
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid%4")
-        .arg(table_, cols.join(u','), values.join(u','),
-             autoField >= 0 ? u',' + TableSql::quoted(l.fields[static_cast<size_t>(autoField)].name) : QString());
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, cols.join(u','), values.join(u','));
   });
   for (;;) {
     Connection& c = *file_.connection;
-    int rc = c.begin();
+    // Inside a larger transaction the write lock is held already and a failed insert
+    // statement changes nothing, so the insert needs no transaction of its own there.
+    const bool own = c.depth() == 0;
+    const auto fail = [&] { return own ? abandon(4) : engineFailure(4, c.extendedError(), c.errorText()); };
+    int rc = own ? c.begin() : SQLITE_OK;
     if (rc == SQLITE_OK) {
       if (const Status dup = findDuplicate(std::numeric_limits<std::int64_t>::min()); dup != Status::Ok) {
         if (dup != Status::Duplicate)
-          return abandon(4);
-        c.rollback();
+          return fail();
+        if (own)
+          c.rollback();
         return dup;
       }
       Statement& s = c.prepare(sql, &rc);
@@ -582,25 +587,20 @@ Status TableBase::insert() {
           if (!(numbering && static_cast<int>(i) == autoField))
             s.bind(static_cast<int>(i) + 1, l.fields[i].get(buffer()));
         rc = s.step();
-        std::int64_t rowid = 0, number = 0;
-        if (rc == SQLITE_ROW) {
-          rowid = s.integer(0);
-          number = autoField >= 0 ? s.integer(1) : 0;
-          rc = s.step();
-        }
+        const std::int64_t rowid = c.lastInsertRowid();
         s.reset();
         if (rc == SQLITE_DONE)
-          rc = c.commit();
+          rc = own ? c.commit() : SQLITE_OK;
         if (rc == SQLITE_OK) {
           if (autoField >= 0)
-            l.fields[static_cast<size_t>(autoField)].set(buffer(), number);
+            l.fields[static_cast<size_t>(autoField)].set(buffer(), rowid);
           rowid_ = rowid;
           saved_ = bufferValues();
           return Status::Ok;
         }
       }
-      if (!(numbering && isBusy(c.extendedError())))
-        return abandon(4);
+      if (!(own && numbering && isBusy(c.extendedError())))
+        return fail();
     } else if (!(numbering && isBusy(rc))) {
       return engineFailure(4, rc);
     }
@@ -858,6 +858,19 @@ int TableBase::validateAll(bool show) {
     if (!validateField(r.field, show))
       return r.field;
   return -1;
+}
+
+bool TableBase::readingTogether(const std::function<bool()>& work) {
+  if (!isOpen())
+    return false;
+  Connection& c = *file_.connection;
+  if (const int rc = c.begin(false); rc != SQLITE_OK) {
+    engineFailure(24, rc);
+    return false;
+  }
+  const bool result = work();
+  c.rollback(); // nothing was written: ending the read changes nothing
+  return result;
 }
 
 bool TableBase::transaction(const std::function<bool()>& work) {

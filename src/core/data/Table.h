@@ -107,6 +107,10 @@ public:
 
   // Runs `work` as one transaction on this table's connection: all or nothing.
   bool transaction(const std::function<bool()>& work);
+  // Runs `work` holding this table's file open for reading throughout, so that its many reads
+  // take the file's lock once instead of once each; other programs may read meanwhile, and
+  // write once it ends. The result of `work`.
+  bool readingTogether(const std::function<bool()>& work);
 
 protected:
   virtual void* buffer() = 0;
@@ -140,7 +144,8 @@ private:
   bool writable(int messageNumber);
   // The text of a statement built from the layout alone, built once per open: building it
   // anew on every insert cost more than running it.
-  enum SqlKind { InsertGiven, InsertNumbered, DuplicateOfKey };
+  // The key's number is added to the kinds that name a key.
+  enum SqlKind { InsertGiven, InsertNumbered, DuplicateOfKey, FetchOfKey = DuplicateOfKey + 100 };
   const QString& statementText(int kind, const std::function<QString()>& build);
 
   Workspace& ws_;
