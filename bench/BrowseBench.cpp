@@ -3,8 +3,8 @@
 #include "data/BrowseModel.h"
 #include "data/Records.h"
 #include "data/Table.h"
+#include "FailingMessages.h"
 #include "shell/Globals.h"
-#include "shell/MessageService.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -17,15 +17,6 @@ using namespace nr4;
 namespace {
 constexpr int kSmallPayer = 1, kLargePayer = 2;
 constexpr int kScreen = 30; // rows a browse shows at once
-
-class FailingMessages final : public MessageService {
-public:
-  MessageButton show(const MessageRequest& r) override {
-    std::fprintf(stderr, "BrowseBench: message shown: %s: %s\n", qUtf8Printable(r.caption), qUtf8Printable(r.text));
-    std::abort();
-  }
-  void endProgram(int) override { std::abort(); }
-};
 
 struct Data {
   QTemporaryDir dir;
@@ -101,8 +92,7 @@ BENCHMARK(ScrollAndLocate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  FailingMessages quiet;
-  setMessageService(&quiet);
+  nr4bench::FailingMessages quiet("BrowseBench");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -5,8 +5,8 @@
 #include "core/efile/ReturnFixture.h"
 #include "efile/RevCanMakeFile.h"
 #include "efile/RevCanMakeXML.h"
+#include "FailingMessages.h"
 #include "shell/Globals.h"
-#include "shell/MessageService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,15 +21,6 @@ using namespace nr4;
 
 namespace {
 constexpr std::int32_t kUser = 1;
-
-class FailingMessages final : public MessageService {
-public:
-  MessageButton show(const MessageRequest& r) override {
-    std::fprintf(stderr, "ReturnBench: message shown: %s: %s\n", qUtf8Printable(r.caption), qUtf8Printable(r.text));
-    std::abort();
-  }
-  void endProgram(int) override { std::abort(); }
-};
 
 // A start-up and data directory holding `payers` × `perPayer` tagged slips.
 struct DataSet {
@@ -136,8 +127,7 @@ BENCHMARK(ShellCsvExport)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  FailingMessages quiet;
-  setMessageService(&quiet);
+  nr4bench::FailingMessages quiet("ReturnBench");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -5,12 +5,12 @@
 //
 // Every side is timed by wall clock around the operation only (manual time), so the table
 // manager's rows and the shell's, process start included, compare directly.
+#include "FailingMessages.h"
 #include "data/Records.h"
 #include "data/Table.h"
 #include "data/TableSql.h"
 #include "shell/ErrorManager.h"
 #include "shell/Globals.h"
-#include "shell/MessageService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,17 +42,6 @@ const QString kReadSql =
   std::fprintf(stderr, "TableBench: %s\n", qUtf8Printable(why));
   std::abort();
 }
-
-// A benchmark must never measure an error path: any message at all ends the run.
-class FailingMessages final : public MessageService {
-public:
-  MessageButton show(const MessageRequest& request) override {
-    fail(QStringLiteral("message shown: %1: %2").arg(request.caption, request.text));
-  }
-  void endProgram(int exitCode) override {
-    fail(QStringLiteral("the program was ended with code %1").arg(exitCode));
-  }
-};
 
 // Fixed seed and a generator of our own, so every build and library makes the same data.
 class Rng {
@@ -429,10 +418,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QCoreApplication app(argc, argv);
-  FailingMessages messages;
-  MessageService* previous = setMessageService(&messages);
+  nr4bench::FailingMessages messages("TableBench");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  setMessageService(previous);
   return 0;
 }

@@ -144,6 +144,7 @@ private:
   Table<Payer> payerIds_; // the payers' USER_ID, beside the buffer of the row
   Table<Recipient> recipients_;
   QHash<QString, Entry> entries_;
+  QHash<QString, CountryRule> countryRules_; // by province code
   QHash<QString, PayerRef> payerRefs_;
   QSet<QString> refusedPayers_; // USER_IDs of payer rows with problems
   std::map<std::int32_t, CountChange> counts_;
@@ -330,7 +331,10 @@ bool Importer::checkFields(Source& s, TableBase& table) {
 bool Importer::provinceCountryRule(Source& s, const char* provinceColumn, const char* countryColumn,
                                    const QString& province, QString* countryCode,
                                    std::int32_t& countryNumber) {
-  const CountryRule rule = provinceCountry(loo_, province);
+  auto known = countryRules_.find(province);
+  if (known == countryRules_.end())
+    known = countryRules_.insert(province, provinceCountry(loo_, province));
+  const CountryRule& rule = *known;
   const int country = given(s, countryColumn);
   if (rule.assign) {
     if (country >= 0 &&
@@ -643,6 +647,8 @@ ImportResult Importer::run() {
   if (payers) work = [this, inner = work] { return payers_.transaction(inner); };
   if (transmitter) work = [this, inner = work] { return transmitter_.transaction(inner); };
   if (users) work = [this, inner = work] { return users_.transaction(inner); };
+  // The lookup codes are read for every row.
+  work = [this, inner = work] { return loo_.readingTogether(inner); };
   const bool stored = work();
 
   if (droppedProblems_ > 0)
