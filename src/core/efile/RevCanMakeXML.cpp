@@ -29,7 +29,10 @@ template <class R, class V> struct MemberOf<V R::*> { using Record = R; };
 template <auto member> constexpr int widthOf() {
   using R = typename MemberOf<decltype(member)>::Record;
   for (const auto& f : WorkLayout<R>::fields)
-    if (const auto* m = std::get_if<decltype(member)>(&f.member); m && *m == member) return f.width;
+    // Held and compared by value: the sanitizers' builds refuse get_if's address test here.
+    if (std::holds_alternative<decltype(member)>(f.member) &&
+        std::get<decltype(member)>(f.member) == member)
+      return f.width;
   return 0;
 }
 
