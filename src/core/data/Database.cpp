@@ -2,6 +2,7 @@
 
 #include "data/Cp1252.h"
 
+#include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -55,7 +56,9 @@ bool isDamage(int rc) {
 }
 
 QString fileUri(const QString& path, bool readOnly, bool create) {
-  const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+  // Only a "file:" URI carries the mode; a relative name would otherwise take "?mode=rwc"
+  // into the name of a file made in the working directory.
+  const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
   return uri + (readOnly ? QStringLiteral("?mode=ro") : create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
 }
 
@@ -101,6 +104,11 @@ Connection::~Connection() {
 
 std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly, bool create,
                                              QString* error, int* code) {
+  if (path.isEmpty()) {
+    *error = QStringLiteral("no file name");
+    *code = SQLITE_CANTOPEN;
+    return nullptr;
+  }
   sqlite3* db = nullptr;
   // The connection may do everything; each file's URI says what is done with it, so a
   // read-only first file does not keep the attached ones from being written. A connection
@@ -127,6 +135,11 @@ std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly,
 
 bool Connection::attach(const QString& path, const QString& alias, bool readOnly, bool create,
                         QString* error, int* code) {
+  if (path.isEmpty()) {
+    *error = QStringLiteral("no file name");
+    *code = SQLITE_CANTOPEN;
+    return false;
+  }
   int rc = SQLITE_OK;
   Statement& s = prepare(QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(alias), &rc);
   if (rc == SQLITE_OK) {

@@ -6,6 +6,7 @@
 #include "data/Records.h"
 #include "data/Table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -203,6 +204,30 @@ private slots:
     QVERIFY(!payers.open());
     QCOMPARE(msgs.lastCaption(), QStringLiteral("File Creation Error"));
     QCOMPARE(msgs.endedWith(), std::optional<int>(1));
+  }
+
+  // A relative file name is the file of that name in the working directory, and a table
+  // without a file name is refused: neither leaves a stray file named after the open mode.
+  void relativeAndEmptyFileNames() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dirs.root()));
+    G.setDataPath(QString());
+    {
+      Workspace ws;
+      Table<Payer> payers(ws, tables::Payer);
+      QVERIFY(payers.open());
+    }
+    QVERIFY(QFile::exists(dirs.root() + "NR4P090.TPS"));
+    G.FileParent.clear();
+    {
+      Workspace ws;
+      Table<Payer> payers(ws, tables::Payer);
+      QVERIFY(!payers.open());
+    }
+    QDir::setCurrent(before);
+    QCOMPARE(QDir(dirs.root()).entryList({QStringLiteral("*mode*")}, QDir::Files), QStringList());
   }
 
   void fileWithoutWriteAccessOpensReadOnly() {
