@@ -1,6 +1,8 @@
 // The import of 100,000 recipients of 100 payers from CSV files, every rule applied, beside
-// the sqlite3 shell's .import of the same recipients file into a table of its own, in one
-// run. Each import starts from an empty data directory.
+// the sqlite3 shell's .import in one run: of the same recipients file into a table of its own
+// (the shell's plain .import), and of the same records, as the import stored them, into an
+// empty recipient table of the program's own layout, keys and all. Each import starts from an
+// empty data directory.
 #include "FailingMessages.h"
 #include "data/LookupFiles.h"
 #include "importing/CsvImport.h"
@@ -103,25 +105,54 @@ void ImportRecipients(benchmark::State& state) {
 }
 BENCHMARK(ImportRecipients)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The shell's output, or the run ends: a benchmark never times a failure.
+QString runShell(const QStringList& args, const QString& output = {}) {
+  QProcess shell;
+  if (!output.isEmpty()) shell.setStandardOutputFile(output);
+  shell.start(QStringLiteral("/usr/bin/sqlite3"),
+              QStringList{"-init", "/dev/null", "-bail"} + args);
+  if (!shell.waitForFinished(600000) || shell.exitCode() != 0)
+    fail("the sqlite3 shell failed: " + QString::fromLocal8Bit(shell.readAllStandardError()));
+  return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
 void ShellImport(benchmark::State& state) {
   const Files& f = files();
   int run = 0;
   for (auto _ : state) {
     const QString db = freshDataDirectory(++run) + "shell.db";
-    QProcess shell;
     QElapsedTimer t;
     t.start();
-    shell.start(
-        QStringLiteral("/usr/bin/sqlite3"),
-        {"-init", "/dev/null", "-bail", db, ".import --csv " + f.recipients + " Recipient"});
-    if (!shell.waitForFinished(600000) || shell.exitCode() != 0)
-      fail("the sqlite3 shell failed: " + QString::fromLocal8Bit(shell.readAllStandardError()));
+    runShell({db, ".import --csv " + f.recipients + " Recipient"});
     state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
   }
   state.counters["rows/s"] =
       benchmark::Counter(kRecipients, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(ShellImport)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void ShellImportIntoTable(benchmark::State& state) {
+  const Files& f = files();
+  // The records as the import stores them, and the layout of their table.
+  G.setDataPath(freshDataDirectory(0));
+  if (importCsv({{}, {}, f.payers, f.recipients}, false).outcome != ImportResult::Outcome::Imported)
+    fail("the import failed");
+  const QString rows = G.StartPath + "stored-rows.csv";
+  runShell({"-csv", G.FileChild, "SELECT * FROM Recipient"}, rows);
+  const QString schema = runShell({G.FileChild, ".schema Recipient"});
+  int run = 100;
+  for (auto _ : state) {
+    const QString db = freshDataDirectory(++run) + "shell.db";
+    runShell({db, schema});
+    QElapsedTimer t;
+    t.start();
+    runShell({db, ".import --csv " + rows + " Recipient"});
+    state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+  }
+  state.counters["rows/s"] =
+      benchmark::Counter(kRecipients, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ShellImportIntoTable)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {

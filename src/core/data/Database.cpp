@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
+#include <string>
 
 namespace nr4 {
 namespace {
@@ -65,8 +66,20 @@ QString fileUri(const QString& path, bool readOnly, bool create) {
 void Statement::bind(int index, std::int64_t v) { sqlite3_bind_int64(stmt_, index, v); }
 
 void Statement::bind(int index, const QString& v) {
-  const QByteArray utf8 = v.toUtf8();
-  sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+  // Most text is plain ASCII, which is its own UTF-8: it needs no conversion of its own. The
+  // engine copies what is bound (SQLITE_TRANSIENT), so one buffer serves every call.
+  thread_local std::string ascii;
+  ascii.resize(static_cast<size_t>(v.size()));
+  for (qsizetype i = 0; i < v.size(); ++i) {
+    const char16_t c = v[i].unicode();
+    if (c >= 0x80) {
+      const QByteArray utf8 = v.toUtf8();
+      sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    ascii[static_cast<size_t>(i)] = static_cast<char>(c);
+  }
+  sqlite3_bind_text(stmt_, index, ascii.data(), static_cast<int>(ascii.size()), SQLITE_TRANSIENT);
 }
 
 void Statement::bind(int index, const Value& v) {

@@ -50,6 +50,7 @@ bool TableBase::open() {
       return false;
     table_ = TableSql::table(file_.alias, def_.layout);
     sql_.clear(); // the file may sit under another name in this connection
+    fetched_.clear(); // and be another file: the lookup file follows the language
   }
   ++opens_;
   return true;
@@ -197,14 +198,34 @@ Status TableBase::fetch(int key) {
       where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(columns_, table_, where.join(QStringLiteral(" AND ")));
   });
+  std::pair<int, std::vector<Value>> wanted{key, {}};
+  for (int c : k.components)
+    wanted.second.push_back(l.fields[static_cast<size_t>(c)].get(buffer()));
+  const bool constant = def_.home == FileHome::LookupDir;
+  if (constant) {
+    if (const auto known = fetched_.find(wanted); known != fetched_.end()) {
+      if (!known->second)
+        return Status::NotFound;
+      load(*known->second);
+      rowid_ = known->second->rowid;
+      saved_ = known->second->values;
+      return Status::Ok;
+    }
+  }
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(sql, &rc);
   if (rc != SQLITE_OK)
     return engineFailure(1, rc);
   int n = 0;
-  for (int c : k.components)
-    s.bind(++n, l.fields[static_cast<size_t>(c)].get(buffer()));
-  return readOne(s);
+  for (const Value& v : wanted.second)
+    s.bind(++n, v);
+  const Status found = readOne(s);
+  if (constant && (found == Status::Ok || found == Status::NotFound)) {
+    if (fetched_.size() >= kMaxFetched)
+      fetched_.clear();
+    fetched_[std::move(wanted)] = found == Status::Ok ? std::optional<Row>(Row{rowid_, saved_}) : std::nullopt;
+  }
+  return found;
 }
 
 Status TableBase::readOne(Statement& s) {

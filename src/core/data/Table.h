@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace nr4 {
@@ -175,6 +176,11 @@ private:
   std::vector<Row> batch_;
   size_t batchPos_ = 0;
   int batchSize_ = 16;
+  // The lookup files are delivered with the program and never written while it runs: a
+  // record fetched from one is kept, by key and values, and not read again (a run that
+  // resolves the codes of every record of a large file asks for the same few again and again).
+  static constexpr size_t kMaxFetched = 4096;
+  std::map<std::pair<int, std::vector<Value>>, std::optional<Row>> fetched_;
 };
 
 template <class R> class Table : public TableBase {

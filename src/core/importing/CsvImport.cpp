@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QSet>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace nr4 {
 namespace {
@@ -49,6 +51,7 @@ struct Source {
     int pdl = -1;                         // the record number of a Code column
   };
   std::vector<Cell> cells;
+  std::unordered_map<std::string_view, int> cellOf; // by column name
   CsvRecord record;
 };
 
@@ -201,6 +204,7 @@ bool Importer::openSource(Source& s) {
     seen.insert(cell.column);
     cell.field = layout->fieldIndex(cell.column->name);
     if (cell.column->pdl) cell.pdl = layout->fieldIndex(cell.column->pdl);
+    s.cellOf.emplace(cell.column->name, static_cast<int>(s.cells.size()));
     cell.spec = *cell.column;
     if (cell.column->choices) cell.choices = cell.column->choices;
     s.cells.push_back(cell);
@@ -253,12 +257,9 @@ bool Importer::tell(const Source& s) {
 }
 
 int Importer::given(const Source& s, const char* name) const {
-  for (size_t i = 0; i < s.cells.size(); ++i) {
-    const ImportColumn* c = s.cells[i].column;
-    if (c && qstrcmp(c->name, name) == 0)
-      return s.record.cells.at(static_cast<qsizetype>(i)).isEmpty() ? -1 : static_cast<int>(i);
-  }
-  return -1;
+  const auto it = s.cellOf.find(name);
+  if (it == s.cellOf.end() || s.record.cells.at(it->second).isEmpty()) return -1;
+  return it->second;
 }
 
 const Entry& Importer::entry(std::int32_t topic, const QString& code) {

@@ -187,16 +187,16 @@ bool readCell(const ImportColumn& column, const FieldDef& field, const QString& 
     }
     reason = say("is \"%1\"; it must be 0 or 1", "est « %1 »; il doit être 0 ou 1").arg(cell);
     return false;
-  case K::Choice: {
-    const QString choices = QString::fromLatin1(column.choices);
-    if (choices.split(u'|').contains(cell)) {
-      value = field.type == FieldType::String ? Value(cell) : Value(std::int64_t{cell.toInt()});
-      return true;
-    }
-    reason = say("is \"%1\"; it must be one of %2", "est « %1 »; il doit être l'un de %2")
-                 .arg(cell, choices.split(u'|').join(QStringLiteral(", ")));
+  case K::Choice:
+    for (QLatin1StringView choice : QLatin1StringView(column.choices).tokenize(u'|'))
+      if (cell == choice) {
+        value = field.type == FieldType::String ? Value(cell) : Value(std::int64_t{cell.toInt()});
+        return true;
+      }
+    reason =
+        say("is \"%1\"; it must be one of %2", "est « %1 »; il doit être l'un de %2")
+            .arg(cell, QString::fromLatin1(column.choices).replace(u'|', QStringLiteral(", ")));
     return false;
-  }
   case K::Number:
     if (readWhole(cell, n)) {
       value = number(field, n);

@@ -51,6 +51,25 @@ class LookupCodesTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // An entry read again is served without a query, but never across files: the same table
+  // opened again on the other language's file reads that file.
+  void readsAgainFromTheFileOpenNow() {
+    Codes codes;
+    QVERIFY(fetchLookup(*codes.loo, kUsa.autoInc));
+    const QString english = codes.loo->rec.DESC;
+    QVERIFY(fetchLookup(*codes.loo, kCanada.autoInc));
+    QVERIFY(fetchLookup(*codes.loo, kUsa.autoInc));
+    QCOMPARE(codes.loo->rec.DESC, english);
+    QVERIFY(!fetchLookup(*codes.loo, PDL_Country, QStringLiteral("XYZ")));
+    QVERIFY(!fetchLookup(*codes.loo, PDL_Country, QStringLiteral("XYZ")));
+    codes.loo->close();
+    G.LookupFile = QStringLiteral("French.TPS");
+    QVERIFY(codes.loo->open());
+    QVERIFY(fetchLookup(*codes.loo, kUsa.autoInc));
+    QVERIFY(codes.loo->rec.DESC != english);
+    QCOMPARE(codes.loo->rec.ABBREVIATION, QStringLiteral("USA"));
+  }
+
   void readsAnEntryByNumberAndByCode() {
     Codes codes;
     QVERIFY(fetchLookup(*codes.loo, 183));
