@@ -1,16 +1,10 @@
 #include "data/LookupCodes.h"
 
+#include "data/Text.h"
+
 namespace nr4 {
 namespace {
 constexpr qsizetype kTopicListLimit = 255;
-
-QString trimTrailingBlanks(QString s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ')
-    --n;
-  s.truncate(n);
-  return s;
-}
 
 // The entry a record falls back to when the file lacks it: known by code and number only.
 Lookup knownEntry(const KnownEntry& known) {

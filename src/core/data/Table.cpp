@@ -3,6 +3,7 @@
 #include "data/Cp1252.h"
 #include "data/Records.h"
 #include "data/TableSql.h"
+#include "data/Text.h"
 #include "shell/ErrorManager.h"
 #include "shell/Say.h"
 
@@ -24,13 +25,6 @@ QString placeholders(int first, int count) {
   for (int i = 0; i < count; ++i)
     p << QStringLiteral("?%1").arg(first + i);
   return p.join(u',');
-}
-
-QString trimTrailingBlanks(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ')
-    --n;
-  return n == s.size() ? s : s.left(n);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/LookupCodes.h"
 #include "data/Records.h"
 #include "data/Table.h"
+#include "data/Text.h"
 #include "importing/CsvReader.h"
 #include "importing/ImportColumns.h"
 #include "maintenance/OperatorRules.h"
@@ -28,14 +29,6 @@ using K = ImportColumn::Kind;
 constexpr size_t kMaxProblems = 10000;
 // How often, in records, the progress is told.
 constexpr int kProgressEvery = 256;
-
-QString trimTrailingBlanks(QString s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ')
-    --n;
-  s.truncate(n);
-  return s;
-}
 
 // One file of the import: its reader, and for each of its cells the column and field.
 struct Source {

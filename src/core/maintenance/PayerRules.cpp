@@ -1,19 +1,12 @@
 #include "maintenance/PayerRules.h"
 
 #include "data/LookupCodes.h"
+#include "data/Text.h"
 #include "shell/Globals.h"
 
 namespace nr4 {
 namespace {
 const QString kSeparator = QStringLiteral("  ");
-
-QString trimTrailingBlanks(QString s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ')
-    --n;
-  s.truncate(n);
-  return s;
-}
 
 bool isBlank(const QString& s) {
   return s.trimmed().isEmpty();

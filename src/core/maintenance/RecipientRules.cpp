@@ -1,18 +1,11 @@
 #include "maintenance/RecipientRules.h"
 
+#include "data/Text.h"
 #include "shell/Globals.h"
 
 namespace nr4 {
 namespace {
 constexpr qsizetype kNameWidth = 30; // EMP:NAME_01, EMP:NAME_02
-
-QString trimTrailingBlanks(QString s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ')
-    --n;
-  s.truncate(n);
-  return s;
-}
 
 bool isBuiltType(const QString& type) {
   // Types compare as text, as they are stored: "1" and "2" come before "3".

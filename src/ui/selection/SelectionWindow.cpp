@@ -1,5 +1,6 @@
 #include "selection/SelectionWindow.h"
 
+#include "data/Text.h"
 #include "shell/Globals.h"
 #include "shell/MessageService.h"
 #include "shell/ModalTo.h"
@@ -52,13 +53,6 @@ constexpr UiText kTexts[] = {
     {"FLIPALL", "F&lip All", "Tout Basc&uler"},
     {"NEXTTAG", "&Next Tag", "Choix &Suiv"},
 };
-
-QString trimmedRight(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ')
-    --n;
-  return s.left(n);
-}
 
 // The tag column: a check box drawn checked for a tagged row, in place of the row's mark.
 class TagMarkDelegate : public QStyledItemDelegate {
@@ -228,7 +222,7 @@ void SelectionWindow::start() {
 }
 
 void SelectionWindow::setCaption(const char* const (&suffix)[2]) {
-  setWindowTitle(trimmedRight(jobCaption_) + text(suffix[0], suffix[1]));
+  setWindowTitle(trimTrailingBlanks(jobCaption_) + text(suffix[0], suffix[1]));
 }
 
 void SelectionWindow::refresh(std::int64_t rowid) {
