@@ -69,9 +69,15 @@ void FilingCommand::start() {
   chooseFileName();
 }
 
+void FilingCommand::stepFailed(Step step, bool cancelled, const QString& why) {
+  setStep(step, cancelled ? say("Cancelled.", "Annulé.") : say("Failed.", "Échec."));
+  stop(why);
+}
+
 void FilingCommand::stop(const QString& why) {
   outcome_ = Outcome::Stopped;
-  result_->setText(why);
+  result_->setText(
+      why.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : why);
   close_->setEnabled(true);
   emit finished(outcome_);
 }
@@ -91,8 +97,7 @@ void FilingCommand::chooseFileName() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::finished, this, [this](int result) {
     if (result != QDialog::Accepted) {
-      setStep(Step::FileName, say("Cancelled.", "Annulé."));
-      stop(say("The return was not made.", "La déclaration n'a pas été faite."));
+      stepFailed(Step::FileName, true, {});
       return;
     }
     setStep(Step::FileName, G.XMLFILENAMESHORT);
@@ -107,7 +112,7 @@ void FilingCommand::choosePayers() {
   TagPayers* window = TagPayers::run(this, tagjob::RevCanFile, true, [this](std::int32_t count) {
     if (count == 0) {
       setStep(Step::Payers, say("No payer selected.", "Aucun payeur choisi."));
-      stop(say("The return was not made.", "La déclaration n'a pas été faite."));
+      stop({});
       return;
     }
     setStep(Step::Payers, say("%1 payer(s)", "%1 payeur(s)").arg(count));
@@ -120,12 +125,7 @@ void FilingCommand::checkReturn() {
   setStep(Step::Check, say("Checking...", "Vérification..."));
   ProgressWindow* progress = ReturnCheckWindow::runCheck(this, [this](const ReturnCheckResult& r) {
     if (r.outcome != ReturnCheckResult::Outcome::Checked) {
-      setStep(Step::Check, r.outcome == ReturnCheckResult::Outcome::Cancelled
-                               ? say("Cancelled.", "Annulé.")
-                               : say("Failed.", "Échec."));
-      stop(r.message.isEmpty()
-               ? say("The return was not made.", "La déclaration n'a pas été faite.")
-               : r.message);
+      stepFailed(Step::Check, r.outcome == ReturnCheckResult::Outcome::Cancelled, r.message);
       return;
     }
     if (r.passed()) {
@@ -149,7 +149,7 @@ void FilingCommand::showProblems(const ReturnCheckResult& result) {
     const int left = window->problemCount();
     if (answer != QDialog::Accepted) {
       setStep(Step::Check, say("%1 problem(s); cancelled.", "%1 problème(s); annulé.").arg(left));
-      stop(say("The return was not made.", "La déclaration n'a pas été faite."));
+      stop({});
       return;
     }
     setStep(Step::Check,
@@ -171,12 +171,8 @@ void FilingCommand::makeWorkRecords() {
   connect(progress, &ProgressWindow::done, this, [this](const QVariant& value) {
     const auto r = value.value<RevCanMakeFileResult>();
     if (!r.done()) {
-      setStep(Step::WorkRecords, r.outcome == RevCanMakeFileResult::Outcome::Cancelled
-                                     ? say("Cancelled.", "Annulé.")
-                                     : say("Failed.", "Échec."));
-      stop(r.message.isEmpty()
-               ? say("The return was not made.", "La déclaration n'a pas été faite.")
-               : r.message);
+      stepFailed(Step::WorkRecords, r.outcome == RevCanMakeFileResult::Outcome::Cancelled,
+                 r.message);
       return;
     }
     setStep(Step::WorkRecords, say("%1 slip(s), %2 summary(ies)", "%1 feuillet(s), %2 sommaire(s)")
@@ -199,12 +195,7 @@ void FilingCommand::makeXml(const QStringList& workFiles) {
   connect(progress, &ProgressWindow::done, this, [this, fileName](const QVariant& value) {
     const auto r = value.value<XmlReturnResult>();
     if (!r.written()) {
-      setStep(Step::XmlReturn, r.outcome == XmlReturnResult::Outcome::Cancelled
-                                   ? say("Cancelled.", "Annulé.")
-                                   : say("Failed.", "Échec."));
-      stop(r.message.isEmpty()
-               ? say("The return was not made.", "La déclaration n'a pas été faite.")
-               : r.message);
+      stepFailed(Step::XmlReturn, r.outcome == XmlReturnResult::Outcome::Cancelled, r.message);
       return;
     }
     setStep(Step::XmlReturn, QDir::toNativeSeparators(fileName));

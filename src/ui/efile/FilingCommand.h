@@ -41,7 +41,11 @@ private:
   void makeWorkRecords();
   void makeXml(const QStringList& workFiles);
   void setStep(Step step, const QString& state);
+  // The run ends without a return, saying why ("The return was not made." when `why` is empty).
   void stop(const QString& why);
+  // The step ended without its result: cancelled or failed, and why (the run's own words when
+  // it gave none).
+  void stepFailed(Step step, bool cancelled, const QString& why);
   void written(const QString& summary);
 
   std::array<QLabel*, 5> steps_{};
