@@ -38,7 +38,7 @@ struct Source {
   bool ready = false;
   struct Cell {
     const ImportColumn* column = nullptr; // null for a column the file may not have
-    ImportColumn spec{};                  // the column, with its choices below
+    ImportColumn format{};                // the column, with its choices below
     QByteArray choices;                   // a Choice column's values, "1|2|3"
     int field = -1;                       // of the record's layout
     int pdl = -1;                         // the record number of a Code column
@@ -198,7 +198,7 @@ bool Importer::openSource(Source& s) {
     cell.field = layout->fieldIndex(cell.column->name);
     if (cell.column->pdl) cell.pdl = layout->fieldIndex(cell.column->pdl);
     s.cellOf.emplace(cell.column->name, static_cast<int>(s.cells.size()));
-    cell.spec = *cell.column;
+    cell.format = *cell.column;
     if (cell.column->choices) cell.choices = cell.column->choices;
     s.cells.push_back(cell);
   }
@@ -237,7 +237,7 @@ bool Importer::openTables() {
             numbers << QString::number(i);
           c.choices = numbers.join(u'|').toLatin1();
         }
-        c.spec.choices = c.choices.constData();
+        c.format.choices = c.choices.constData();
       }
   return true;
 }
@@ -291,7 +291,8 @@ bool Importer::applyCells(Source& s, TableBase& table, void* record) {
     }
     Value value;
     QString reason;
-    if (!readCell(cell.spec, fields[static_cast<size_t>(cell.field)], text, point, value, reason)) {
+    if (!readCell(cell.format, fields[static_cast<size_t>(cell.field)], text, point, value,
+                  reason)) {
       ok = cellProblem(s, i, reason);
       continue;
     }
