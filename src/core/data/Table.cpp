@@ -598,19 +598,22 @@ Status TableBase::insert() {
       }
       Statement& s = c.prepare(sql, &rc);
       if (rc == SQLITE_OK) {
+        std::vector<Value> values = bufferValues();
         for (size_t i = 0; i < l.fields.size(); ++i)
           if (!(numbering && static_cast<int>(i) == autoField))
-            s.bind(static_cast<int>(i) + 1, l.fields[i].get(buffer()));
+            s.bind(static_cast<int>(i) + 1, values[i]);
         rc = s.step();
         const std::int64_t rowid = c.lastInsertRowid();
         s.reset();
         if (rc == SQLITE_DONE)
           rc = own ? c.commit() : SQLITE_OK;
         if (rc == SQLITE_OK) {
-          if (autoField >= 0)
+          if (autoField >= 0) {
             l.fields[static_cast<size_t>(autoField)].set(buffer(), rowid);
+            values[static_cast<size_t>(autoField)] = rowid;
+          }
           rowid_ = rowid;
-          saved_ = bufferValues();
+          saved_ = std::move(values);
           return Status::Ok;
         }
       }
