@@ -26,13 +26,8 @@ int pragmas(Connection& c, const QString& schema, bool readOnly) {
   int rc = readOnly ? SQLITE_OK : c.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
   if (rc == SQLITE_OK)
     rc = c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
-  // A large run (an import, a return) reads and changes pages of every index of a table
-  // with tens of thousands of records: a cache that holds them saves writing them out and
-  // reading them back in the middle of the run. The memory is taken only as pages are read.
-  if (rc == SQLITE_OK)
-    rc = c.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(schema));
-  // Each write inside a larger run is a savepoint, whose copies of the pages it changes are
-  // kept in memory rather than in a temporary file.
+  // The copies of the pages a statement or a savepoint changes, kept to undo it, stay in
+  // memory rather than in a temporary file.
   if (rc == SQLITE_OK)
     rc = c.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
   return rc;

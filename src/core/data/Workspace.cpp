@@ -13,28 +13,33 @@ namespace nr4 {
 namespace {
 // The message of a failure that is neither damage nor refused write access.
 void reportOpenFailure(bool creating, const QString& path, const QString& error) {
-  ErrorManager::instance().throwMessage(creating ? 12 : 26, {.file = QDir::toNativeSeparators(path), .errorText = error});
+  ErrorManager::instance().throwMessage(
+      creating ? 12 : 26, {.file = QDir::toNativeSeparators(path), .errorText = error});
 }
 } // namespace
 
 QString tableFilePath(const TableDef& def, const QString& explicitPath) {
   switch (def.home) {
-  case FileHome::Parent: return G.FileParent;
-  case FileHome::Child: return G.FileChild;
-  case FileHome::StartDir: return G.startFile(QString::fromLatin1(def.fileName));
-  case FileHome::LookupDir: return G.startFile(G.LookupFile);
-  case FileHome::Explicit: return explicitPath;
+  case FileHome::Parent:
+    return G.FileParent;
+  case FileHome::Child:
+    return G.FileChild;
+  case FileHome::StartDir:
+    return G.startFile(QString::fromLatin1(def.fileName));
+  case FileHome::LookupDir:
+    return G.startFile(G.LookupFile);
+  case FileHome::Explicit:
+    return explicitPath;
   }
   return explicitPath;
 }
 
-Workspace::Workspace() = default;
+Workspace::Workspace(int cacheKilobytes) : cacheKilobytes_(cacheKilobytes) {}
 Workspace::~Workspace() = default;
 
 const void* Workspace::groupKey(const TableDef& def) const {
   // Tables outside a relation group each get a connection of their own.
-  if (def.group == RelationGroup::None)
-    return &def;
+  if (def.group == RelationGroup::None) return &def;
   return def.group == RelationGroup::Current ? static_cast<const void*>(&tables::Payer)
                                              : static_cast<const void*>(&tables::Payer2);
 }
@@ -44,8 +49,7 @@ bool Workspace::acquire(const TableDef& def, const QString& explicitPath, OpenFi
   auto it = groups_.find(key);
   if (it == groups_.end()) {
     Group g;
-    if (!openGroup(def, explicitPath, &g))
-      return false;
+    if (!openGroup(def, explicitPath, &g)) return false;
     it = groups_.emplace(key, std::move(g)).first;
   }
   ++it->second.users;
@@ -55,14 +59,12 @@ bool Workspace::acquire(const TableDef& def, const QString& explicitPath, OpenFi
 
 void Workspace::release(const TableDef& def) {
   auto it = groups_.find(groupKey(def));
-  if (it != groups_.end() && --it->second.users == 0)
-    groups_.erase(it);
+  if (it != groups_.end() && --it->second.users == 0) groups_.erase(it);
 }
 
 const OpenFile* Workspace::sibling(const TableDef& def, const TableDef& other) const {
   auto it = groups_.find(groupKey(def));
-  if (it == groups_.end())
-    return nullptr;
+  if (it == groups_.end()) return nullptr;
   auto f = it->second.files.find(&other);
   return f == it->second.files.end() ? nullptr : &f->second;
 }
@@ -72,10 +74,8 @@ bool Workspace::openGroup(const TableDef& def, const QString& explicitPath, Grou
     return openFile(*group, def, tableFilePath(def, explicitPath), true);
   bool first = true;
   for (const TableDef* member : tables::all()) {
-    if (member->group != def.group)
-      continue;
-    if (!openFile(*group, *member, tableFilePath(*member), first))
-      return false;
+    if (member->group != def.group) continue;
+    if (!openFile(*group, *member, tableFilePath(*member), first)) return false;
     first = false;
   }
   return true;
@@ -85,13 +85,15 @@ bool Workspace::openFile(Group& group, const TableDef& def, const QString& path,
   const QFileInfo info(path);
   const bool exists = info.exists();
   if (!exists && !def.createWhenMissing) {
-    reportOpenFailure(false, path, G.Language == 1 ? QStringLiteral("le fichier n'existe pas")
-                                                   : QStringLiteral("the file does not exist"));
+    reportOpenFailure(false, path,
+                      G.Language == 1 ? QStringLiteral("le fichier n'existe pas")
+                                      : QStringLiteral("the file does not exist"));
     return false;
   }
   if (exists && info.isDir()) {
-    reportOpenFailure(false, path, G.Language == 1 ? QStringLiteral("c'est un répertoire")
-                                                   : QStringLiteral("it is a directory"));
+    reportOpenFailure(false, path,
+                      G.Language == 1 ? QStringLiteral("c'est un répertoire")
+                                      : QStringLiteral("it is a directory"));
     return false;
   }
   // Without write access to the file, or to its directory for the journal, the table is
@@ -101,27 +103,33 @@ bool Workspace::openFile(Group& group, const TableDef& def, const QString& path,
     ErrorManager::instance().throwMessage(2, {.file = QDir::toNativeSeparators(path)});
     readOnly = true;
   }
-  const QString alias = first ? QStringLiteral("main") : QStringLiteral("f%1").arg(group.files.size());
+  const QString alias =
+      first ? QStringLiteral("main") : QStringLiteral("f%1").arg(group.files.size());
   QString error;
   int code = SQLITE_OK;
-  const bool opened = first ? (group.connection = Connection::open(path, readOnly, !exists, &error, &code)) != nullptr
-                            : group.connection->attach(path, alias, readOnly, !exists, &error, &code);
+  const bool opened =
+      first
+          ? (group.connection = Connection::open(path, readOnly, !exists, &error, &code)) != nullptr
+          : group.connection->attach(path, alias, readOnly, !exists, &error, &code);
   if (!opened) {
     if (isDamage(code)) {
       // The engine cannot even read the file, so there are no keys it could rebuild.
       ErrorManager::instance().throwMessage(30, {.file = QDir::toNativeSeparators(path)});
-      ErrorManager::instance().throwMessage(29, {.file = QDir::toNativeSeparators(path), .errorText = error});
+      ErrorManager::instance().throwMessage(
+          29, {.file = QDir::toNativeSeparators(path), .errorText = error});
     } else {
       reportOpenFailure(!exists, path, error);
     }
     return false;
   }
+  if (cacheKilobytes_ > 0)
+    group.connection->exec(
+        QStringLiteral("PRAGMA %1.cache_size=-%2").arg(alias).arg(cacheKilobytes_));
   OpenFile file{group.connection.get(), alias, path, readOnly};
   const int rc = TableSql::ensureSchema(*group.connection, alias, def.layout, readOnly, &error);
   if (rc != SQLITE_OK) {
     if (isDamage(rc)) {
-      if (!repair(def, file))
-        return false;
+      if (!repair(def, file)) return false;
     } else {
       reportOpenFailure(!exists, path, error);
       return false;
@@ -137,7 +145,8 @@ bool Workspace::repair(const TableDef& def, const OpenFile& file) {
   errors.throwMessage(30, {.file = shown});
   Connection& c = *file.connection;
   int rc = file.readOnly ? SQLITE_READONLY
-                         : c.exec(QStringLiteral("REINDEX %1.\"%2\"").arg(file.alias, QString::fromLatin1(def.layout.storeName)));
+                         : c.exec(QStringLiteral("REINDEX %1.\"%2\"")
+                                      .arg(file.alias, QString::fromLatin1(def.layout.storeName)));
   QString error = c.errorText();
   if (rc == SQLITE_OK) {
     rc = TableSql::quickCheck(c, file.alias, &error);

@@ -20,7 +20,13 @@ struct OpenFile {
 
 class Workspace {
 public:
-  Workspace();
+  // A long run (an import, a return) reads and changes the pages of every index of tables
+  // with tens of thousands of records: a cache that holds them saves writing them out and
+  // reading them back during the run. The memory is taken only as pages are read.
+  static constexpr int kLongRunCacheKilobytes = 64 * 1024;
+
+  // `cacheKilobytes` is each file's page cache; 0 leaves the engine's own (a window's).
+  explicit Workspace(int cacheKilobytes = 0);
   ~Workspace();
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
@@ -46,6 +52,7 @@ private:
   bool openFile(Group& group, const TableDef& def, const QString& path, bool first);
 
   std::map<const void*, Group> groups_;
+  int cacheKilobytes_;
 };
 
 // The full name of a table's file, resolved from the program-wide settings at this moment.

@@ -131,7 +131,7 @@ private:
   qint64 droppedProblems_ = 0;
   int transmitterRows_ = 0;
 
-  Workspace ws_;
+  Workspace ws_{Workspace::kLongRunCacheKilobytes};
   Table<Lookup> loo_;
   Table<Users> users_;
   Table<Users> operatorNames_; // the duplicate check, beside the buffer of the row
