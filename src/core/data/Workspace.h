@@ -20,9 +20,10 @@ struct OpenFile {
 
 class Workspace {
 public:
-  // A long run (an import, a return) reads and changes the pages of every index of tables
-  // with tens of thousands of records: a cache that holds them saves writing them out and
-  // reading them back during the run. The memory is taken only as pages are read.
+  // A long run that writes (an import) changes the pages of every index of tables with tens
+  // of thousands of records: a cache that holds them saves writing them out and reading them
+  // back during the run. The memory is taken only as pages are read. The runs that only read
+  // in key order (the return) keep the engine's cache, so their memory stays as it is.
   static constexpr int kLongRunCacheKilobytes = 64 * 1024;
 
   // `cacheKilobytes` is each file's page cache; 0 leaves the engine's own (a window's).

@@ -109,7 +109,7 @@ private:
   qint64 tagged_ = 0;
   qint64 payersDone_ = 0;
 
-  Workspace ws_{Workspace::kLongRunCacheKilobytes};
+  Workspace ws_;
   Table<Transmitter> tra_{ws_, tables::Transmitter};
   Table<Users> usr_{ws_, tables::Users};
   Table<Lookup> loo_{ws_, tables::Lookup};
