@@ -558,10 +558,10 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
   return Status::Ok;
 }
 
-Status TableBase::insert() {
+Status TableBase::insert(bool fieldsChecked) {
   if (!isOpen() || !writable(4))
     return Status::Error;
-  if (const QString problem = fieldCheck(); !problem.isEmpty()) {
+  if (const QString problem = fieldsChecked ? QString() : fieldCheck(); !problem.isEmpty()) {
     ErrorManager::instance().throwMessage(4, {.file = QString::fromLatin1(def_.name), .errorText = problem});
     return Status::Invalid;
   }

@@ -88,7 +88,9 @@ public:
   std::int64_t currentRowid() const { return rowid_; }
   Status fetchRowid(std::int64_t rowid);
 
-  Status insert();
+  // A caller that has just had every field pass fieldProblem, the buffer unchanged since,
+  // says so with `fieldsChecked` and the insert does not check them again.
+  Status insert(bool fieldsChecked = false);
   // Refuses when another station changed the record since it was read: with
   // `showStored` the buffer then holds the stored values (message 8), else message 7.
   Status update(bool showStored = false);

@@ -540,7 +540,7 @@ bool Importer::importRecipient(Source& s) {
   prepareRecipientForSave(loo_, r);
   ok = checkFields(s, recipients_) && ok;
   if (!ok || !payer) return false;
-  if (recipients_.insert() != Status::Ok) {
+  if (recipients_.insert(true) != Status::Ok) { // checkFields checked every field
     failed_ = true;
     return false;
   }
