@@ -146,6 +146,16 @@ int checkOutcome(const ReturnCheckResult& check, Console& console) {
   return kSuccess;
 }
 
+// A step writing the return that ended without its result: cancelled (Ctrl+C) or failed, in
+// the step's own words when it gave some. Always kRefused.
+int stepFailed(bool cancelled, const QString& message, Console& console) {
+  console.err(cancelled ? interruptedText()
+              : message.isEmpty()
+                  ? say("The return was not made.", "La déclaration n'a pas été faite.")
+                  : message);
+  return kRefused;
+}
+
 // The eight digits of a random number as drawn, never the one shown before any is drawn; 0
 // once the refusal was written.
 std::int32_t randomNumber(const QString& value, Console& console) {
@@ -271,25 +281,16 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
     ProgressMeter meter(console, say("Work records", "Enregistrements de travail"));
     work = RevCanMakeFile(user, G.StartPath, std::ref(meter));
   }
-  if (!work.done()) {
-    console.err(work.outcome == RevCanMakeFileResult::Outcome::Cancelled ? interruptedText()
-                : work.message.isEmpty()
-                    ? say("The return was not made.", "La déclaration n'a pas été faite.")
-                    : work.message);
-    return kRefused;
-  }
+  if (!work.done())
+    return stepFailed(work.outcome == RevCanMakeFileResult::Outcome::Cancelled, work.message,
+                      console);
   XmlReturnResult xml;
   {
     ProgressMeter meter(console, say("XML return", "Déclaration XML"));
     xml = RevCanMakeXML(work.workFiles, G.XMLFILENAME, std::ref(meter));
   }
-  if (!xml.written()) {
-    console.err(xml.outcome == XmlReturnResult::Outcome::Cancelled ? interruptedText()
-                : xml.message.isEmpty()
-                    ? say("The return was not made.", "La déclaration n'a pas été faite.")
-                    : xml.message);
-    return kRefused;
-  }
+  if (!xml.written())
+    return stepFailed(xml.outcome == XmlReturnResult::Outcome::Cancelled, xml.message, console);
   console.out(QDir::toNativeSeparators(G.XMLFILENAME));
   return kSuccess;
 }
