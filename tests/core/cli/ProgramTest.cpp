@@ -2,6 +2,7 @@
 // which stream, the start options before or after the command, and the whole path from
 // spreadsheet files to an XML return that the tax authority's schema accepts.
 #include "CliFixture.h"
+#include "Fixtures.h"
 #include "TestMain.h"
 #include "data/Records.h"
 #include "data/Table.h"
@@ -139,23 +140,13 @@ private slots:
                  .readString(QStringLiteral("Initialization"), QStringLiteral("DataPathNR409")),
              stored);
 
-    const QString schema =
-        QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09/layout-topologie.xsd");
-    if (!QFile::exists(schema))
-      QSKIP("the tax authority's schema set is not beside the repository");
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"),
-               {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, xml});
-    QVERIFY2(lint.waitForStarted(),
-             "xmllint cannot be started; scripts/install-deps installs it (libxml2-utils)");
-    QVERIFY(lint.waitForFinished(60000));
-    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
     const QByteArray written = [&] {
       QFile f(xml);
       return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     QCOMPARE(written.count("<NR4Slip>"), 3);
     QCOMPARE(written.count("<Return>"), 2);
+    NR4_VERIFY_SCHEMA(xml);
   }
 
   // Every problem of every file is told, and then nothing at all is imported.

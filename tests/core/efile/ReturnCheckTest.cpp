@@ -3,6 +3,7 @@
 // refused), the awkward values the schema takes (the check lets them through), seeded random
 // sets (a set the check passes is accepted), the order of the problems and their French.
 #include "efile/ReturnCheck.h"
+#include "Fixtures.h"
 #include "ReturnFixture.h"
 #include "ReturnSets.h"
 #include "TestDirs.h"
@@ -21,9 +22,6 @@ using namespace nr4test;
 using Record = ReturnProblem::Record;
 
 namespace {
-
-const QString kSchema =
-    QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09/layout-topologie.xsd");
 
 Recipient numbered(Recipient r, std::int32_t autoInc) {
   r.AUTOINC = autoInc;
@@ -116,23 +114,19 @@ bool store(const ReturnSet& set, QString* error) {
 
 // What became of the return written from the stored set whatever the check said.
 struct Written {
-  bool made = false; // the work records and the XML were written
+  bool made = false;   // the work records and the XML were written
+  bool linted = false; // xmllint ran on it
   bool accepted = false;
   QString why; // the writer's message, or xmllint's
 };
 
 Written writeAndValidate(const QString& xmlName) {
   const RevCanMakeFileResult work = RevCanMakeFile(kUser, G.StartPath);
-  if (!work.done()) return {false, false, work.message};
+  if (!work.done()) return {false, false, false, work.message};
   const XmlReturnResult xml = RevCanMakeXML(work.workFiles, xmlName);
-  if (!xml.written()) return {false, false, xml.message};
-  QProcess lint;
-  lint.start(QStringLiteral("xmllint"),
-             {QStringLiteral("--noout"), QStringLiteral("--schema"), kSchema, xmlName});
-  if (!lint.waitForStarted() || !lint.waitForFinished(120000))
-    return {true, false, QStringLiteral("xmllint did not run")};
-  return {true, lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0,
-          QString::fromLocal8Bit(lint.readAllStandardError().left(1500))};
+  if (!xml.written()) return {false, false, false, xml.message};
+  const SchemaVerdict lint = validateAgainstSchema(xmlName);
+  return {true, lint.ran, lint.accepted, lint.why};
 }
 
 QString describe(const std::vector<ReturnProblem>& problems) {
@@ -175,10 +169,6 @@ private:
   }
 
 private slots:
-  void initTestCase() {
-    if (!QFileInfo::exists(kSchema))
-      QSKIP("The tax authority's schema set is not beside the repository.");
-  }
   void init() { dirs_ = std::make_unique<nr4test::TestDirs>(); }
   void cleanup() { dirs_.reset(); }
 
@@ -440,6 +430,7 @@ private slots:
   // Each rule reports its case alone, on its record and field, and the return written anyway
   // is either refused by the return run or rejected by the schema.
   void rule() {
+    NR4_REQUIRE_FIXTURE(schemaFile());
     QFETCH(Change, change);
     QFETCH(int, record);
     QFETCH(int, payer);
@@ -454,6 +445,7 @@ private slots:
     QVERIFY2(r.problems.size() == 1, qPrintable(describe(r.problems)));
     QVERIFY2(has(r, Record(record), payer, recipient, field), qPrintable(describe(r.problems)));
     const Written w = writeAndValidate(xmlName());
+    QVERIFY2(!w.made || w.linted, qPrintable(w.why));
     QVERIFY2(!w.accepted, "the schema takes what the check refused");
   }
 
@@ -543,6 +535,7 @@ private slots:
 
   // Awkward values the schema takes pass the check, and their return is accepted.
   void accepted() {
+    NR4_REQUIRE_FIXTURE(schemaFile());
     QFETCH(Change, change);
     ReturnSet set = baseline();
     change.apply(set);
@@ -557,6 +550,7 @@ private slots:
   // Seeded random sets: whenever the check passes, the return is written and accepted; and
   // whenever it reports a problem, the return cannot be written as it is or is rejected.
   void randomSets() {
+    NR4_REQUIRE_FIXTURE(schemaFile());
     int passed = 0;
     int refused = 0;
     for (quint32 seed = 1; seed <= 24; ++seed) {
@@ -575,6 +569,7 @@ private slots:
         QVERIFY2(w.made && w.accepted, qPrintable(context));
       } else {
         ++refused;
+        QVERIFY2(!w.made || w.linted, qPrintable(context));
         QVERIFY2(!w.accepted, qPrintable(context));
       }
     }

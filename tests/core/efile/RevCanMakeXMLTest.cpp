@@ -1,6 +1,7 @@
 // The XML return: the element writer's rules, the document made from the work records down to
 // its bytes, returns spread over several work files, and the runs that must leave no return.
 #include "efile/RevCanMakeXML.h"
+#include "Fixtures.h"
 #include "ReturnFixture.h"
 #include "TestDirs.h"
 #include "TestMain.h"
@@ -218,24 +219,6 @@ QList<ReturnShape> returnsOf(const QString& name) {
   return returns;
 }
 
-// Checks the file against the tax authority's schema set. Called last in a test function,
-// since a skip leaves only this helper.
-void checkSchema(const QString& name) {
-  const QString dir = QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09");
-  if (!QFileInfo::exists(dir + QStringLiteral("/layout-topologie.xsd")))
-    QSKIP(qPrintable(QStringLiteral("The schema check is skipped: the tax authority's schema "
-                                    "set is not in %1.")
-                         .arg(dir)));
-  QProcess lint;
-  lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                         dir + QStringLiteral("/layout-topologie.xsd"), name});
-  QVERIFY2(lint.waitForStarted(),
-           "xmllint cannot be started; scripts/install-deps installs it (libxml2-utils)");
-  QVERIFY(lint.waitForFinished(120000));
-  QVERIFY2(lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0,
-           lint.readAllStandardError().left(2000).constData());
-}
-
 } // namespace
 
 class RevCanMakeXMLTest : public QObject {
@@ -432,7 +415,7 @@ private slots:
     QVERIFY(bytes.contains("<gvn_nm>Ren\xE9"
                            "e</gvn_nm>"));
     QVERIFY(!QFileInfo::exists(xmlName() + QStringLiteral(".part")));
-    checkSchema(xmlName());
+    NR4_VERIFY_SCHEMA(xmlName());
   }
 
   void slipElements_data() {
@@ -516,7 +499,7 @@ private slots:
     for (const QString& name : absent)
       QVERIFY2(!text.contains(u'<' + name + u'>'), qPrintable(name));
     QCOMPARE(returnsOf(xmlName()), (QList<ReturnShape>{{1, 1}}));
-    if (valid) checkSchema(xmlName());
+    if (valid) NR4_VERIFY_SCHEMA(xmlName());
   }
 
   void summaryTotals_data() {
@@ -562,7 +545,7 @@ private slots:
     const qsizetype to = doc.indexOf(at(9, "</NR4Summary>"));
     QVERIFY(from > 0 && to > from);
     QCOMPARE(doc.mid(from + 1, to - from - 1), totals);
-    checkSchema(xmlName());
+    NR4_VERIFY_SCHEMA(xmlName());
   }
 
   void transmitterValues_data() {
@@ -598,7 +581,7 @@ private slots:
     const QStringList doc = lines(xmlName());
     for (const QString& l : present)
       QVERIFY2(doc.contains(l), qPrintable(l));
-    if (valid) checkSchema(xmlName());
+    if (valid) NR4_VERIFY_SCHEMA(xmlName());
   }
 
   void twoPayersTwoReturns() {
@@ -617,7 +600,7 @@ private slots:
     QVERIFY(doc.contains(at(6, "<summ_cnt>000002</summ_cnt>")));
     QVERIFY(doc.indexOf(at(12, "<nr_acct_nbr>NRA123456</nr_acct_nbr>")) <
             doc.indexOf(at(12, "<nr_acct_nbr>NRB123456</nr_acct_nbr>")));
-    checkSchema(xmlName());
+    NR4_VERIFY_SCHEMA(xmlName());
   }
 
   // A run of more than 3000 records fills a second work file; the payer whose slips straddle
@@ -654,7 +637,7 @@ private slots:
     const QStringList doc = lines(xmlName());
     QVERIFY(doc.contains(at(6, "<summ_cnt>000003</summ_cnt>")));
     QCOMPARE(doc.last(), QStringLiteral("</Submission>"));
-    checkSchema(xmlName());
+    NR4_VERIFY_SCHEMA(xmlName());
   }
 
   // From the tables to the return: the payers tagged for filing, the work files the filing run
@@ -670,7 +653,7 @@ private slots:
     QCOMPARE(result.slips, records.slips);
     QCOMPARE(result.summaries, records.summaries);
     QCOMPARE(returnsOf(xmlName()), (QList<ReturnShape>{{1200, 1}, {1200, 1}, {1200, 1}}));
-    checkSchema(xmlName());
+    NR4_VERIFY_SCHEMA(xmlName());
   }
 
   // Work records that cannot make a whole return: the run fails with its reason and leaves no

@@ -1,6 +1,7 @@
 // The filing command from the menu to the XML file: each step only when the one before
 // succeeded, and a return that the tax authority's schema accepts.
 #include "efile/FilingCommand.h"
+#include "Fixtures.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
@@ -77,17 +78,6 @@ class FilingCommandTest : public QObject {
     return c.findChild<QLabel*>(QString::fromLatin1(step) + "_STATE")->text();
   }
 
-  static void schemaAccepts(const QString& xml) {
-    const QString schema =
-        QStringLiteral(NR4_SOURCE_DIR "/../shared/cra-schema/v1.12-2011-09/layout-topologie.xsd");
-    if (!QFile::exists(schema))
-      QSKIP("the tax authority's schema set is not beside the repository");
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {"--noout", "--schema", schema, xml});
-    QVERIFY(lint.waitForFinished(60000));
-    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
-  }
-
   // Two tagged payers of two recipients each; payer 2's first recipient has the initial "4",
   // which the work records take and the tax authority does not.
   static bool putOneProblem() {
@@ -126,7 +116,7 @@ private slots:
     QCOMPARE(answers.checkWindows, 0); // a clean return goes straight on
     QCOMPARE(stateOf(command, "STEP_WORKRECORDS"), QStringLiteral("12 slip(s), 3 summary(ies)"));
     QVERIFY(command.findChild<QPushButton*>("CLOSE")->isEnabled());
-    schemaAccepts(xml);
+    NR4_VERIFY_SCHEMA(xml);
   }
 
   // The answers to the list of a return with one problem: an initial of payer 2's recipient.
@@ -186,7 +176,7 @@ private slots:
                QStringLiteral("The return was not made."));
       QVERIFY(!QFile::exists(dirs.startPath() + "NR4RCTTAX.001"));
     } else if (answer == "mend") {
-      schemaAccepts(xml);
+      NR4_VERIFY_SCHEMA(xml);
     }
   }
 
