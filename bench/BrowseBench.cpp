@@ -1,10 +1,10 @@
 // Opening a recipient list: a payer with 100 recipients against one with 100,000, in one run.
 // The list counts the range and reads the first screen only, so both should open alike.
-#include "data/BrowseModel.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/BrowseModel.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 #include "FailingMessages.h"
-#include "shell/Globals.h"
+#include "core/base/Globals.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

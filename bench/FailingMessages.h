@@ -1,7 +1,7 @@
 #pragma once
 // The message service of the benchmarks: a message box means the measured run went wrong, so
 // the benchmark says which and stops rather than time a failure.
-#include "shell/MessageService.h"
+#include "core/base/MessageService.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // in one run. Peak memory is read after a return of 10,000 slips and after one of 100,000:
 // when it does not grow with the number of slips the two agree.
 #include "core/efile/ReturnFixture.h"
-#include "efile/RevCanMakeFile.h"
-#include "efile/RevCanMakeXML.h"
+#include "core/efile/RevCanMakeFile.h"
+#include "core/efile/RevCanMakeXML.h"
 #include "FailingMessages.h"
-#include "shell/Globals.h"
+#include "core/base/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

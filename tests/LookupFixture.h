@@ -3,9 +3,9 @@
 // the same record numbers, the descriptions of each language in its own file. The standard
 // set keeps the record numbers the program relies on (USA 1, CAN 4, BC 183, QC 190, CAD 155,
 // "00" 429) and few enough others that a test can name the order it expects.
-#include "data/Database.h"
-#include "data/Records.h"
-#include "data/TableSql.h"
+#include "core/data/Database.h"
+#include "core/data/Records.h"
+#include "core/data/TableSql.h"
 
 #include <QString>
 #include <cstdint>

@@ -9,7 +9,7 @@
 //   QCOMPARE(msgs.shown().size(), 1);
 //   QCOMPARE(msgs.lastCaption(), QStringLiteral("Confirm Delete"));
 //   QCOMPARE(msgs.endedWith(), std::nullopt);
-#include "shell/MessageService.h"
+#include "core/base/MessageService.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,8 +1,8 @@
 #pragma once
 // A start-up directory and a data directory of the test's own, pointed at by the
 // program-wide settings for the test's life; the settings are put back afterwards.
-#include "shell/ErrorManager.h"
-#include "shell/Globals.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QTemporaryDir>

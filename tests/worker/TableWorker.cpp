@@ -1,9 +1,9 @@
 // A second program on the same data directory, for the tests of sharing:
 //   nr4_table_worker insert-payers DATADIR COUNT TAG   inserts COUNT payers named TAG-n
 //   nr4_table_worker rename-payer DATADIR AUTOINC NAME  changes one payer's name
-#include "data/Records.h"
-#include "data/Table.h"
-#include "shell/Globals.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/base/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "data/BrowseModel.h"
+#include "core/data/BrowseModel.h"
 
 #include <algorithm>
 #include <limits>

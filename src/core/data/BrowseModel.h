@@ -1,7 +1,7 @@
 #pragma once
 // A list of a browse: the records of a table in the order of one key, read a page at a time
 // as the view shows them, so a list of 100,000 recipients opens as fast as one of 100.
-#include "data/Table.h"
+#include "core/data/Table.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "data/Database.h"
+#include "core/data/Database.h"
 
-#include "data/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 // A small RAII layer over SQLite: one connection with the files of a relation group attached,
 // the program's own collation, cached statements and nested transactions.
-#include "data/Schema.h"
+#include "core/data/Schema.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "data/LookupCodes.h"
+#include "core/data/LookupCodes.h"
 
-#include "data/Text.h"
+#include "core/base/Text.h"
 
 namespace nr4 {
 namespace {

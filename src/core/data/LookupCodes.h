@@ -5,8 +5,8 @@
 // description differs. Here are the topics and entries the program relies on, reading an
 // entry, the item list of a drop list, the province → country rule and the save-time
 // re-derivation of the codes. The windows call these; so do the tests, without a window.
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QString>
 #include <cstdint>

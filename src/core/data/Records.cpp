@@ -1,6 +1,6 @@
-#include "data/Records.h"
+#include "core/data/Records.h"
 
-#include "shell/Globals.h"
+#include "core/base/Globals.h"
 
 #include <cstring>
 #include <stdexcept>

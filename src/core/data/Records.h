@@ -1,8 +1,8 @@
 #pragma once
 // The records of the keyed tables, fields in record order. Payer2 and Payer2008 are views of
 // the payer layout, Recipient2 and Recipient2008 of the recipient layout.
-#include "data/Decimal.h"
-#include "data/Schema.h"
+#include "core/base/Decimal.h"
+#include "core/data/Schema.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // How a record type is laid out: its fields in record order with their types and widths, its
 // keys, its validation rules; and the tables that store records of that layout in files.
-#include "data/Decimal.h"
+#include "core/base/Decimal.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "data/Table.h"
+#include "core/data/Table.h"
 
-#include "data/Cp1252.h"
-#include "data/Records.h"
-#include "data/TableSql.h"
-#include "data/Text.h"
-#include "shell/ErrorManager.h"
-#include "shell/Say.h"
+#include "core/base/Cp1252.h"
+#include "core/data/Records.h"
+#include "core/data/TableSql.h"
+#include "core/base/Text.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Say.h"
 
 #include <QDate>
 #include <QStringList>

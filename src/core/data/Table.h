@@ -4,8 +4,8 @@
 // key order within a range and filter, inserts with auto-numbering, updates (refusing to
 // overwrite another station's change), deletes with the referential actions, counts and
 // validates. Failures are reported through the error manager and returned as a status.
-#include "data/Schema.h"
-#include "data/Workspace.h"
+#include "core/data/Schema.h"
+#include "core/data/Workspace.h"
 
 #include <QString>
 #include <functional>

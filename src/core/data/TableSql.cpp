@@ -1,4 +1,4 @@
-#include "data/TableSql.h"
+#include "core/data/TableSql.h"
 
 #include <QStringList>
 #include <sqlite3.h>

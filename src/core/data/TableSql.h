@@ -1,8 +1,8 @@
 #pragma once
 // The SQL of a layout, built only from the layout's own names (never from outside text):
 // its table, its key indexes, and the statements the table manager runs.
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
 
 #include <QString>
 

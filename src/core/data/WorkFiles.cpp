@@ -1,6 +1,6 @@
-#include "data/WorkFiles.h"
+#include "core/data/WorkFiles.h"
 
-#include "shell/Say.h"
+#include "core/base/Say.h"
 
 #include <QDir>
 #include <cstring>

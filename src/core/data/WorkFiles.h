@@ -1,7 +1,7 @@
 #pragma once
 // The files of the electronic return: the fixed-length work files (records back to back, no
 // separator or line end) and the text-line file into which the XML return is written.
-#include "data/WorkRecord.h"
+#include "core/data/WorkRecord.h"
 
 #include <QByteArray>
 #include <QFile>

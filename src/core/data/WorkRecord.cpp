@@ -1,7 +1,7 @@
-#include "data/WorkRecord.h"
+#include "core/data/WorkRecord.h"
 
-#include "data/Cp1252.h"
-#include "shell/Say.h"
+#include "core/base/Cp1252.h"
+#include "core/base/Say.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The records of the electronic return's work files: transmitter (RctDataNR4), slip
 // (RCSlipNR4) and summary (RCSumsNR4), and the exact bytes in which they are filed. One layout
 // table per record (name, offset, width, picture, member) drives the one encoder and decoder.
-#include "data/Decimal.h"
+#include "core/base/Decimal.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,9 +1,9 @@
-#include "data/Workspace.h"
+#include "core/data/Workspace.h"
 
-#include "data/Records.h"
-#include "data/TableSql.h"
-#include "shell/ErrorManager.h"
-#include "shell/Globals.h"
+#include "core/data/Records.h"
+#include "core/data/TableSql.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFileInfo>

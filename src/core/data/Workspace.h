@@ -2,8 +2,8 @@
 // The table handles of one window (or one run): each window owns a workspace, so opening a
 // table in one window never moves another window's position or changes its buffer. A
 // relation group is one connection with the group's files attached.
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
 
 #include <QString>
 #include <map>

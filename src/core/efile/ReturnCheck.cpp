@@ -1,8 +1,8 @@
-#include "efile/ReturnCheck.h"
+#include "core/efile/ReturnCheck.h"
 
-#include "data/LookupCodes.h"
-#include "efile/ReturnRules.h"
-#include "shell/Say.h"
+#include "core/data/LookupCodes.h"
+#include "core/efile/ReturnRules.h"
+#include "core/base/Say.h"
 
 namespace nr4 {
 namespace {

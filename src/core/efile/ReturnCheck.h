@@ -5,7 +5,7 @@
 // return writer produces. A return the check passes is one the authority's schema accepts.
 // Each problem names its record, its field and the reason, in the program's words and
 // language.
-#include "efile/RevCanMakeFile.h"
+#include "core/efile/RevCanMakeFile.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "efile/ReturnFileName.h"
+#include "core/efile/ReturnFileName.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
-#include "efile/ReturnRecords.h"
+#include "core/efile/ReturnRecords.h"
 
-#include "shell/Say.h"
+#include "core/base/Say.h"
 
 namespace nr4 {
 namespace {

@@ -2,8 +2,8 @@
 // How the return's work records are filled from the tables, field by field: the transmitter
 // record, a recipient's slip record and a payer's summary record, and a slip's share of its
 // payer's summary. Pure functions of the records read, so each rule is checked without a file.
-#include "data/Records.h"
-#include "data/WorkRecord.h"
+#include "core/data/Records.h"
+#include "core/data/WorkRecord.h"
 
 #include <QString>
 

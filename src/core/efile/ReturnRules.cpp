@@ -1,7 +1,7 @@
-#include "efile/ReturnRules.h"
+#include "core/efile/ReturnRules.h"
 
-#include "data/Cp1252.h"
-#include "shell/Say.h"
+#include "core/base/Cp1252.h"
+#include "core/base/Say.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -6,8 +6,8 @@
 // a province that only a recipient in the USA files is checked as it would stand in the return.
 // A value the work records cannot hold at all (a letter in a number, a character without a
 // Windows-1252 byte, a negative amount) is reported too, since the return could not be made.
-#include "efile/ReturnCheck.h"
-#include "efile/ReturnRecords.h"
+#include "core/efile/ReturnCheck.h"
+#include "core/efile/ReturnRecords.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "efile/RevCanMakeFile.h"
+#include "core/efile/RevCanMakeFile.h"
 
-#include "data/LookupCodes.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/WorkFiles.h"
-#include "efile/ReturnRecords.h"
-#include "shell/Say.h"
+#include "core/data/LookupCodes.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/WorkFiles.h"
+#include "core/efile/ReturnRecords.h"
+#include "core/base/Say.h"
 
 #include <QDir>
 #include <QFile>

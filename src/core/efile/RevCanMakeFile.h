@@ -9,9 +9,9 @@
 //
 // The run streams: recipients are read in key order and each record is written as it is made,
 // so its memory does not grow with the number of slips.
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/WorkRecord.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/WorkRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "efile/XmlWriter.h"
+#include "core/efile/XmlWriter.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // The element writer of the XML return: one line per tag or leaf element, indented three blanks
 // for each level of nesting, written straight through to the return file so that nothing of
 // the document is kept beyond the line being written.
-#include "data/Decimal.h"
-#include "data/WorkFiles.h"
+#include "core/base/Decimal.h"
+#include "core/data/WorkFiles.h"
 
 #include <QList>
 #include <QString>

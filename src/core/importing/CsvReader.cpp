@@ -1,7 +1,7 @@
-#include "importing/CsvReader.h"
+#include "core/importing/CsvReader.h"
 
-#include "data/Cp1252.h"
-#include "shell/Say.h"
+#include "core/base/Cp1252.h"
+#include "core/base/Say.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
-#include "importing/ImportColumns.h"
+#include "core/importing/ImportColumns.h"
 
-#include "data/LookupCodes.h"
-#include "shell/Say.h"
+#include "core/data/LookupCodes.h"
+#include "core/base/Say.h"
 
 #include <QDate>
 

@@ -3,7 +3,7 @@
 // they fill, without prefix), what each cell must look like, and the reading of a cell into
 // its field's value. A cell that does not have the form its column asks for is refused with
 // the reason; nothing is cut, rounded or mended on the way.
-#include "data/Schema.h"
+#include "core/data/Schema.h"
 
 #include <QChar>
 #include <QString>

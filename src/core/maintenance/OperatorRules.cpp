@@ -1,4 +1,4 @@
-#include "maintenance/OperatorRules.h"
+#include "core/maintenance/OperatorRules.h"
 
 namespace nr4 {
 

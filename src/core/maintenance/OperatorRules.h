@@ -2,8 +2,8 @@
 // The rules of the operators: who is current once the operator browse closes, whether the
 // first operator has yet to be entered, the contact name the browse shows, and the save of
 // the operator form under the table's checks.
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QString>
 #include <cstdint>

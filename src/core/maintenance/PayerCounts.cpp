@@ -1,4 +1,4 @@
-#include "maintenance/PayerCounts.h"
+#include "core/maintenance/PayerCounts.h"
 
 #include <algorithm>
 

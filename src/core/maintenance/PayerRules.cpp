@@ -1,8 +1,8 @@
-#include "maintenance/PayerRules.h"
+#include "core/maintenance/PayerRules.h"
 
-#include "data/LookupCodes.h"
-#include "data/Text.h"
-#include "shell/Globals.h"
+#include "core/data/LookupCodes.h"
+#include "core/base/Text.h"
+#include "core/base/Globals.h"
 
 namespace nr4 {
 namespace {

@@ -2,8 +2,8 @@
 // The rules of the payer windows: the name-and-address panel of the payer browse, the values a
 // new payer starts with, and the save of the payer form (its one check, the year, the codes
 // re-derived from their record numbers, the table's rules and the store itself).
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QString>
 #include <array>

@@ -1,8 +1,8 @@
-#include "maintenance/PayerTotals.h"
+#include "core/maintenance/PayerTotals.h"
 
-#include "maintenance/PayerCounts.h"
-#include "shell/ErrorManager.h"
-#include "shell/Globals.h"
+#include "core/maintenance/PayerCounts.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
 
 namespace nr4 {
 

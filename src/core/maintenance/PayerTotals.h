@@ -3,9 +3,9 @@
 // through the key on the payer, a batch at a time so that the window stays responsive,
 // counts them and sums the slip amounts of those with NR4 data; once the pass is over, only
 // the two counts are stored in the payer. Stopping before the end stores nothing.
-#include "data/Decimal.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/base/Decimal.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QtGlobal>
 #include <cstdint>

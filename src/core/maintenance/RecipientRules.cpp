@@ -1,7 +1,7 @@
-#include "maintenance/RecipientRules.h"
+#include "core/maintenance/RecipientRules.h"
 
-#include "data/Text.h"
-#include "shell/Globals.h"
+#include "core/base/Text.h"
+#include "core/base/Globals.h"
 
 namespace nr4 {
 namespace {

@@ -4,10 +4,10 @@
 // persons, the exemption codes, the slip flag EMP:PRINT_NR, the captions and locks of the two
 // income lines, the name-and-address panel, the defaults of a new recipient, what a save
 // checks and clears, and the save itself together with the payer's counts.
-#include "data/LookupCodes.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "maintenance/PayerCounts.h"
+#include "core/data/LookupCodes.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/maintenance/PayerCounts.h"
 
 #include <QString>
 #include <array>

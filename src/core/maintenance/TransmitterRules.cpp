@@ -1,7 +1,7 @@
-#include "maintenance/TransmitterRules.h"
+#include "core/maintenance/TransmitterRules.h"
 
-#include "data/LookupCodes.h"
-#include "shell/Globals.h"
+#include "core/data/LookupCodes.h"
+#include "core/base/Globals.h"
 
 namespace nr4 {
 namespace {

@@ -2,8 +2,8 @@
 // The one transmitter record of the installation: what the transmitter form starts with and
 // how it is saved. Whatever was stored, the federal data type the form works with and saves
 // is "1" (original).
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 namespace nr4 {
 

@@ -1,9 +1,9 @@
-#include "selection/Selection.h"
+#include "core/selection/Selection.h"
 
-#include "selection/TagStore.h"
-#include "selection/TagWalk.h"
-#include "shell/ErrorManager.h"
-#include "shell/Globals.h"
+#include "core/selection/TagStore.h"
+#include "core/selection/TagWalk.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
 
 #include <vector>
 

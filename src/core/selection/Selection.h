@@ -3,8 +3,8 @@
 // payer tags completed with each payer's slip name and number (the order in which the payer
 // runs visit them), or, for the jobs that print one item per recipient, the print sequence
 // (table PrintOne) with one row per recipient to print.
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QString>
 #include <cstdint>

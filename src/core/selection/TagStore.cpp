@@ -1,4 +1,4 @@
-#include "selection/TagStore.h"
+#include "core/selection/TagStore.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -3,8 +3,8 @@
 // TagFile_. The selection windows make and remove them through a TagStore; the print, report,
 // filing and copy runs only read them. A tag belongs to the tag user (the operator, see
 // SetTagUser) and to one job number, so jobs and operators never see each other's tags.
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "selection/TagWalk.h"
+#include "core/selection/TagWalk.h"
 
 namespace nr4 {
 

@@ -2,7 +2,7 @@
 // Tag All and Flip All of a selection list: every record the list shows tagged, or its tag
 // flipped, a slice of time at a time, so the window that asked keeps painting and answering on
 // a list of 100,000 recipients; a run without a window takes the whole walk in one slice.
-#include "selection/TagStore.h"
+#include "core/selection/TagStore.h"
 
 #include <QDeadlineTimer>
 #include <functional>

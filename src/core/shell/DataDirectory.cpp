@@ -1,7 +1,7 @@
-#include "shell/DataDirectory.h"
+#include "core/shell/DataDirectory.h"
 
-#include "shell/DirCount.h"
-#include "shell/Globals.h"
+#include "core/shell/DirCount.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "shell/DirCount.h"
+#include "core/shell/DirCount.h"
 
 #include <QDir>
 #include <QFileInfo>

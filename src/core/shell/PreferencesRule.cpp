@@ -1,8 +1,8 @@
-#include "shell/PreferencesRule.h"
+#include "core/shell/PreferencesRule.h"
 
-#include "data/LookupCodes.h"
-#include "shell/Globals.h"
-#include "shell/ProfileFile.h"
+#include "core/data/LookupCodes.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 
 namespace nr4 {
 

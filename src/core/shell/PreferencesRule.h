@@ -3,8 +3,8 @@
 // province or state code other than "ZZ" (a new record outside Canada and the USA has no
 // country to follow from its province); the default country is never chosen, it follows
 // from the province: "USA" for a state code, "CAN" for everything else.
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QString>
 #include <cstdint>

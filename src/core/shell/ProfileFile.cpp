@@ -1,6 +1,6 @@
-#include "shell/ProfileFile.h"
+#include "core/shell/ProfileFile.h"
 
-#include "data/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "shell/StartUp.h"
+#include "core/shell/StartUp.h"
 
-#include "shell/DataDirectory.h"
-#include "shell/ErrorManager.h"
-#include "shell/Globals.h"
-#include "shell/ProfileFile.h"
+#include "core/shell/DataDirectory.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QDir>
 #include <QLocale>

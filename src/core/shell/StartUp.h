@@ -2,8 +2,8 @@
 // What the program fixes when it starts, before any window opens: the program-wide settings
 // from the start-up directory and the settings file, the interface language, and the
 // current operator; and the status-bar texts that show the data directory and the payer.
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QString>
 #include <cstdint>

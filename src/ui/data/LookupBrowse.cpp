@@ -1,8 +1,8 @@
-#include "data/LookupBrowse.h"
+#include "ui/data/LookupBrowse.h"
 
-#include "data/LookupCodes.h"
-#include "data/RecordBrowser.h"
-#include "shell/Texts.h"
+#include "core/data/LookupCodes.h"
+#include "ui/kit/RecordBrowser.h"
+#include "ui/kit/Texts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

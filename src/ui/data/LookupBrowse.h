@@ -5,9 +5,9 @@
 // "Close" or Esc that return nothing (rejected). The window opens its own Lookup table, in
 // the language then in effect, and keeps it while open. There is nothing to insert, change or
 // delete: the codes are delivered with the program.
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/Workspace.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/Workspace.h"
 
 #include <QDialog>
 

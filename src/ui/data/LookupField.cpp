@@ -1,9 +1,9 @@
-#include "data/LookupField.h"
+#include "ui/data/LookupField.h"
 
-#include "data/FormFields.h"
-#include "data/PDL_BrowseByCode.h"
-#include "data/PDL_BrowseByDesc.h"
-#include "shell/ModalTo.h"
+#include "ui/kit/FormFields.h"
+#include "ui/data/PDL_BrowseByCode.h"
+#include "ui/data/PDL_BrowseByDesc.h"
+#include "ui/kit/ModalTo.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 //   prov->addCopy(LookupColumn::Code, &payers.rec.SLIPPROV);
 //   prov->setAfterTake([=](const Lookup&) { applyProvinceCountry(*prov, *country); });
 //   prov->reset(); // when the form opens; the field's first show resets it with force
-#include "data/LookupCodes.h"
+#include "core/data/LookupCodes.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "data/PDL_BrowseByCode.h"
+#include "ui/data/PDL_BrowseByCode.h"
 
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 namespace nr4 {
 namespace {

@@ -2,7 +2,7 @@
 // Lookup window 1: the entries of G:LookupTopic by code on the tab "Abbreviation" (where it
 // opens) and by description on the tab "Description", each with a step locator on its sort
 // column.
-#include "data/LookupBrowse.h"
+#include "ui/data/LookupBrowse.h"
 
 namespace nr4 {
 

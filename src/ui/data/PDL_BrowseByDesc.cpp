@@ -1,8 +1,8 @@
-#include "data/PDL_BrowseByDesc.h"
+#include "ui/data/PDL_BrowseByDesc.h"
 
-#include "data/RecordBrowser.h"
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "ui/kit/RecordBrowser.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 #include <QTabBar>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Lookup window 2: the entries of G:LookupTopic by description, with a step locator on it.
-#include "data/LookupBrowse.h"
+#include "ui/data/LookupBrowse.h"
 
 namespace nr4 {
 

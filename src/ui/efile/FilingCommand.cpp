@@ -1,15 +1,15 @@
-#include "efile/FilingCommand.h"
+#include "ui/efile/FilingCommand.h"
 
-#include "efile/ReturnCheckWindow.h"
-#include "efile/RevCanFileName.h"
-#include "efile/RevCanMakeFile.h"
-#include "efile/RevCanMakeXML.h"
-#include "selection/Selection.h"
-#include "selection/TagPayers.h"
-#include "shell/Globals.h"
-#include "shell/ModalTo.h"
-#include "shell/ProgressWindow.h"
-#include "shell/Texts.h"
+#include "ui/efile/ReturnCheckWindow.h"
+#include "ui/efile/RevCanFileName.h"
+#include "core/efile/RevCanMakeFile.h"
+#include "core/efile/RevCanMakeXML.h"
+#include "core/selection/Selection.h"
+#include "ui/selection/TagPayers.h"
+#include "core/base/Globals.h"
+#include "ui/kit/ModalTo.h"
+#include "ui/kit/ProgressWindow.h"
+#include "ui/kit/Texts.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "efile/ReturnCheckWindow.h"
+#include "ui/efile/ReturnCheckWindow.h"
 
-#include "data/Widgets.h"
-#include "maintenance/UpdatePayer.h"
-#include "maintenance/UpdateRecipient.h"
-#include "maintenance/UpdateTransmitter.h"
-#include "shell/Globals.h"
-#include "shell/ModalTo.h"
-#include "shell/ProgressWindow.h"
-#include "shell/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/UpdatePayer.h"
+#include "ui/maintenance/UpdateRecipient.h"
+#include "ui/maintenance/UpdateTransmitter.h"
+#include "core/base/Globals.h"
+#include "ui/kit/ModalTo.h"
+#include "ui/kit/ProgressWindow.h"
+#include "ui/kit/Texts.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

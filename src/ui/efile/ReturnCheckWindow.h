@@ -4,10 +4,10 @@
 // theirs. From here the user opens a record's form on the field to mend, checks again (the
 // list follows), goes on with the problems, or gives the return up. The window closes
 // accepted on Go On, rejected on Cancel (or Esc).
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/Workspace.h"
-#include "efile/ReturnCheck.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/Workspace.h"
+#include "core/efile/ReturnCheck.h"
 
 #include <QDialog>
 #include <QMetaType>

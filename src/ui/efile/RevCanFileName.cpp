@@ -1,9 +1,9 @@
-#include "efile/RevCanFileName.h"
+#include "ui/efile/RevCanFileName.h"
 
-#include "data/FormFields.h"
-#include "efile/ReturnFileName.h"
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "ui/kit/FormFields.h"
+#include "core/efile/ReturnFileName.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

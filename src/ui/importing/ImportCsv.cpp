@@ -1,11 +1,11 @@
-#include "importing/ImportCsv.h"
+#include "ui/importing/ImportCsv.h"
 
-#include "data/Widgets.h"
-#include "importing/CsvReader.h"
-#include "shell/Globals.h"
-#include "shell/ModalTo.h"
-#include "shell/ProgressWindow.h"
-#include "shell/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "core/importing/CsvReader.h"
+#include "core/base/Globals.h"
+#include "ui/kit/ModalTo.h"
+#include "ui/kit/ProgressWindow.h"
+#include "ui/kit/Texts.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

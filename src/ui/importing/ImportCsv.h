@@ -5,7 +5,7 @@
 // check found nothing wrong with the files as they still are. Both runs go on a thread of
 // their own behind a progress window; the import checks everything again, and keeps nothing
 // when any row has a problem.
-#include "importing/CsvImport.h"
+#include "core/importing/CsvImport.h"
 
 #include <QDateTime>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "maintenance/BrowseOperators.h"
+#include "ui/maintenance/BrowseOperators.h"
 
-#include "data/Widgets.h"
-#include "maintenance/OperatorRules.h"
-#include "maintenance/UpdateOperator.h"
-#include "shell/Globals.h"
-#include "shell/ModalTo.h"
-#include "shell/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "core/maintenance/OperatorRules.h"
+#include "ui/maintenance/UpdateOperator.h"
+#include "core/base/Globals.h"
+#include "ui/kit/ModalTo.h"
+#include "ui/kit/Texts.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

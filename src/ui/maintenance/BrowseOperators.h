@@ -3,12 +3,12 @@
 // "Select" makes the highlighted operator current; Insert, Change and Delete open the
 // operator form. Whenever the window closes, the only operator on file becomes current, and
 // a current operator who was deleted is current no longer.
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "data/FormFields.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/Workspace.h"
+#include "ui/kit/FormFields.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/Workspace.h"
 
 namespace nr4 {
 

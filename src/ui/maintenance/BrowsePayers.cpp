@@ -1,9 +1,9 @@
-#include "maintenance/BrowsePayers.h"
+#include "ui/maintenance/BrowsePayers.h"
 
-#include "maintenance/UpdatePayer.h"
-#include "shell/Globals.h"
-#include "shell/ModalTo.h"
-#include "shell/Texts.h"
+#include "ui/maintenance/UpdatePayer.h"
+#include "core/base/Globals.h"
+#include "ui/kit/ModalTo.h"
+#include "ui/kit/Texts.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

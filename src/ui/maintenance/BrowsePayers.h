@@ -3,12 +3,12 @@
 // payer's counts, notes and name and address beside the list. Select makes the highlighted
 // payer the current payer; Insert, Change and Delete go through the payer form, and what they
 // did decides the current payer too. The window opens on the current payer.
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/Workspace.h"
-#include "maintenance/PayerPanels.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/Workspace.h"
+#include "ui/maintenance/PayerPanels.h"
 
 #include <QPointer>
 

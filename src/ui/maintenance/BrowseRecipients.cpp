@@ -1,13 +1,13 @@
-#include "maintenance/BrowseRecipients.h"
+#include "ui/maintenance/BrowseRecipients.h"
 
-#include "data/Widgets.h"
-#include "maintenance/RecipientRules.h"
-#include "maintenance/ShowTotals.h"
-#include "maintenance/UpdateRecipient.h"
-#include "shell/Globals.h"
-#include "shell/MessageService.h"
-#include "shell/ModalTo.h"
-#include "shell/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "core/maintenance/RecipientRules.h"
+#include "ui/maintenance/ShowTotals.h"
+#include "ui/maintenance/UpdateRecipient.h"
+#include "core/base/Globals.h"
+#include "core/base/MessageService.h"
+#include "ui/kit/ModalTo.h"
+#include "ui/kit/Texts.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -4,12 +4,12 @@
 // list. Insert, Change and Delete go through the recipient form, which keeps the payer's two
 // counts with each save. The window needs a current payer that is on file; without one it
 // says so and does not open.
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/Workspace.h"
-#include "maintenance/RecipientFacts.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/Workspace.h"
+#include "ui/maintenance/RecipientFacts.h"
 
 namespace nr4 {
 

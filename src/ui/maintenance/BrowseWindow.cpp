@@ -1,6 +1,6 @@
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "shell/HelpViewer.h"
+#include "ui/shell/HelpViewer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

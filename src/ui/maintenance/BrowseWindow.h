@@ -11,8 +11,8 @@
 //     }
 //     void insertRecord() override; void changeRecord() override; ...
 //   };
-#include "data/RecordBrowser.h"
-#include "shell/ToolbarTarget.h"
+#include "ui/kit/RecordBrowser.h"
+#include "ui/shell/ToolbarTarget.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "maintenance/FormWindow.h"
+#include "ui/maintenance/FormWindow.h"
 
-#include "data/LookupField.h"
-#include "data/Widgets.h"
-#include "shell/ErrorManager.h"
-#include "shell/MessageService.h"
-#include "shell/Texts.h"
+#include "ui/data/LookupField.h"
+#include "ui/kit/Widgets.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/MessageService.h"
+#include "ui/kit/Texts.h"
 
 #include <QLineEdit>
 

@@ -2,10 +2,10 @@
 // What the payer, recipient and operator forms do alike: their titles, their lookup fields,
 // the refusal of a province that is not in the country, and the questions asked before what
 // was typed is lost or a record is deleted.
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QStringList>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "maintenance/PayerPanels.h"
+#include "ui/maintenance/PayerPanels.h"
 
-#include "data/Widgets.h"
-#include "maintenance/PayerRules.h"
+#include "ui/kit/Widgets.h"
+#include "core/maintenance/PayerRules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #pragma once
 // Beside a list of payers: the highlighted payer's name and address, its two counts and its
 // notes, as the payer browse and the payer selection show them.
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <array>
 

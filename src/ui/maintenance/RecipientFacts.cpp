@@ -1,7 +1,7 @@
-#include "maintenance/RecipientFacts.h"
+#include "ui/maintenance/RecipientFacts.h"
 
-#include "data/Widgets.h"
-#include "maintenance/RecipientRules.h"
+#include "ui/kit/Widgets.h"
+#include "core/maintenance/RecipientRules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

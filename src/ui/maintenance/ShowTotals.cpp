@@ -1,8 +1,8 @@
-#include "maintenance/ShowTotals.h"
+#include "ui/maintenance/ShowTotals.h"
 
-#include "data/Widgets.h"
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>

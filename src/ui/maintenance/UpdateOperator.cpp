@@ -1,10 +1,10 @@
-#include "maintenance/UpdateOperator.h"
+#include "ui/maintenance/UpdateOperator.h"
 
-#include "data/Widgets.h"
-#include "maintenance/FormWindow.h"
-#include "maintenance/OperatorRules.h"
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/FormWindow.h"
+#include "core/maintenance/OperatorRules.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -3,11 +3,11 @@
 // and certification title that payers take when they ask for the operator's. OK saves under
 // the table's checks (a name already on file is refused there) and the form stays open on a
 // refusal; Cancel and Esc leave the record as it was.
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "data/FormFields.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "ui/kit/FormFields.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QDialog>
 

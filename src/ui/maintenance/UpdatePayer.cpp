@@ -1,12 +1,12 @@
-#include "maintenance/UpdatePayer.h"
+#include "ui/maintenance/UpdatePayer.h"
 
-#include "data/LookupField.h"
-#include "data/Widgets.h"
-#include "maintenance/FormWindow.h"
-#include "maintenance/PayerRules.h"
-#include "shell/AppFrame.h"
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "ui/data/LookupField.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/FormWindow.h"
+#include "core/maintenance/PayerRules.h"
+#include "ui/shell/AppFrame.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 // with its recipients. OK saves under the payer rules; Cancel (or Esc) asks first when
 // something was changed. The payer in the form is the current payer while it is open; a new
 // payer that is not saved gives the current payer back to the one before it.
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "data/FormFields.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "ui/kit/FormFields.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QDialog>
 #include <functional>

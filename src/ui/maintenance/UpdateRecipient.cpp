@@ -1,12 +1,12 @@
-#include "maintenance/UpdateRecipient.h"
+#include "ui/maintenance/UpdateRecipient.h"
 
-#include "data/LookupField.h"
-#include "data/Widgets.h"
-#include "maintenance/FormWindow.h"
-#include "maintenance/RecipientRules.h"
-#include "shell/Globals.h"
-#include "shell/MessageService.h"
-#include "shell/Texts.h"
+#include "ui/data/LookupField.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/FormWindow.h"
+#include "core/maintenance/RecipientRules.h"
+#include "core/base/Globals.h"
+#include "core/base/MessageService.h"
+#include "ui/kit/Texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

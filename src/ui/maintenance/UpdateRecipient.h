@@ -5,11 +5,11 @@
 // on each of the payer's two income lines the gross income, the tax withheld and the
 // exemption code. OK saves the recipient and the payer's counts together; Cancel (or Esc)
 // asks first when something was changed. The delete of a recipient needs no window.
-#include "maintenance/BrowseWindow.h"
+#include "ui/maintenance/BrowseWindow.h"
 
-#include "data/FormFields.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "ui/kit/FormFields.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QDialog>
 #include <array>

@@ -1,11 +1,11 @@
-#include "maintenance/UpdateTransmitter.h"
+#include "ui/maintenance/UpdateTransmitter.h"
 
-#include "data/LookupField.h"
-#include "data/Widgets.h"
-#include "maintenance/TransmitterRules.h"
-#include "shell/Globals.h"
-#include "shell/HelpViewer.h"
-#include "shell/Texts.h"
+#include "ui/data/LookupField.h"
+#include "ui/kit/Widgets.h"
+#include "core/maintenance/TransmitterRules.h"
+#include "core/base/Globals.h"
+#include "ui/shell/HelpViewer.h"
+#include "ui/kit/Texts.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
-#include "selection/SelectionWindow.h"
+#include "ui/selection/SelectionWindow.h"
 
-#include "data/Text.h"
-#include "shell/Globals.h"
-#include "shell/MessageService.h"
-#include "shell/ModalTo.h"
-#include "shell/Texts.h"
+#include "core/base/Text.h"
+#include "core/base/Globals.h"
+#include "core/base/MessageService.h"
+#include "ui/kit/ModalTo.h"
+#include "ui/kit/Texts.h"
 
 #include <QApplication>
 #include <QGridLayout>

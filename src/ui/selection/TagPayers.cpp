@@ -1,9 +1,9 @@
-#include "selection/TagPayers.h"
+#include "ui/selection/TagPayers.h"
 
-#include "maintenance/PayerRules.h"
-#include "shell/AppFrame.h"
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "core/maintenance/PayerRules.h"
+#include "ui/shell/AppFrame.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 namespace nr4 {
 namespace {

@@ -2,10 +2,10 @@
 // The payer selection: the operator tags the payers a run (slips, summary, labels, reports,
 // the electronic return, the copy of payer data) is to work on, and Continue completes the
 // tags, or for the jobs that print per recipient builds the print sequence.
-#include "data/Records.h"
-#include "data/Table.h"
-#include "maintenance/PayerPanels.h"
-#include "selection/SelectionWindow.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "ui/maintenance/PayerPanels.h"
+#include "ui/selection/SelectionWindow.h"
 
 namespace nr4 {
 

@@ -1,9 +1,9 @@
-#include "selection/TagRecipients.h"
+#include "ui/selection/TagRecipients.h"
 
-#include "maintenance/RecipientRules.h"
-#include "shell/Globals.h"
-#include "shell/MessageService.h"
-#include "shell/Texts.h"
+#include "core/maintenance/RecipientRules.h"
+#include "core/base/Globals.h"
+#include "core/base/MessageService.h"
+#include "ui/kit/Texts.h"
 
 #include <QGroupBox>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #pragma once
 // The recipient selection: the operator tags the recipients of the current payer whose slips or
 // labels are to be printed, and Continue builds the print sequence from the tags.
-#include "data/Records.h"
-#include "data/Table.h"
-#include "maintenance/RecipientFacts.h"
-#include "selection/SelectionWindow.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "ui/maintenance/RecipientFacts.h"
+#include "ui/selection/SelectionWindow.h"
 
 namespace nr4 {
 

@@ -1,9 +1,9 @@
-#include "shell/CreateNewDir.h"
+#include "ui/shell/CreateNewDir.h"
 
-#include "shell/DataDirectory.h"
-#include "shell/Globals.h"
-#include "shell/MessageService.h"
-#include "shell/Texts.h"
+#include "core/shell/DataDirectory.h"
+#include "core/base/Globals.h"
+#include "core/base/MessageService.h"
+#include "ui/kit/Texts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
-#include "shell/GetDataPath.h"
+#include "ui/shell/GetDataPath.h"
 
-#include "shell/CreateNewDir.h"
-#include "shell/DataDirectory.h"
-#include "shell/Globals.h"
-#include "shell/ModalTo.h"
-#include "shell/MessageService.h"
-#include "shell/ProfileFile.h"
-#include "shell/Texts.h"
+#include "ui/shell/CreateNewDir.h"
+#include "core/shell/DataDirectory.h"
+#include "core/base/Globals.h"
+#include "ui/kit/ModalTo.h"
+#include "core/base/MessageService.h"
+#include "core/shell/ProfileFile.h"
+#include "ui/kit/Texts.h"
 
 #include <QDir>
 #include <QFileDialog>

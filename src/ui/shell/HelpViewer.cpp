@@ -1,7 +1,7 @@
-#include "shell/HelpViewer.h"
+#include "ui/shell/HelpViewer.h"
 
-#include "shell/Globals.h"
-#include "shell/Texts.h"
+#include "core/base/Globals.h"
+#include "ui/kit/Texts.h"
 
 #include <QApplication>
 #include <QDir>

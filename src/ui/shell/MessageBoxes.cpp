@@ -1,4 +1,4 @@
-#include "shell/MessageBoxes.h"
+#include "ui/shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The message service of the windows: real message boxes, shown on the GUI thread whichever
 // thread asks, and the end of the program after a fatal message.
-#include "shell/MessageService.h"
+#include "core/base/MessageService.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
-#include "shell/Preferences.h"
+#include "ui/shell/Preferences.h"
 
-#include "data/LookupField.h"
-#include "shell/Globals.h"
-#include "shell/MessageService.h"
-#include "shell/PreferencesRule.h"
-#include "shell/ProfileFile.h"
-#include "shell/Texts.h"
+#include "ui/data/LookupField.h"
+#include "core/base/Globals.h"
+#include "core/base/MessageService.h"
+#include "core/shell/PreferencesRule.h"
+#include "core/shell/ProfileFile.h"
+#include "ui/kit/Texts.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,9 +4,9 @@
 // (green bar, preview of forms, preview of reports). "Close" checks the province, writes the
 // choices to the settings file and only then puts them into the program-wide settings;
 // closing the window any other way leaves everything as it was.
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/Workspace.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/Workspace.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "shell/Splash.h"
+#include "ui/shell/Splash.h"
 
-#include "shell/Globals.h"
+#include "core/base/Globals.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/BrowseModel.h"
-#include "data/Records.h"
+#include "core/data/BrowseModel.h"
+#include "core/data/Records.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The lookup codes without a window: reading entries, drop-list items and positions, the
 // province → country rule and the save-time fallbacks.
-#include "data/LookupCodes.h"
+#include "core/data/LookupCodes.h"
 #include "LookupFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupFiles.h"
-#include "shell/Globals.h"
+#include "core/data/LookupFiles.h"
+#include "core/base/Globals.h"
 
 #include <QSet>
 #include <QTest>

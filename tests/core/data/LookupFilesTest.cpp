@@ -1,13 +1,13 @@
 // The delivered lookup codes and the two lookup files built from them: the record numbers
 // the program names, the same entries in both languages, the limits of the fields, the
 // content of the topics, and how the files come into the start-up directory.
-#include "data/LookupFiles.h"
+#include "core/data/LookupFiles.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/Cp1252.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/base/Cp1252.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QFile>
 #include <QSet>

@@ -3,8 +3,8 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The return's work records and files: pictures, text fields, layouts, the fixed-length files
 // and the XML line file, down to their bytes.
-#include "data/WorkFiles.h"
+#include "core/data/WorkFiles.h"
 #include "TestMain.h"
-#include "data/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,15 +2,15 @@
 // alone (the check reports it on its record and field, and the return written anyway is
 // refused), the awkward values the schema takes (the check lets them through), seeded random
 // sets (a set the check passes is accepted), the order of the problems and their French.
-#include "efile/ReturnCheck.h"
+#include "core/efile/ReturnCheck.h"
 #include "Fixtures.h"
 #include "ReturnFixture.h"
 #include "ReturnSets.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/Database.h"
-#include "data/TableSql.h"
-#include "efile/RevCanMakeXML.h"
+#include "core/data/Database.h"
+#include "core/data/TableSql.h"
+#include "core/efile/RevCanMakeXML.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -13,9 +13,9 @@
 //
 // or, for a large set in one go: nr4test::buildReturnData(payers, recipientsPerPayer, user, &error)
 #include "LookupFixture.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "shell/Globals.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/base/Globals.h"
 
 #include <QFile>
 #include <QString>

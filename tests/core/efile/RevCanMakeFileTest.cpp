@@ -1,12 +1,12 @@
 // The return's work records: what each record holds down to the byte, the order of payers and
 // recipients, the split into numbered work files with the summary count written back, and the
 // runs that fail or are cancelled, which leave no work file behind.
-#include "efile/RevCanMakeFile.h"
+#include "core/efile/RevCanMakeFile.h"
 #include "ReturnFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "efile/ReturnRecords.h"
+#include "core/efile/ReturnRecords.h"
 
 #include <QDir>
 #include <QFile>

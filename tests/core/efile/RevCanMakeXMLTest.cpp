@@ -1,14 +1,14 @@
 // The XML return: the element writer's rules, the document made from the work records down to
 // its bytes, returns spread over several work files, and the runs that must leave no return.
-#include "efile/RevCanMakeXML.h"
+#include "core/efile/RevCanMakeXML.h"
 #include "Fixtures.h"
 #include "ReturnFixture.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/Cp1252.h"
-#include "data/WorkFiles.h"
-#include "efile/RevCanMakeFile.h"
-#include "efile/XmlWriter.h"
+#include "core/base/Cp1252.h"
+#include "core/data/WorkFiles.h"
+#include "core/efile/RevCanMakeFile.h"
+#include "core/efile/XmlWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

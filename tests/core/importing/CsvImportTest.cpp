@@ -1,13 +1,13 @@
 // The import of operators, the transmitter, payers and recipients from spreadsheet files: the
 // records stored as their forms store them, everything refused when anything is wrong, the
 // check that writes nothing.
-#include "importing/CsvImport.h"
+#include "core/importing/CsvImport.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupFiles.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/LookupFiles.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The spreadsheet file reader: quoting, line ends, encodings, blank lines, and every malformed
 // record found with its line and field while the reading goes on.
-#include "importing/CsvReader.h"
+#include "core/importing/CsvReader.h"
 #include "TestMain.h"
-#include "data/Cp1252.h"
-#include "shell/Globals.h"
+#include "core/base/Cp1252.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The rules of the payer windows on real payer and lookup files: the name-and-address panel,
 // a new payer's values and the save of the payer form.
-#include "maintenance/PayerRules.h"
+#include "core/maintenance/PayerRules.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupCodes.h"
-#include "data/LookupFiles.h"
-#include "shell/Globals.h"
+#include "core/data/LookupCodes.h"
+#include "core/data/LookupFiles.h"
+#include "core/base/Globals.h"
 
 #include <QTest>
 

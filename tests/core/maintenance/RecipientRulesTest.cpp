@@ -1,13 +1,13 @@
 // The recipient rules without a window: names and type layouts, exemption codes, the slip
 // flag, income lines, the browse panel, the save's clearing, the payer counts that never wrap,
 // and the save that stores the recipient and its payer's counts together or not at all.
-#include "maintenance/RecipientRules.h"
+#include "core/maintenance/RecipientRules.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/Database.h"
-#include "data/LookupFiles.h"
-#include "shell/Globals.h"
+#include "core/data/Database.h"
+#include "core/data/LookupFiles.h"
+#include "core/base/Globals.h"
 
 #include <QTest>
 #include <memory>

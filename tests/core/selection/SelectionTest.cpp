@@ -1,14 +1,14 @@
 // What a selection lists for each job, and what its confirmation leaves for the runs: payer
 // tags completed in the payer runs' order, the print sequence in print order, a record gone
 // since it was tagged told and dropped; the walks of Tag All and Flip All a slice at a time.
-#include "selection/Selection.h"
+#include "core/selection/Selection.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "selection/TagStore.h"
-#include "selection/TagWalk.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/selection/TagStore.h"
+#include "core/selection/TagWalk.h"
 
 #include <QTest>
 #include <tuple>

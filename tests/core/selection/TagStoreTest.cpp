@@ -1,11 +1,11 @@
 // The tag store: one tag per operator, job and record, values stored as the runs read them,
 // and the clearing of one operator's job that leaves every other tag alone.
-#include "selection/TagStore.h"
+#include "core/selection/TagStore.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/Records.h"
-#include "data/Table.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
 
 #include <QTest>
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
 // The data directory: creating a new one from what the user typed, and moving the payer and
 // recipient files to another one.
-#include "shell/DataDirectory.h"
+#include "core/shell/DataDirectory.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "shell/Globals.h"
+#include "core/base/Globals.h"
 
 #include <QDirIterator>
 #include <QFile>

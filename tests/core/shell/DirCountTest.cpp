@@ -1,6 +1,6 @@
 // Counting the directory entries that match a name: the test of whether a table file or a
 // directory exists.
-#include "shell/DirCount.h"
+#include "core/shell/DirCount.h"
 #include "TestMain.h"
 
 #include <QDir>

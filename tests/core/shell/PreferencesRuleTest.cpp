@@ -1,12 +1,12 @@
 // What "Close" of the preferences decides from the province and state codes of the delivered
 // lookup files, and what it keeps in the settings file and the program-wide settings.
-#include "shell/PreferencesRule.h"
+#include "core/shell/PreferencesRule.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupFiles.h"
-#include "shell/Globals.h"
-#include "shell/ProfileFile.h"
+#include "core/data/LookupFiles.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The settings file: names found without regard to letter case, writes that change only the
 // line of their key, files that are missing, damaged, read-only or written by several threads.
-#include "shell/ProfileFile.h"
+#include "core/shell/ProfileFile.h"
 #include "TestMain.h"
-#include "data/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

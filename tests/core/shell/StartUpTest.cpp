@@ -1,12 +1,12 @@
 // Start-up: the program-wide settings taken from the start-up directory and the settings
 // file, the language the program starts in, the status texts and the operator who is current
 // from the start.
-#include "shell/StartUp.h"
+#include "core/shell/StartUp.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "shell/ErrorManager.h"
-#include "shell/ProfileFile.h"
+#include "core/base/ErrorManager.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // ends, goes forward only, and every record it gives is either whole or has a problem.
 // A fixed seed and a fixed number of inputs keep each run the same and bounded.
 #include "TestMain.h"
-#include "importing/CsvReader.h"
+#include "core/importing/CsvReader.h"
 
 #include <QRandomGenerator>
 #include <QTest>

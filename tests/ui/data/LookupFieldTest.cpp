@@ -1,14 +1,14 @@
 // The lookup field on a small form with a payer's province and country, and the two lookup
 // windows it opens.
-#include "data/LookupField.h"
+#include "ui/data/LookupField.h"
 #include "LookupFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/FormFields.h"
-#include "data/PDL_BrowseByCode.h"
-#include "data/PDL_BrowseByDesc.h"
-#include "shell/Globals.h"
+#include "ui/kit/FormFields.h"
+#include "ui/data/PDL_BrowseByCode.h"
+#include "ui/data/PDL_BrowseByDesc.h"
+#include "core/base/Globals.h"
 
 #include <QApplication>
 #include <QHeaderView>

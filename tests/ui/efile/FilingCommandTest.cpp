@@ -1,14 +1,14 @@
 // The filing command from the menu to the XML file: each step only when the one before
 // succeeded, and a return that the tax authority's schema accepts.
-#include "efile/FilingCommand.h"
+#include "ui/efile/FilingCommand.h"
 #include "Fixtures.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/efile/ReturnFixture.h"
-#include "efile/ReturnCheckWindow.h"
-#include "efile/RevCanFileName.h"
-#include "shell/Globals.h"
+#include "ui/efile/ReturnCheckWindow.h"
+#include "ui/efile/RevCanFileName.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // The list of a return's problems: each under its own record, the record's form opened on the
 // field to mend, the list following the mending, and the window's answer to the filing.
-#include "efile/ReturnCheckWindow.h"
+#include "ui/efile/ReturnCheckWindow.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/efile/ReturnFixture.h"
-#include "maintenance/UpdatePayer.h"
-#include "maintenance/UpdateRecipient.h"
-#include "maintenance/UpdateTransmitter.h"
-#include "shell/Globals.h"
+#include "ui/maintenance/UpdatePayer.h"
+#include "ui/maintenance/UpdateRecipient.h"
+#include "ui/maintenance/UpdateTransmitter.h"
+#include "core/base/Globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

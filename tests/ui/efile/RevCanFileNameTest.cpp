@@ -2,10 +2,10 @@
 // drawn random number and a submission number of at least 1.
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/FormFields.h"
-#include "efile/ReturnFileName.h"
-#include "efile/RevCanFileName.h"
-#include "shell/Globals.h"
+#include "ui/kit/FormFields.h"
+#include "core/efile/ReturnFileName.h"
+#include "ui/efile/RevCanFileName.h"
+#include "core/base/Globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

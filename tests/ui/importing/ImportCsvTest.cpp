@@ -1,18 +1,18 @@
 // The import window over real files and tables: a clean set is checked, then imported; a set
 // with problems lists each one and keeps Import out of reach; a file changed after its check
 // calls for another; the preview shows the first rows of a long file.
-#include "importing/ImportCsv.h"
+#include "ui/importing/ImportCsv.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupFiles.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "data/Workspace.h"
-#include "shell/AppFrame.h"
-#include "shell/ErrorManager.h"
-#include "shell/Globals.h"
-#include "shell/ProfileFile.h"
+#include "core/data/LookupFiles.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/data/Workspace.h"
+#include "ui/shell/AppFrame.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,13 +3,13 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/FormFields.h"
-#include "data/LookupCodes.h"
-#include "data/LookupFiles.h"
-#include "maintenance/BrowseOperators.h"
-#include "maintenance/UpdateOperator.h"
-#include "maintenance/UpdateTransmitter.h"
-#include "shell/Globals.h"
+#include "ui/kit/FormFields.h"
+#include "core/data/LookupCodes.h"
+#include "core/data/LookupFiles.h"
+#include "ui/maintenance/BrowseOperators.h"
+#include "ui/maintenance/UpdateOperator.h"
+#include "ui/maintenance/UpdateTransmitter.h"
+#include "core/base/Globals.h"
 
 #include <QComboBox>
 #include <QGroupBox>

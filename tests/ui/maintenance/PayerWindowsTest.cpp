@@ -3,13 +3,13 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/FormFields.h"
-#include "data/LookupField.h"
-#include "data/LookupFiles.h"
-#include "maintenance/BrowsePayers.h"
-#include "maintenance/UpdatePayer.h"
-#include "shell/Globals.h"
-#include "shell/StartUp.h"
+#include "ui/kit/FormFields.h"
+#include "ui/data/LookupField.h"
+#include "core/data/LookupFiles.h"
+#include "ui/maintenance/BrowsePayers.h"
+#include "ui/maintenance/UpdatePayer.h"
+#include "core/base/Globals.h"
+#include "core/shell/StartUp.h"
 
 #include <QCheckBox>
 #include <QComboBox>

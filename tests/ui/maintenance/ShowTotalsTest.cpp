@@ -1,10 +1,10 @@
 // The payer totals window, opened for real on a payer and its recipients: the figures it
 // shows, the counts it stores once the pass is over, and what Cancel and a failed store leave.
-#include "maintenance/ShowTotals.h"
+#include "ui/maintenance/ShowTotals.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "shell/Globals.h"
+#include "core/base/Globals.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,13 +4,13 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupFiles.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "selection/TagPayers.h"
-#include "selection/TagRecipients.h"
-#include "selection/TagStore.h"
-#include "shell/Globals.h"
+#include "core/data/LookupFiles.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "ui/selection/TagPayers.h"
+#include "ui/selection/TagRecipients.h"
+#include "core/selection/TagStore.h"
+#include "core/base/Globals.h"
 
 #include <QApplication>
 #include <QLabel>

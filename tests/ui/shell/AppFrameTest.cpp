@@ -3,12 +3,12 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupFiles.h"
-#include "data/Records.h"
-#include "data/Table.h"
-#include "shell/AppFrame.h"
-#include "shell/Globals.h"
-#include "shell/ProfileFile.h"
+#include "core/data/LookupFiles.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "ui/shell/AppFrame.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QAction>
 #include <QLabel>

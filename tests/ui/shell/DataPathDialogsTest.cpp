@@ -3,11 +3,11 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "shell/AppFrame.h"
-#include "shell/CreateNewDir.h"
-#include "shell/GetDataPath.h"
-#include "shell/Globals.h"
-#include "shell/ProfileFile.h"
+#include "ui/shell/AppFrame.h"
+#include "ui/shell/CreateNewDir.h"
+#include "ui/shell/GetDataPath.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>

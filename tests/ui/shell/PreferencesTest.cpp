@@ -1,13 +1,13 @@
 // The preferences window: what "Close" checks, writes and applies, what every other way of
 // closing leaves alone, its texts in both languages, and its menu item.
-#include "shell/Preferences.h"
+#include "ui/shell/Preferences.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/LookupFiles.h"
-#include "shell/AppFrame.h"
-#include "shell/Globals.h"
-#include "shell/ProfileFile.h"
+#include "core/data/LookupFiles.h"
+#include "ui/shell/AppFrame.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QAction>
 #include <QCheckBox>

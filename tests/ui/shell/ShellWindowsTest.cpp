@@ -4,14 +4,14 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "data/FormFields.h"
-#include "shell/AppFrame.h"
-#include "shell/GetDataPath.h"
-#include "shell/HelpViewer.h"
-#include "shell/ModalTo.h"
-#include "shell/ProfileFile.h"
-#include "shell/Splash.h"
-#include "shell/ToolbarTarget.h"
+#include "ui/kit/FormFields.h"
+#include "ui/shell/AppFrame.h"
+#include "ui/shell/GetDataPath.h"
+#include "ui/shell/HelpViewer.h"
+#include "ui/kit/ModalTo.h"
+#include "core/shell/ProfileFile.h"
+#include "ui/shell/Splash.h"
+#include "ui/shell/ToolbarTarget.h"
 
 #include <QAction>
 #include <QDialog>

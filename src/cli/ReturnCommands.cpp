@@ -1,0 +1,298 @@
+// check-return and make-return: the filing command's steps with the answers given on the
+// command line instead of asked in its windows, through the same core functions.
+#include "cli/CommandKit.h"
+
+#include "core/efile/ReturnCheck.h"
+#include "core/efile/ReturnFileName.h"
+#include "core/efile/RevCanMakeFile.h"
+#include "core/efile/RevCanMakeXML.h"
+#include "core/selection/Selection.h"
+#include "core/base/Globals.h"
+#include "core/base/Say.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <set>
+
+namespace nr4::cli {
+namespace {
+
+QCommandLineOption operatorOption() {
+  return QCommandLineOption(QStringLiteral("operator"),
+                            QStringLiteral("The operator (USERNAME) whose return it is."),
+                            QStringLiteral("NAME"));
+}
+
+QCommandLineOption payersOption() {
+  return QCommandLineOption(
+      QStringLiteral("payers"),
+      QStringLiteral("The payers to file: \"all\" (the default) for every payer of the tax year, "
+                     "or their identifiers (USER_ID) separated by commas."),
+      QStringLiteral("all|ID,ID,..."), QStringLiteral("all"));
+}
+
+// The payers' numbers that `ids` name, each of which must name exactly one payer the filing
+// job's list shows; false once every refusal was written.
+bool resolvePayers(Workspace& ws, std::int32_t user, const QStringList& ids,
+                   std::set<std::int32_t>* chosen, Console& console) {
+  Table<Payer> payers(ws, tables::Payer);
+  if (!payers.open()) return false;
+  payers.setCondition(
+      listCondition({SelectionList::Kind::Payers, tagjob::RevCanFile, user}, false));
+  bool named = true;
+  for (const QString& id : ids) {
+    payers.clear();
+    payers.rec.USER_ID = id;
+    payers.setOrder(Payer::KeyUser, 1);
+    int found = 0;
+    Status st = Status::Ok;
+    while (found < 2 && (st = payers.next()) == Status::Ok)
+      if (found++ == 0) chosen->insert(payers.rec.AUTOINC);
+    if (st != Status::Ok && st != Status::NotFound) return false; // reported
+    if (found == 1) continue;
+    named = false;
+    console.err(found == 0
+                    ? say("No payer of the %1 tax year has the identifier \"%2\".",
+                          "Aucun payeur de l'année d'imposition %1 n'a le code « %2 ».")
+                          .arg(G.CurrentTaxYear, id)
+                    : say("More than one payer of the %1 tax year has the identifier \"%2\": "
+                          "give each its own identifier, or tag them in the program's window.",
+                          "Plus d'un payeur de l'année d'imposition %1 a le code « %2 » : "
+                          "donnez à chacun son code, ou choisissez-les dans la fenêtre du "
+                          "programme.")
+                          .arg(G.CurrentTaxYear, id));
+  }
+  return named;
+}
+
+// Tags the payers of `payersValue` for the filing job of `user` as the payer selection would;
+// kSuccess when at least one is tagged, else kRefused once the reason was written.
+int tagReturnPayers(ProgramStart& program, std::int32_t user, const QString& payersValue,
+                    Console& console) {
+  std::function<bool(const Payer&)> chosenOnly;
+  std::set<std::int32_t> chosen;
+  if (payersValue != QLatin1String("all")) {
+    if (!resolvePayers(program.workspace(), user, payersValue.split(u','), &chosen, console))
+      return kRefused;
+    chosenOnly = [&chosen](const Payer& p) { return chosen.count(p.AUTOINC) > 0; };
+  }
+  const std::int32_t tagged =
+      selectPayers(program.workspace(), tagjob::RevCanFile, user, chosenOnly);
+  if (tagged > 0) return kSuccess;
+  if (tagged == 0)
+    console.err(say("No payer to file: there is no payer of the %1 tax year.",
+                    "Aucun payeur à déclarer : il n'y a pas de payeur de l'année "
+                    "d'imposition %1.")
+                    .arg(G.CurrentTaxYear));
+  return kRefused; // a failure was reported by the table layer
+}
+
+// The wrong usages of the options both commands share: kSuccess when there is none.
+int returnUsage(const CommandParser& parser, const QCommandLineOption& operatorName,
+                const QCommandLineOption& payers, Console& console) {
+  if (!parser.isSet(operatorName))
+    return parser.wrongUsage(console, QStringLiteral("The option --operator is missing."));
+  if (parser.value(payers).split(u',').contains(QString()))
+    return parser.wrongUsage(console,
+                             QStringLiteral("The list of --payers holds an empty identifier."));
+  return kSuccess;
+}
+
+// The operator of the command line and its payers tagged: the operator, or 0 once the
+// refusal was written.
+std::int32_t operatorWithPayers(ProgramStart& program, const CommandParser& parser,
+                                const QCommandLineOption& operatorName,
+                                const QCommandLineOption& payers, Console& console) {
+  const std::int32_t user = findOperator(program, parser.value(operatorName), console);
+  if (user == 0) return 0;
+  G.User = user;
+  return tagReturnPayers(program, user, parser.value(payers), console) == kSuccess ? user : 0;
+}
+
+QString recordWord(ReturnProblem::Record record) {
+  switch (record) {
+  case ReturnProblem::Record::Transmitter:
+    return say("Transmitter", "Émetteur");
+  case ReturnProblem::Record::Payer:
+    return say("Payer", "Payeur");
+  case ReturnProblem::Record::Recipient:
+    return say("Recipient", "Bénéficiaire");
+  case ReturnProblem::Record::Selection:
+    break;
+  }
+  return say("Selection", "Sélection");
+}
+
+// One line a problem: the record and its name, the field's label, the reason.
+void writeProblems(const ReturnCheckResult& check, Console& console) {
+  for (const ReturnProblem& p : check.problems) {
+    QString line = recordWord(p.record);
+    if (!p.name.isEmpty()) line += QStringLiteral(" \"%1\"").arg(p.name);
+    if (!p.label.isEmpty()) line += QStringLiteral(": ") + p.label;
+    console.err(line + QStringLiteral(": ") + p.reason);
+  }
+}
+
+// The check's outcome when it stops the run: kSuccess to go on.
+int checkOutcome(const ReturnCheckResult& check, Console& console) {
+  if (check.outcome == ReturnCheckResult::Outcome::Cancelled) {
+    console.err(interruptedText());
+    return kRefused;
+  }
+  if (check.outcome == ReturnCheckResult::Outcome::Failed) {
+    if (!check.message.isEmpty()) console.err(check.message);
+    return kRefused;
+  }
+  return kSuccess;
+}
+
+// A step writing the return that ended without its result: cancelled (Ctrl+C) or failed, in
+// the step's own words when it gave some. Always kRefused.
+int stepFailed(bool cancelled, const QString& message, Console& console) {
+  console.err(cancelled ? interruptedText()
+              : message.isEmpty()
+                  ? say("The return was not made.", "La déclaration n'a pas été faite.")
+                  : message);
+  return kRefused;
+}
+
+// The eight digits of a random number as drawn, never the one shown before any is drawn; 0
+// once the refusal was written.
+std::int32_t randomNumber(const QString& value, Console& console) {
+  static const QRegularExpression eightDigits(QStringLiteral("^[1-9][0-9]{7}$"));
+  if (!eightDigits.match(value).hasMatch()) {
+    console.err(say("The random number must have eight digits, the first not 0: \"%1\".",
+                    "Le numéro aléatoire doit avoir huit chiffres, le premier autre que 0 : "
+                    "« %1 ».")
+                    .arg(value));
+    return 0;
+  }
+  const std::int32_t n = value.toInt();
+  if (n == kUndrawnRandomNumber) {
+    console.err(say("%1 is the number shown before one is drawn; give the random number drawn "
+                    "for this return.",
+                    "%1 est le numéro affiché avant le tirage ; donnez le numéro aléatoire tiré "
+                    "pour cette déclaration.")
+                    .arg(n));
+    return 0;
+  }
+  return n;
+}
+
+// 1 to 255; 0 once the refusal was written.
+int submissionNumber(const QString& value, Console& console) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+  const int n = digits.match(value).hasMatch() ? value.toInt() : 0;
+  if (n >= 1 && n <= 255) return n;
+  console.err(say("The submission number must be from 1 to 255: \"%1\".",
+                  "Le numéro de submission doit être de 1 à 255 : « %1 ».")
+                  .arg(value));
+  return 0;
+}
+
+} // namespace
+
+int checkReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
+  CommandParser parser("check-return", "--operator NAME [--payers all|ID,ID,...]",
+                       "\nTags the payers for the electronic return as the payer selection would,\n"
+                       "then checks everything the return would hold. Each problem is written on\n"
+                       "standard error, one a line (record, name, field, reason); the exit\n"
+                       "status is 1 when there is any.");
+  const QCommandLineOption operatorName = operatorOption();
+  const QCommandLineOption payers = payersOption();
+  parser.addOption(operatorName);
+  parser.addOption(payers);
+  int status = kSuccess;
+  if (!parser.parse(arguments, console, &status)) return status;
+  if ((status = returnUsage(parser, operatorName, payers, console)) != kSuccess) return status;
+
+  ProgramStart program;
+  if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
+  const std::int32_t user = operatorWithPayers(program, parser, operatorName, payers, console);
+  if (user == 0) return kRefused;
+  ProgressMeter meter(console, say("Check", "Vérification"));
+  const ReturnCheckResult check = checkReturn(user, std::ref(meter));
+  if ((status = checkOutcome(check, console)) != kSuccess) return status;
+  if (!check.problems.empty()) {
+    writeProblems(check, console);
+    return kRefused;
+  }
+  console.out(say("The return passes the check.", "La déclaration passe la vérification."));
+  return kSuccess;
+}
+
+int makeReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
+  CommandParser parser(
+      "make-return",
+      "--operator NAME --random NUMBER [--submission N] [--payers all|ID,ID,...] [--force]",
+      "\nMakes the electronic NR4 return as the filing command of the window does: tags\n"
+      "the payers, checks the return (a return with problems is refused unless --force\n"
+      "is given), writes the work records and the XML file in the data directory, and\n"
+      "writes the XML file's full name on standard output.");
+  const QCommandLineOption operatorName = operatorOption();
+  const QCommandLineOption payers = payersOption();
+  const QCommandLineOption random(QStringLiteral("random"),
+                                  QStringLiteral("The random number of eight digits drawn for "
+                                                 "the return (its submission reference)."),
+                                  QStringLiteral("NUMBER"));
+  const QCommandLineOption submission(QStringLiteral("submission"),
+                                      QStringLiteral("The submission number, 1 to 255."),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption force(
+      QStringLiteral("force"),
+      QStringLiteral("Makes the return even when the check finds problems (they are written)."));
+  for (const QCommandLineOption* o : {&operatorName, &random, &submission, &payers, &force})
+    parser.addOption(*o);
+  int status = kSuccess;
+  if (!parser.parse(arguments, console, &status)) return status;
+  if ((status = returnUsage(parser, operatorName, payers, console)) != kSuccess) return status;
+  if (!parser.isSet(random))
+    return parser.wrongUsage(console, QStringLiteral("The option --random is missing."));
+
+  ProgramStart program;
+  if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
+  const std::int32_t drawn = randomNumber(parser.value(random), console);
+  const int number = submissionNumber(parser.value(submission), console);
+  if (drawn == 0 || number == 0) return kRefused;
+  const std::int32_t user = operatorWithPayers(program, parser, operatorName, payers, console);
+  if (user == 0) return kRefused;
+  G.XMLFILENAMESHORT = returnFileName(G.CurrentTaxYear, drawn, number);
+  G.XMLFILENAME = G.DataPath + G.XMLFILENAMESHORT;
+
+  ReturnCheckResult check;
+  {
+    ProgressMeter meter(console, say("Check", "Vérification"));
+    check = checkReturn(user, std::ref(meter));
+  }
+  if ((status = checkOutcome(check, console)) != kSuccess) return status;
+  if (!check.problems.empty()) {
+    writeProblems(check, console);
+    if (!parser.isSet(force)) {
+      console.err(say("The return was not made; mend the problems, or give --force to make it "
+                      "as it is.",
+                      "La déclaration n'a pas été faite ; corrigez les problèmes, ou donnez "
+                      "--force pour la faire telle quelle."));
+      return kRefused;
+    }
+  }
+
+  RevCanMakeFileResult work;
+  {
+    ProgressMeter meter(console, say("Work records", "Enregistrements de travail"));
+    work = RevCanMakeFile(user, G.StartPath, std::ref(meter));
+  }
+  if (!work.done())
+    return stepFailed(work.outcome == RevCanMakeFileResult::Outcome::Cancelled, work.message,
+                      console);
+  XmlReturnResult xml;
+  {
+    ProgressMeter meter(console, say("XML return", "Déclaration XML"));
+    xml = RevCanMakeXML(work.workFiles, G.XMLFILENAME, std::ref(meter));
+  }
+  if (!xml.written())
+    return stepFailed(xml.outcome == XmlReturnResult::Outcome::Cancelled, xml.message, console);
+  console.out(QDir::toNativeSeparators(G.XMLFILENAME));
+  return kSuccess;
+}
+
+} // namespace nr4::cli

@@ -1,0 +1,61 @@
+#pragma once
+// The error manager: the numbered messages of the program, each with a level, a caption and
+// a text in English and French, shown in the current message language.
+#include "core/base/MessageService.h"
+
+#include <QString>
+#include <atomic>
+
+namespace nr4 {
+
+enum class MessageLevel { Question, Notice, Fatal, ProgramError };
+
+struct MessageText {
+  const char* caption;
+  const char* text; // "|" is a line break; %File, %Field, %Key, %Message, %ErrorText
+};
+
+struct MessageDef {
+  int number;
+  MessageLevel level;
+  MessageText english;
+  MessageText french;
+};
+
+// Values that replace the placeholders of a message.
+struct MessageArgs {
+  QString file{};
+  QString field{};
+  QString key{};
+  QString message{};
+  QString errorText{};
+};
+
+class ErrorManager {
+public:
+  static ErrorManager& instance();
+
+  // Makes the message set follow `language` (0 English, 1 French).
+  void setLanguage(int language);
+  int language() const;
+
+  // The definition of message `number`, or nullptr when the table has no such number.
+  static const MessageDef* find(int number);
+
+  // The request the message box shows: caption and text in the current language with the
+  // placeholders replaced, "|" made a line break, the fatal suffix, icon and buttons.
+  MessageRequest request(int number, const MessageArgs& args = {}) const;
+
+  // Shows message `number`. Questions return Yes or No, the others Ok; after a fatal
+  // message the program is ended through the message service.
+  MessageButton throwMessage(int number, const MessageArgs& args = {});
+
+private:
+  ErrorManager() = default;
+  std::atomic<int> language_{0}; // read by any window thread, switched by the menu
+};
+
+// Makes the error manager's message set match G.Language.
+void FnSwitchErrorMsgs();
+
+} // namespace nr4

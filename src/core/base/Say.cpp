@@ -1,0 +1,11 @@
+#include "core/base/Say.h"
+
+#include "core/base/Globals.h"
+
+namespace nr4 {
+
+QString say(const char* english, const char* french) {
+  return QString::fromUtf8(G.Language == 1 ? french : english);
+}
+
+} // namespace nr4

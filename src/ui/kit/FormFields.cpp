@@ -1,0 +1,310 @@
+#include "ui/kit/FormFields.h"
+
+#include "core/base/Cp1252.h"
+#include "core/base/MessageService.h"
+#include "ui/kit/Texts.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMutex>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QValidator>
+
+namespace nr4 {
+namespace {
+// The value each entry of each form had in the last record saved with that form.
+struct History {
+  QMutex mutex;
+  QHash<QString, QString> values; // form + "/" + entry's object name
+};
+History& history() {
+  static History h;
+  return h;
+}
+
+// Refuses characters that the stored text could not hold; the width is the entry's limit.
+class Cp1252Validator : public QValidator {
+public:
+  Cp1252Validator(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
+  State validate(QString& input, int&) const override {
+    if (upper_)
+      input = input.toUpper();
+    return cp1252::holds(input) ? Acceptable : Invalid;
+  }
+
+private:
+  bool upper_;
+};
+
+QString digitsOnly(const QString& s) {
+  QString d;
+  for (QChar c : s)
+    if (c.isDigit())
+      d += c;
+  return d;
+}
+
+QString phoneText(const Decimal& d) {
+  if (d.isZero())
+    return {};
+  const QString s = QString::number(d.units()).rightJustified(10, u'0');
+  return QStringLiteral("(%1) %2-%3").arg(s.left(3), s.mid(3, 3), s.mid(6));
+}
+
+QString moneyText(const Decimal& d) {
+  // Grouped as the locale groups thousands, with exactly two decimals.
+  const QString plain = d.toString();
+  const bool negative = plain.startsWith(u'-');
+  QString whole = plain.mid(negative ? 1 : 0).section(u'.', 0, 0);
+  const QString cents = plain.section(u'.', 1, 1);
+  for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+    whole.insert(i, QLocale().groupSeparator());
+  return (negative ? QStringLiteral("-") : QString()) + whole + QLocale().decimalPoint() + cents;
+}
+
+std::optional<Decimal> parseMoney(QString text, int scale) {
+  // Either locale's way of writing it: "1,234.50", "1 234,50".
+  text.remove(QLocale().groupSeparator());
+  text.remove(QChar(0x00A0));
+  text.remove(QChar(0x202F));
+  text.remove(u' ');
+  if (QLocale().decimalPoint() != QStringLiteral("."))
+    text.replace(QLocale().decimalPoint(), QStringLiteral("."));
+  if (text.trimmed().isEmpty())
+    return Decimal(0, scale);
+  return Decimal::parse(text, scale);
+}
+} // namespace
+
+void setBackground(QWidget* widget, const QColor& colour) {
+  if (!colour.isValid()) {
+    widget->setPalette(QPalette());
+    return;
+  }
+  QPalette p = widget->palette();
+  p.setColor(QPalette::Base, colour);
+  widget->setPalette(p);
+}
+
+// Ctrl+' in a bound entry recalls its history.
+class FormFields::RecallKey : public QObject {
+public:
+  explicit RecallKey(FormFields& fields) : fields_(fields) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Apostrophe && key->modifiers() == Qt::ControlModifier)
+        return fields_.recall(qobject_cast<QWidget*>(watched));
+    }
+    return false;
+  }
+
+private:
+  FormFields& fields_;
+};
+
+FormFields::FormFields(QString form) : form_(std::move(form)), recallKey_(std::make_unique<RecallKey>(*this)) {}
+FormFields::~FormFields() = default;
+
+void FormFields::add(Binding b) {
+  b.widget->installEventFilter(recallKey_.get());
+  bindings_.push_back(std::move(b));
+}
+
+void FormFields::text(QLineEdit* entry, QString* field, int width, bool upper) {
+  entry->setMaxLength(width);
+  entry->setValidator(new Cp1252Validator(upper, entry));
+  add({entry, [=] { entry->setText(*field); },
+       [=] {
+         QString t = entry->text();
+         while (t.endsWith(u' '))
+           t.chop(1);
+         *field = t;
+         return QString();
+       },
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+}
+
+void FormFields::memo(QPlainTextEdit* entry, QString* field, int width) {
+  QObject::connect(entry, &QPlainTextEdit::textChanged, entry, [entry, width] {
+    // The notes hold `width` characters of Windows-1252: what goes beyond is not taken.
+    QString t = entry->toPlainText();
+    QString kept;
+    for (QChar c : t)
+      if (kept.size() < width && cp1252::holds(QString(c)))
+        kept += c;
+    if (kept != t) {
+      const QSignalBlocker quiet(entry);
+      entry->setPlainText(kept);
+      entry->moveCursor(QTextCursor::End);
+    }
+  });
+  add({entry, [=] { entry->setPlainText(*field); },
+       [=] {
+         *field = entry->toPlainText();
+         return QString();
+       },
+       [=] { return entry->toPlainText(); }, [=](const QString& v) { entry->setPlainText(v); }});
+}
+
+void FormFields::money(QLineEdit* entry, Decimal* field, int precision) {
+  entry->setAlignment(Qt::AlignRight);
+  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ,.\\x{00A0}\\x{202F}]*")), entry));
+  add({entry, [=] { entry->setText(moneyText(*field)); },
+       [=] {
+         const auto d = parseMoney(entry->text(), field->scale());
+         if (!d || !d->fits(precision))
+           return say("Type an amount of up to %1 digits with at most two decimals, such as 1234.50.",
+                      "Tapez un montant d'au plus %1 chiffres avec au plus deux décimales, comme 1234,50.")
+               .arg(precision - 2);
+         *field = *d;
+         entry->setText(moneyText(*d));
+         return QString();
+       },
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+}
+
+void FormFields::number(QLineEdit* entry, std::int32_t* field, int digits, bool blankWhenZero) {
+  entry->setMaxLength(digits);
+  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), entry));
+  add({entry, [=] { entry->setText(*field == 0 && blankWhenZero ? QString() : QString::number(*field)); },
+       [=] {
+         bool ok = true;
+         const QString t = entry->text().trimmed();
+         const std::int64_t n = t.isEmpty() ? 0 : t.toLongLong(&ok);
+         if (!ok || n > std::numeric_limits<std::int32_t>::max())
+           return say("Type a whole number of up to %1 digits.", "Tapez un nombre entier d'au plus %1 chiffres.").arg(digits);
+         *field = static_cast<std::int32_t>(n);
+         return QString();
+       },
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+}
+
+void FormFields::number(QLineEdit* entry, Decimal* field, int digits, bool blankWhenZero) {
+  entry->setMaxLength(digits);
+  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), entry));
+  add({entry, [=] { entry->setText(field->isZero() && blankWhenZero ? QString() : field->toString()); },
+       [=] {
+         const QString t = entry->text().trimmed();
+         const auto d = t.isEmpty() ? std::optional<Decimal>(Decimal(0, field->scale())) : Decimal::parse(t, field->scale());
+         if (!d || !d->fits(digits))
+           return say("Type a whole number of up to %1 digits.", "Tapez un nombre entier d'au plus %1 chiffres.").arg(digits);
+         *field = *d;
+         return QString();
+       },
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+}
+
+void FormFields::date(QLineEdit* entry, std::int32_t* field) {
+  entry->setMaxLength(10);
+  entry->setPlaceholderText(QStringLiteral("yyyymmdd"));
+  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-/]*")), entry));
+  add({entry, [=] { entry->setText(*field == 0 ? QString() : QString::number(*field)); },
+       [=] {
+         const QString d = digitsOnly(entry->text());
+         if (d.isEmpty()) {
+           *field = 0;
+           return QString();
+         }
+         const QDate date = QDate::fromString(d, QStringLiteral("yyyyMMdd"));
+         if (d.size() != 8 || !date.isValid())
+           return say("Type the date as year, month and day, such as 20091231.",
+                      "Tapez la date en année, mois et jour, comme 20091231.");
+         *field = d.toInt();
+         entry->setText(d);
+         return QString();
+       },
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+}
+
+void FormFields::phone(QLineEdit* entry, Decimal* field) {
+  entry->setMaxLength(14);
+  entry->setPlaceholderText(QStringLiteral("(###) ###-####"));
+  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ()-]*")), entry));
+  add({entry, [=] { entry->setText(phoneText(*field)); },
+       [=] {
+         const QString d = digitsOnly(entry->text());
+         if (!d.isEmpty() && d.size() != 10)
+           return say("Type the 10 digits of the area code and number.",
+                      "Tapez les 10 chiffres de l'indicatif régional et du numéro.");
+         *field = Decimal(d.isEmpty() ? 0 : d.toLongLong(), 0);
+         entry->setText(phoneText(*field));
+         return QString();
+       },
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+}
+
+void FormFields::flag(QCheckBox* box, std::int32_t* field) {
+  add({box, [=] { box->setChecked(*field != 0); },
+       [=] {
+         *field = box->isChecked() ? 1 : 0;
+         return QString();
+       },
+       [=] { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); },
+       [=](const QString& v) { box->setChecked(v == QLatin1String("1")); }});
+}
+
+void FormFields::setReadOnly(bool readOnly) {
+  for (const Binding& b : bindings_) {
+    if (auto* e = qobject_cast<QLineEdit*>(b.widget))
+      e->setReadOnly(readOnly);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget))
+      m->setReadOnly(readOnly);
+    else
+      b.widget->setEnabled(!readOnly);
+  }
+}
+
+void FormFields::load() {
+  for (const Binding& b : bindings_)
+    b.load();
+}
+
+bool FormFields::store() {
+  for (const Binding& b : bindings_) {
+    const QString why = b.store();
+    if (why.isEmpty())
+      continue;
+    b.widget->setFocus();
+    MessageRequest r;
+    r.caption = say("Entry Error", "Erreur d'entrée");
+    r.text = why;
+    r.icon = MessageIcon::Exclamation;
+    r.beep = true;
+    messageService().show(r);
+    return false;
+  }
+  return true;
+}
+
+void FormFields::remember() {
+  QMutexLocker lock(&history().mutex);
+  for (const Binding& b : bindings_)
+    history().values[form_ + u'/' + b.widget->objectName()] = b.value();
+}
+
+bool FormFields::recall(QWidget* entry) {
+  for (const Binding& b : bindings_) {
+    if (b.widget != entry)
+      continue;
+    QString value;
+    {
+      QMutexLocker lock(&history().mutex);
+      const auto it = history().values.constFind(form_ + u'/' + entry->objectName());
+      if (it == history().values.constEnd())
+        return false;
+      value = *it;
+    }
+    b.setValue(value);
+    return true;
+  }
+  return false;
+}
+
+} // namespace nr4

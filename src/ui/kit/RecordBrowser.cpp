@@ -1,0 +1,158 @@
+#include "ui/kit/RecordBrowser.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace nr4 {
+
+RecordBrowser::RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Column> columns, QWidget* parent)
+    : QWidget(parent), table_(listTable), model_(new BrowseModel(listTable, std::move(columns), this)),
+      tabs_(new QTabBar(this)), view_(new QTableView(this)) {
+  tabs_->setObjectName(QStringLiteral("ORDERS"));
+  view_->setObjectName(QStringLiteral("LIST"));
+  view_->setModel(model_);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setAlternatingRowColors(true);
+  view_->verticalHeader()->hide();
+  // Uniform rows: the view never measures rows it does not show.
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tabs_);
+  layout->addWidget(view_);
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int order) {
+    const std::int64_t keep = highlightedRowid();
+    showOrder(order);
+    reload(keep);
+  });
+  connect(view_, &QTableView::activated, this, [this](const QModelIndex& i) { emit activated(model_->rowidAt(i.row())); });
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { emit highlightChanged(model_->rowidAt(current.row())); });
+}
+
+void RecordBrowser::addOrder(const QString& caption, int key, int fixedComponents,
+                             std::function<void(const QString&)> setLocator) {
+  orders_.push_back({key, fixedComponents, std::move(setLocator)});
+  const QSignalBlocker quiet(tabs_);
+  tabs_->addTab(caption);
+  if (orders_.size() == 1)
+    showOrder(0);
+}
+
+void RecordBrowser::setTabText(int order, const QString& text) { tabs_->setTabText(order, text); }
+
+int RecordBrowser::currentOrder() const { return tabs_->currentIndex(); }
+
+void RecordBrowser::setCurrentOrder(int order) { tabs_->setCurrentIndex(order); }
+
+void RecordBrowser::showOrder(int order) {
+  if (order < 0 || order >= static_cast<int>(orders_.size()))
+    return;
+  const Order& o = orders_[static_cast<size_t>(order)];
+  model_->setOrder(o.key, o.fixedComponents);
+}
+
+void RecordBrowser::highlight(int row) {
+  const int rows = model_->rowCount();
+  if (rows == 0) {
+    view_->clearSelection();
+    emit highlightChanged(0);
+    return;
+  }
+  row = std::clamp(row, 0, rows - 1);
+  const QModelIndex index = model_->index(row, 0);
+  const bool same = view_->currentIndex() == index;
+  view_->setCurrentIndex(index);
+  view_->selectRow(row);
+  view_->scrollTo(index);
+  if (same) // the same row may show another record after a reload
+    emit highlightChanged(model_->rowidAt(row));
+}
+
+void RecordBrowser::reload(std::int64_t rowid) {
+  if (rowid == 0)
+    rowid = highlightedRowid();
+  const int before = highlightedRow();
+  // Where the record is now: its key read into the list table, then its rank in the order.
+  int row = before;
+  if (rowid != 0 && table_.fetchRowid(rowid) == Status::Ok) {
+    model_->reload();
+    row = model_->rowAtBuffer();
+  } else {
+    model_->reload();
+  }
+  highlight(row < 0 ? 0 : row);
+}
+
+void RecordBrowser::highlightBuffer() { highlight(model_->rowAtBuffer()); }
+
+void RecordBrowser::locate(const QString& typed) {
+  const int order = currentOrder();
+  if (order < 0 || model_->rowCount() == 0)
+    return;
+  orders_[static_cast<size_t>(order)].setLocator(typed);
+  highlight(model_->rowAtBuffer());
+}
+
+std::int64_t RecordBrowser::highlightedRowid() const { return model_->rowidAt(highlightedRow()); }
+
+int RecordBrowser::highlightedRow() const {
+  const QModelIndex i = view_->currentIndex();
+  return i.isValid() ? i.row() : -1;
+}
+
+int RecordBrowser::rowCount() const { return model_->rowCount(); }
+
+int RecordBrowser::pageRows() const {
+  const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
+  return std::max(1, view_->viewport()->height() / rowHeight - 1);
+}
+
+bool RecordBrowser::listCommand(ToolbarCommand command) {
+  const int row = highlightedRow();
+  switch (command) {
+  case ToolbarCommand::FirstPage: highlight(0); return true;
+  case ToolbarCommand::LastPage: highlight(model_->rowCount() - 1); return true;
+  case ToolbarCommand::PriorPage: highlight(row - pageRows()); return true;
+  case ToolbarCommand::NextPage: highlight(row + pageRows()); return true;
+  case ToolbarCommand::PriorRecord: highlight(row - 1); return true;
+  case ToolbarCommand::NextRecord: highlight(row + 1); return true;
+  case ToolbarCommand::Locate: view_->setFocus(); return true;
+  default: return false;
+  }
+}
+
+bool RecordBrowser::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    // A printable character is the step locator's; the view's own keyboard search is not used.
+    if (text.size() == 1 && text[0].isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      locate(text);
+      return true;
+    }
+    const int row = highlightedRow();
+    switch (key->key()) {
+    case Qt::Key_Up: highlight(row - 1); return true;
+    case Qt::Key_Down: highlight(row + 1); return true;
+    case Qt::Key_PageUp: highlight(row - pageRows()); return true;
+    case Qt::Key_PageDown: highlight(row + pageRows()); return true;
+    case Qt::Key_Home: highlight(0); return true;
+    case Qt::Key_End: highlight(model_->rowCount() - 1); return true;
+    default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+} // namespace nr4

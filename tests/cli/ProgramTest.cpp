@@ -1,0 +1,187 @@
+// The built program run as a user runs it, without a display: exit statuses and what goes to
+// which stream, the start options before or after the command, and the whole path from
+// spreadsheet files to an XML return that the tax authority's schema accepts.
+#include "CliFixture.h"
+#include "Fixtures.h"
+#include "TestMain.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/shell/ProfileFile.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace nr4;
+
+namespace {
+
+void writeFile(const QString& name, const char* text) {
+  QFile f(name);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+// An operator, the transmitter, two payers and three recipients, as an accountant's
+// spreadsheets would give them.
+void writeSpreadsheets(const QString& dir) {
+  writeFile(dir + "operators.csv",
+            "USERNAME,CERTIFYTITLE,CONTACTGIVENNAME,CONTACTSURNAME,CONTACTPHONE\n"
+            "Ann,Controller,Ann,Lee,6045550199\n");
+  writeFile(dir + "transmitter.csv",
+            "NAME01;ADDR01;CITY;PROV;POSTCODE;TECHSEX;TECHNAME;TECHPHONE;FEDMMNUMBER;"
+            "FEDTRANSMITTERTYPE\n"
+            "Northern Filing;100 Queen St;Ottawa;ON;K1A 0B1;F;Claire Martin;6135550100;12345;1\n");
+  writeFile(dir + "payers.csv",
+            "user_id,SlipName_01,SLIPADDR_01,SLIPCITY,SLIPPROV,SLIPPCODE,PERIODENDDATE,"
+            "INCCODE01,CURRENCYCODE01,NR_ACCTNUMBER,CONTACTNAME,CONTACTPHONE\n"
+            "P1,Acme Ltd,1 Main St,Vancouver,BC,V6C 1T2,2009-12-31,11,CAD,NRA123456,Pat,"
+            "6045550000\n"
+            "P2,Beta Inc,2 Main St,Vancouver,BC,V6C 1T2,20091231,02,CAD,NRB123456,Pat,"
+            "6045550001\n");
+  writeFile(dir + "recipients.csv",
+            "PAYER,USER_ID,RCPTTYPE,SURNAME_1,GIVEN_1,ADDR_01,CITY,PROV,PCODE,COUNTRY_CODE,"
+            "TAXCOUNTRYCODE,BOX16_GROSS,BOX17_WITHHELD\n"
+            "P1,R1,1,Smith,John,1 Elm St,Boston,MA,02108,USA,USA,1000.00,250.00\n"
+            "P1,R2,1,Brown,Ruth,3 Elm St,Boston,MA,02108,USA,USA,12.5,3.13\n"
+            "P2,R1,1,Jones,Mary,2 Elm St,Boston,MA,02108,USA,USA,500,125\n");
+}
+
+qint64 payersOnFile() {
+  Workspace ws;
+  Table<Payer> payers(ws, tables::Payer);
+  return payers.open() ? payers.count() : -1;
+}
+
+} // namespace
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void exitStatusAndStreams_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("intoTheDesk"); // the desk's start options follow
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << QStringList{"--help"} << false << 0 << "Usage: nr4 "
+                          << "";
+    QTest::newRow("a command's help")
+        << QStringList{"make-return", "--help"} << false << 0 << "Usage: nr4 make-return"
+        << "";
+    QTest::newRow("unknown command") << QStringList{"bogus"} << false << 2 << ""
+                                     << "Unknown command: bogus.";
+    QTest::newRow("wrong usage") << QStringList{"make-return", "--operator", "Ann"} << true << 2
+                                 << ""
+                                 << "The option --random is missing.";
+    QTest::newRow("unknown operator")
+        << QStringList{"check-return", "--operator", "Nobody"} << true << 1 << ""
+        << "No operator is named \"Nobody\".";
+    QTest::newRow("missing start-up directory")
+        << QStringList{"--start", "/nonexistent/nr4", "check-return", "--operator", "Ann"} << false
+        << 1 << ""
+        << "The start-up directory /nonexistent/nr4 does not exist.";
+    // The last one given counts: the desk's --data comes first here.
+    QTest::newRow("missing data directory")
+        << QStringList{"check-return", "--operator", "Ann", "--data", "/nonexistent/data"} << false
+        << 1 << ""
+        << "The data directory /nonexistent/data does not exist.";
+  }
+  void exitStatusAndStreams() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, intoTheDesk);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    nr4test::CommandDesk desk;
+    if (!intoTheDesk && arguments.contains("--data")) arguments = desk.withStart({}) + arguments;
+    const nr4test::Ran ran = desk.runProgram(intoTheDesk ? desk.withStart(arguments) : arguments);
+    QCOMPARE(ran.status, status);
+    QVERIFY2(out.isEmpty() ? ran.out.isEmpty() : ran.out.startsWith(out), qPrintable(ran.out));
+    QVERIFY2(err.isEmpty() ? ran.err.isEmpty() : ran.err.startsWith(err), qPrintable(ran.err));
+  }
+
+  // Files named relative to where the command is given, the start options before the command,
+  // and a data directory that is used for the run without being stored.
+  void importsChecksAndMakesTheReturn() {
+    nr4test::CommandDesk desk;
+    const QString root = desk.dirs().root();
+    const QString stored = root + QStringLiteral("stored/");
+    QVERIFY(QDir().mkpath(stored));
+    desk.writeSettings("[Initialization]\nDataPathNR409=" + stored.toUtf8() + "\n");
+    writeSpreadsheets(root);
+    const QStringList start{"--start", "start", "--settings", "nr4.ini", "--data", "data"};
+    const QStringList files{"--operators", "operators.csv", "--transmitter", "transmitter.csv",
+                            "--payers",    "payers.csv",    "--recipients",  "recipients.csv"};
+
+    nr4test::Ran ran = desk.runProgram(start + QStringList{"import-csv", "--check"} + files);
+    QVERIFY2(ran.status == 0, qPrintable(ran.err));
+    QVERIFY2(ran.out.contains("1 operator(s), 1 transmitter(s), 2 payer(s), 3 recipient(s)"),
+             qPrintable(ran.out));
+    QCOMPARE(payersOnFile(), 0);
+
+    ran = desk.runProgram(start + QStringList{"import-csv"} + files);
+    QVERIFY2(ran.status == 0, qPrintable(ran.err));
+    QCOMPARE(ran.out, QStringLiteral("Imported: 1 operator(s), 1 transmitter(s), 2 payer(s), 3 "
+                                     "recipient(s).\n"));
+    QVERIFY(ran.err.isEmpty());
+    QCOMPARE(payersOnFile(), 2);
+
+    ran = desk.runProgram(start + QStringList{"check-return", "--operator", "Ann"});
+    QVERIFY2(ran.status == 0, qPrintable(ran.err));
+
+    ran = desk.runProgram(start +
+                          QStringList{"make-return", "--operator", "Ann", "--random", "48213377"});
+    QVERIFY2(ran.status == 0, qPrintable(ran.err));
+    const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-001.xml");
+    QCOMPARE(ran.out, QDir::toNativeSeparators(xml) + u'\n');
+    QVERIFY2(ran.err.isEmpty(), qPrintable(ran.err)); // no progress into a pipe
+    QCOMPARE(ProfileFile(desk.settingsFile())
+                 .readString(QStringLiteral("Initialization"), QStringLiteral("DataPathNR409")),
+             stored);
+
+    const QByteArray written = [&] {
+      QFile f(xml);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QCOMPARE(written.count("<NR4Slip>"), 3);
+    QCOMPARE(written.count("<Return>"), 2);
+    NR4_VERIFY_SCHEMA(xml);
+  }
+
+  // Every problem of every file is told, and then nothing at all is imported.
+  void aRefusedImportTellsEachProblemAndWritesNothing() {
+    nr4test::CommandDesk desk;
+    const QString root = desk.dirs().root();
+    writeSpreadsheets(root);
+    writeFile(root + "payers.csv", "USER_ID,SLIPNAME_01,SLIPPROV,TAXREMITTANCES\n"
+                                   "P1,Acme Ltd,BC,12.345\n"
+                                   "P2,Beta Inc,XX,10.00\n");
+    const nr4test::Ran ran = desk.runProgram(desk.withStart(
+        {"import-csv", "--operators", "operators.csv", "--payers", root + "payers.csv"}));
+    QCOMPARE(ran.status, 1);
+    QVERIFY(ran.out.isEmpty());
+    const QStringList lines = ran.err.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 3, qPrintable(ran.err)); // the two problems, then the summary
+    const QRegularExpression told(QLatin1String("^") +
+                                  QRegularExpression::escape(root + "payers.csv") +
+                                  QLatin1String(":(\\d+): ([A-Za-z0-9_]+): .+$"));
+    QStringList where;
+    for (const QString& line : lines.mid(0, lines.size() - 1)) {
+      const QRegularExpressionMatch m = told.match(line);
+      QVERIFY2(m.hasMatch(), qPrintable(line));
+      where << m.captured(1) + u' ' + m.captured(2);
+    }
+    QVERIFY2(where.contains("2 TAXREMITTANCES") && where.contains("3 SLIPPROV"),
+             qPrintable(where.join(u',')));
+    QVERIFY2(lines.last().startsWith("Nothing was imported"), qPrintable(lines.last()));
+    QCOMPARE(payersOnFile(), 0);
+    Workspace ws;
+    Table<Users> users(ws, tables::Users);
+    QVERIFY(users.open());
+    QCOMPARE(users.count(), 0); // the good operators' file is not kept either
+  }
+};
+
+NR4_TEST(ProgramTest)
+#include "ProgramTest.moc"

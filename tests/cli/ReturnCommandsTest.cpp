@@ -1,0 +1,220 @@
+// check-return and make-return in the test's process: the payers they tag, the values they
+// refuse, the check that stops a return unless forced, the language of their words and their
+// progress.
+#include "core/efile/ReturnFixture.h"
+#include "CliFixture.h"
+#include "TestMain.h"
+#include "core/selection/Selection.h"
+
+#include <QTest>
+
+using namespace nr4;
+
+namespace {
+
+const QString kOperator = QStringLiteral("Operator 1");
+
+// The slip names of operator 1's payers tagged for the return, in tag order.
+QStringList taggedForTheReturn() {
+  Workspace ws;
+  Table<TagFile> tags(ws, tables::TagFile_);
+  QStringList names;
+  if (!tags.open()) return {QStringLiteral("the tags cannot be read")};
+  tags.clear();
+  tags.rec.USR = 1;
+  tags.rec.TBL = tagjob::RevCanFile;
+  tags.setOrder(TagFile::PtrKey, 2);
+  while (tags.next() == Status::Ok)
+    names << tags.rec.SUMNAME;
+  return names;
+}
+
+// The standard data (payers P000001 … P000003, each with two slips, all tagged) and payers the
+// identifiers cannot pick: one of an earlier year and two of one identifier.
+bool buildChoiceData(QString* error) {
+  if (!nr4test::buildReturnData(3, 2, 1, error)) return false;
+  nr4test::ReturnData data;
+  Payer old = nr4test::samplePayer(4);
+  old.USER_ID = QStringLiteral("OLD");
+  old.YEAR = QStringLiteral("2008");
+  old.PERIODENDDATE = 20081231;
+  Payer twin = nr4test::samplePayer(5);
+  twin.USER_ID = QStringLiteral("TWIN");
+  Payer twin2 = twin;
+  twin2.SLIPNAME_01 = QStringLiteral("Payer 000006");
+  const bool ok = data.addPayer(old) && data.addPayer(twin) && data.addPayer(twin2);
+  if (!ok) *error = data.error();
+  return ok;
+}
+
+QStringList makeReturn(const QStringList& more = {}) {
+  return QStringList{"make-return", "--operator", kOperator, "--random", "48213377"} + more;
+}
+
+} // namespace
+
+class ReturnCommandsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void makesTheReturnNamedByItsNumbers() {
+    nr4test::CommandDesk desk;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(3, 2, 1, &error), qPrintable(error));
+    const nr4test::Ran ran = desk.run(makeReturn({"--submission", "7"}));
+    QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
+    const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-007.xml");
+    QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
+    QVERIFY(ran.err.isEmpty());
+    QVERIFY(QFile::exists(xml));
+    QCOMPARE(G.XMLFILENAME, xml);
+    QCOMPARE(G.User, 1);
+    QCOMPARE(taggedForTheReturn(), (QStringList{"Payer 000001", "Payer 000002", "Payer 000003"}));
+  }
+
+  // Refused identifiers leave the tags of the last selection as they were.
+  void tagsThePayersNamedByTheirIdentifiers_data() {
+    QTest::addColumn<QString>("payers");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("tagged");
+    QTest::addColumn<QString>("refusal");
+    const QStringList all{"Payer 000001", "Payer 000002", "Payer 000003"};
+    QTest::newRow("all") << "all" << 0 << (all + QStringList{"Payer 000005", "Payer 000006"}) << "";
+    QTest::newRow("two of them") << "P000003,P000001" << 0
+                                 << QStringList{"Payer 000001", "Payer 000003"} << "";
+    QTest::newRow("one named twice") << "P000002,P000002" << 0 << QStringList{"Payer 000002"} << "";
+    QTest::newRow("unknown") << "P000001,NOPE" << 1 << all
+                             << "No payer of the 2009 tax year has the identifier \"NOPE\".";
+    QTest::newRow("of another year, which the list does not show")
+        << "OLD" << 1 << all << "No payer of the 2009 tax year has the identifier \"OLD\".";
+    QTest::newRow("two payers of one identifier")
+        << "TWIN" << 1 << all << "More than one payer of the 2009 tax year has the identifier";
+  }
+  void tagsThePayersNamedByTheirIdentifiers() {
+    QFETCH(QString, payers);
+    QFETCH(int, status);
+    QFETCH(QStringList, tagged);
+    QFETCH(QString, refusal);
+    nr4test::CommandDesk desk;
+    QString error;
+    QVERIFY2(buildChoiceData(&error), qPrintable(error));
+    const nr4test::Ran ran =
+        desk.run({"check-return", "--operator", kOperator, "--payers", payers});
+    QCOMPARE(ran.status, status);
+    if (status == cli::kSuccess)
+      QCOMPARE(ran.out, QStringLiteral("The return passes the check."));
+    else
+      QVERIFY2(ran.err.startsWith(refusal), qPrintable(ran.err));
+    QCOMPARE(taggedForTheReturn(), tagged);
+  }
+
+  void refusesValuesItCannotUse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("seven digits") << makeReturn({"--random", "4821337"})
+                                  << "The random number must have eight digits";
+    QTest::newRow("leading zero") << makeReturn({"--random", "04821337"})
+                                  << "The random number must have eight digits";
+    QTest::newRow("not a number") << makeReturn({"--random", "4821337x"})
+                                  << "The random number must have eight digits";
+    QTest::newRow("never drawn") << makeReturn({"--random", "12345678"})
+                                 << "12345678 is the number shown before one is drawn";
+    QTest::newRow("submission 0") << makeReturn({"--submission", "0"})
+                                  << "The submission number must be from 1 to 255";
+    QTest::newRow("submission 256")
+        << makeReturn({"--submission", "256"}) << "The submission number must be from 1 to 255";
+    QTest::newRow("unknown operator")
+        << QStringList{"make-return", "--operator", "Nobody", "--random", "48213377"}
+        << "No operator is named \"Nobody\".";
+    QTest::newRow("operator names are exact")
+        << QStringList{"check-return", "--operator", "operator 1"}
+        << "No operator is named \"operator 1\".";
+  }
+  void refusesValuesItCannotUse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, refusal);
+    nr4test::CommandDesk desk;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
+    const nr4test::Ran ran = desk.run(arguments);
+    QCOMPARE(ran.status, cli::kRefused);
+    QVERIFY2(ran.err.startsWith(refusal), qPrintable(ran.err));
+    QVERIFY(ran.out.isEmpty());
+    QCOMPARE(QDir(desk.dirs().dataPath()).entryList({"*.xml"}), QStringList());
+  }
+
+  // A problem is told as its record, the record's name, the field and the reason. The writer
+  // would write this initial as it is; the tax authority would refuse it.
+  void theCheckStopsTheReturnUnlessForced() {
+    nr4test::CommandDesk desk;
+    {
+      nr4test::ReturnData data;
+      Payer p = nr4test::samplePayer(1);
+      Recipient r = nr4test::sampleRecipient(1);
+      r.INITIAL_1 = QStringLiteral("1");
+      QVERIFY2(data.putTransmitter(nr4test::sampleTransmitter()) &&
+                   data.putOperator(nr4test::sampleOperator(1)) && data.addPayer(p) &&
+                   data.addRecipient(p.AUTOINC, r),
+               qPrintable(data.error()));
+    }
+    nr4test::Ran ran = desk.run({"check-return", "--operator", kOperator});
+    QCOMPARE(ran.status, cli::kRefused);
+    const QString problem = ran.err;
+    QVERIFY2(problem.startsWith(QStringLiteral("Recipient \"Smith1, John\": ")) &&
+                 problem.count(QStringLiteral(": ")) >= 2 && !problem.contains(u'\n'),
+             qPrintable(problem));
+    QVERIFY(ran.out.isEmpty());
+
+    ran = desk.run(makeReturn());
+    QCOMPARE(ran.status, cli::kRefused);
+    QVERIFY2(ran.err.startsWith(problem + u'\n') && ran.err.contains("--force"),
+             qPrintable(ran.err));
+    QVERIFY(ran.out.isEmpty());
+    QCOMPARE(QDir(desk.dirs().dataPath()).entryList({"*.xml"}), QStringList());
+
+    ran = desk.run(makeReturn({"--force"}));
+    QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
+    QCOMPARE(ran.err, problem);
+    QVERIFY(QFile::exists(ran.out));
+  }
+
+  void speaksTheLanguageOfTheSettings() {
+    nr4test::CommandDesk desk;
+    desk.writeSettings("[Global]\nLanguage=1\n");
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
+    nr4test::Ran ran = desk.run({"check-return", "--operator", "Personne"});
+    QCOMPARE(ran.status, cli::kRefused);
+    QCOMPARE(ran.err, QStringLiteral("Aucun opérateur ne s'appelle « Personne »."));
+    ran = desk.run({"check-return", "--operator", kOperator});
+    QCOMPARE(ran.status, cli::kSuccess);
+    QCOMPARE(ran.out, QStringLiteral("La déclaration passe la vérification."));
+  }
+
+  void showsProgressOnlyToAConsoleThatShowsIt_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("terminal") << true;
+    QTest::newRow("pipe or file") << false;
+  }
+  void showsProgressOnlyToAConsoleThatShowsIt() {
+    QFETCH(bool, shown);
+    nr4test::CommandDesk desk;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(2, 3, 1, &error), qPrintable(error));
+    nr4test::RecordingConsole console(shown);
+    QCOMPARE(desk.run(makeReturn(), &console).status, cli::kSuccess);
+    const QStringList lines = console.progressLines();
+    if (!shown) {
+      QVERIFY(lines.isEmpty());
+      return;
+    }
+    for (const char* step : {"Check: 100%", "Work records: 100%", "XML return: 100%"})
+      QVERIFY2(lines.contains(QLatin1String(step)), qPrintable(lines.join(u'|')));
+    QVERIFY(lines.last().isEmpty());             // the line is cleared when the step ends
+    for (qsizetype i = 1; i < lines.size(); ++i) // a figure is shown once, when it changes
+      QVERIFY2(lines[i] != lines[i - 1], qPrintable(lines[i]));
+  }
+};
+
+NR4_TEST(ReturnCommandsTest)
+#include "ReturnCommandsTest.moc"

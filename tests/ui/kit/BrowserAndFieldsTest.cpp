@@ -1,0 +1,141 @@
+// The list of a browse window and the bound entries of a form: the step locator and the
+// toolbar moves over a paged list, entries that take only what their field holds, and the
+// history recalled with Ctrl+'.
+#include "ScriptedMessages.h"
+#include "TestDirs.h"
+#include "TestMain.h"
+#include "ui/kit/FormFields.h"
+#include "core/data/Records.h"
+#include "ui/kit/RecordBrowser.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace nr4;
+
+class BrowserAndFieldsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void stepLocatorAndToolbarMoves() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws;
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY(payers.open());
+    QVERIFY(payers.transaction([&] {
+      for (int i = 0; i < 400; ++i) {
+        payers.prime();
+        payers.rec.SLIPNAME_01 = QStringLiteral("%1 Payer %2").arg(QChar(u'A' + i % 26)).arg(i, 3, 10, QChar(u'0'));
+        payers.rec.USER_ID = QString::number(400 - i);
+        if (payers.insert() != Status::Ok)
+          return false;
+      }
+      return true;
+    }));
+    Table<Payer> listed(ws, tables::Payer);
+    QVERIFY(listed.open());
+    RecordBrowser list(listed, {{QStringLiteral("Payer name"), [&] { return listed.rec.SLIPNAME_01; }}});
+    list.addOrder(QStringLiteral("&Name"), Payer::KeySumName, 0, [&](const QString& typed) {
+      listed.clear();
+      listed.rec.SLIPNAME_01 = typed;
+    });
+    list.resize(400, 300);
+    list.show();
+    QSignalSpy highlighted(&list, &RecordBrowser::highlightChanged);
+    list.reload();
+    QCOMPARE(list.rowCount(), 400);
+    QCOMPARE(list.highlightedRow(), 0);
+
+    QTest::keyClick(list.view(), Qt::Key_M);
+    QVERIFY(payers.fetchRowid(list.highlightedRowid()) == Status::Ok);
+    QVERIFY(payers.rec.SLIPNAME_01.startsWith(u'M'));
+    const int atM = list.highlightedRow();
+    QTest::keyClick(list.view(), Qt::Key_B); // each character is a locator of its own
+    QVERIFY(list.highlightedRow() < atM);
+    QVERIFY(list.listCommand(ToolbarCommand::LastPage));
+    QCOMPARE(list.highlightedRow(), 399);
+    QVERIFY(list.listCommand(ToolbarCommand::PriorRecord));
+    QCOMPARE(list.highlightedRow(), 398);
+    QVERIFY(list.listCommand(ToolbarCommand::FirstPage));
+    QCOMPARE(list.highlightedRow(), 0);
+    QVERIFY(list.listCommand(ToolbarCommand::NextPage));
+    QVERIFY(list.highlightedRow() > 1);
+    QVERIFY(!list.listCommand(ToolbarCommand::Insert)); // the window's own command
+    QVERIFY(highlighted.count() >= 6);
+
+    // After a record goes, the highlight stays where the record stood.
+    list.setCurrentOrder(0);
+    list.listCommand(ToolbarCommand::FirstPage);
+    QVERIFY(list.listCommand(ToolbarCommand::NextRecord));
+    QVERIFY(payers.fetchRowid(list.highlightedRowid()) == Status::Ok);
+    const QString second = payers.rec.SLIPNAME_01;
+    QCOMPARE(payers.remove(), Status::Ok);
+    list.reload();
+    QCOMPARE(list.rowCount(), 399);
+    QCOMPARE(list.highlightedRow(), 1);
+    QVERIFY(payers.fetchRowid(list.highlightedRowid()) == Status::Ok);
+    QVERIFY(payers.rec.SLIPNAME_01 != second);
+  }
+
+  void entriesTakeOnlyWhatTheirFieldsHold() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Payer rec;
+    QLineEdit name, amount, date, phone;
+    QCheckBox estate;
+    name.setObjectName("PYR_SLIPNAME_01");
+    amount.setObjectName("PYR_TAXREMITTANCES");
+    date.setObjectName("PYR_PERIODENDDATE");
+    phone.setObjectName("PYR_CONTACTPHONE");
+    estate.setObjectName("PYR_ISESTATEORTRUST");
+    FormFields fields(QStringLiteral("TestForm"));
+    fields.text(&name, &rec.SLIPNAME_01, 10);
+    fields.money(&amount, &rec.TAXREMITTANCES);
+    fields.date(&date, &rec.PERIODENDDATE);
+    fields.phone(&phone, &rec.CONTACTPHONE);
+    fields.flag(&estate, &rec.ISESTATEORTRUST);
+    rec.TAXREMITTANCES = Decimal(123450, 2);
+    rec.CONTACTPHONE = Decimal(6045551234, 0);
+    fields.load();
+    QCOMPARE(amount.text(), QStringLiteral("1,234.50"));
+    QCOMPARE(phone.text(), QStringLiteral("(604) 555-1234"));
+    QCOMPARE(date.text(), QString());
+
+    // Typed characters, accented and not: the check mark has no Windows-1252 byte.
+    for (const QChar c : QStringLiteral("Société ✓Générale et fils")) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(&name, &press);
+    }
+    QCOMPARE(name.text(), QStringLiteral("Société Gé")); // ten characters, no ✓
+    amount.setText(QStringLiteral("98765.4"));
+    date.setText(QStringLiteral("20091231"));
+    estate.setChecked(true);
+    QVERIFY(fields.store());
+    QCOMPARE(rec.SLIPNAME_01, QStringLiteral("Société Gé"));
+    QCOMPARE(rec.TAXREMITTANCES, Decimal(9876540, 2));
+    QCOMPARE(rec.PERIODENDDATE, 20091231);
+    QCOMPARE(rec.ISESTATEORTRUST, 1);
+    fields.remember();
+
+    date.setText(QStringLiteral("20090231"));
+    QVERIFY(!fields.store());
+    QCOMPARE(msgs.lastText(), QStringLiteral("Type the date as year, month and day, such as 20091231."));
+    amount.setText(QStringLiteral("1000000000"));
+    date.setText(QString());
+    QVERIFY(!fields.store());
+    QCOMPARE(rec.TAXREMITTANCES, Decimal(9876540, 2)); // refused: the amount stays as stored
+
+    // Ctrl+' puts back what the entry held in the last record saved.
+    name.setText(QStringLiteral("Other"));
+    QTest::keyClick(&name, Qt::Key_Apostrophe, Qt::ControlModifier);
+    QCOMPARE(name.text(), QStringLiteral("Société Gé"));
+  }
+};
+
+NR4_TEST(BrowserAndFieldsTest)
+#include "BrowserAndFieldsTest.moc"
