@@ -1,10 +1,10 @@
 // Opening a recipient list: a payer with 100 recipients against one with 100,000, in one run.
 // The list counts the range and reads the first screen only, so both should open alike.
+#include "FailingMessages.h"
+#include "core/base/Globals.h"
 #include "core/data/BrowseModel.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
-#include "FailingMessages.h"
-#include "core/base/Globals.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -25,21 +25,20 @@ struct Data {
     G.setDataPath(G.StartPath);
     Workspace ws;
     Table<Recipient> rcp(ws, tables::Recipient);
-    if (!rcp.open())
-      std::abort();
+    if (!rcp.open()) std::abort();
     const bool ok = rcp.transaction([&] {
-      for (const auto& [payer, count] : {std::pair{kSmallPayer, 100}, std::pair{kLargePayer, 100000}})
+      for (const auto& [payer, count] :
+           {std::pair{kSmallPayer, 100}, std::pair{kLargePayer, 100000}})
         for (int i = 0; i < count; ++i) {
           rcp.prime();
           rcp.rec.PAYERAUTOINC = payer;
-          rcp.rec.NAME_01 = QStringLiteral("Recipient %1").arg((i * 7919) % count, 6, 10, QChar(u'0'));
-          if (rcp.insert() != Status::Ok)
-            return false;
+          rcp.rec.NAME_01 =
+              QStringLiteral("Recipient %1").arg((i * 7919) % count, 6, 10, QChar(u'0'));
+          if (rcp.insert() != Status::Ok) return false;
         }
       return true;
     });
-    if (!ok)
-      std::abort();
+    if (!ok) std::abort();
   }
 };
 
@@ -54,8 +53,7 @@ void OpenRecipientList(benchmark::State& state) {
   for (auto _ : state) {
     Workspace ws;
     Table<Recipient> listed(ws, tables::Recipient);
-    if (!listed.open())
-      std::abort();
+    if (!listed.open()) std::abort();
     listed.rec.PAYERAUTOINC = payer;
     BrowseModel model(listed, {{QStringLiteral("Name"), [&] { return listed.rec.NAME_01; }}});
     model.setOrder(Recipient::KeyName, 1);
@@ -64,15 +62,18 @@ void OpenRecipientList(benchmark::State& state) {
     state.counters["rows"] = model.rowCount();
   }
 }
-BENCHMARK(OpenRecipientList)->Arg(kSmallPayer)->Arg(kLargePayer)->ArgName("payer")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenRecipientList)
+    ->Arg(kSmallPayer)
+    ->Arg(kLargePayer)
+    ->ArgName("payer")
+    ->Unit(benchmark::kMillisecond);
 
 // Jumping to the middle of the list (a scroll bar dragged there) and locating by name.
 void ScrollAndLocate(benchmark::State& state) {
   data();
   Workspace ws;
   Table<Recipient> listed(ws, tables::Recipient);
-  if (!listed.open())
-    std::abort();
+  if (!listed.open()) std::abort();
   listed.rec.PAYERAUTOINC = kLargePayer;
   BrowseModel model(listed, {{QStringLiteral("Name"), [&] { return listed.rec.NAME_01; }}});
   model.setOrder(Recipient::KeyName, 1);

@@ -4,9 +4,9 @@
 // empty recipient table of the program's own layout, keys and all. Each import starts from an
 // empty data directory.
 #include "FailingMessages.h"
+#include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/importing/CsvImport.h"
-#include "core/base/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

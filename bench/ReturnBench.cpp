@@ -2,11 +2,11 @@
 // records and the XML return, beside the sqlite3 shell exporting the same recipients as CSV,
 // in one run. Peak memory is read after a return of 10,000 slips and after one of 100,000:
 // when it does not grow with the number of slips the two agree.
+#include "FailingMessages.h"
+#include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
-#include "FailingMessages.h"
-#include "core/base/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,7 +72,8 @@ ReturnTimes makeReturn(const DataSet& data, qint64* slips) {
   ReturnTimes times;
   times.work = static_cast<double>(t.nsecsElapsed()) / 1e9;
   t.restart();
-  const XmlReturnResult xml = RevCanMakeXML(work.workFiles, G.DataPath + "NR4-2009-48213377-001.xml");
+  const XmlReturnResult xml =
+      RevCanMakeXML(work.workFiles, G.DataPath + "NR4-2009-48213377-001.xml");
   if (!xml.written()) {
     std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(xml.message));
     std::abort();
@@ -96,12 +97,20 @@ void WholeReturn(benchmark::State& state) {
     total.xml += times.xml;
     state.SetIterationTime(times.work + times.xml);
   }
-  state.counters["slips/s"] = benchmark::Counter(static_cast<double>(slips), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["work ms"] = benchmark::Counter(total.work * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["xml ms"] = benchmark::Counter(total.xml * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["slips/s"] =
+      benchmark::Counter(static_cast<double>(slips), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["work ms"] =
+      benchmark::Counter(total.work * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["xml ms"] =
+      benchmark::Counter(total.xml * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["peak MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
 }
-BENCHMARK(WholeReturn)->Arg(10000)->Arg(100000)->ArgName("slips")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeReturn)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("slips")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void ShellCsvExport(benchmark::State& state) {
   const DataSet& data = large();
@@ -113,14 +122,16 @@ void ShellCsvExport(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     shell.start(QStringLiteral("/usr/bin/sqlite3"),
-                {"-init", "/dev/null", "-bail", "-csv", G.FileChild, "SELECT * FROM Recipient ORDER BY PAYERAUTOINC, AUTOINC"});
+                {"-init", "/dev/null", "-bail", "-csv", G.FileChild,
+                 "SELECT * FROM Recipient ORDER BY PAYERAUTOINC, AUTOINC"});
     if (!shell.waitForFinished(600000) || shell.exitCode() != 0) {
       std::fprintf(stderr, "ReturnBench: the sqlite3 shell failed\n");
       std::abort();
     }
     state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
   }
-  state.counters["rows/s"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(ShellCsvExport)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

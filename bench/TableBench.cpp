@@ -6,11 +6,11 @@
 // Every side is timed by wall clock around the operation only (manual time), so the table
 // manager's rows and the shell's, process start included, compare directly.
 #include "FailingMessages.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/TableSql.h"
-#include "core/base/ErrorManager.h"
-#include "core/base/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

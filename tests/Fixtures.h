@@ -8,7 +8,9 @@
 
 namespace nr4test {
 
-inline bool inCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
+inline bool inCi() {
+  return qEnvironmentVariable("CI") == QLatin1String("true");
+}
 
 inline QString missingFixture(const QString& path) {
   return QStringLiteral("missing fixture: %1").arg(path);

@@ -43,8 +43,7 @@ QStringList namedFunctions(const QStringList& args) {
 bool hasAny(const QObject& test, const QStringList& names) {
   const QMetaObject* m = test.metaObject();
   for (int i = m->methodOffset(); i < m->methodCount(); ++i)
-    if (names.contains(QString::fromLatin1(m->method(i).name())))
-      return true;
+    if (names.contains(QString::fromLatin1(m->method(i).name()))) return true;
   return false;
 }
 

@@ -2,14 +2,14 @@
 // window; without one, the main window and the splash window. Both go through the same start:
 // the settings, the lookup files and the operators' table kept open for the whole run.
 #include "cli/Commands.h"
-#include "core/shell/ProgramStart.h"
-#include "ui/maintenance/BrowseOperators.h"
-#include "core/maintenance/OperatorRules.h"
-#include "ui/shell/AppFrame.h"
 #include "core/base/Globals.h"
+#include "core/maintenance/OperatorRules.h"
+#include "core/shell/ProgramStart.h"
+#include "core/shell/StartUp.h"
+#include "ui/maintenance/BrowseOperators.h"
+#include "ui/shell/AppFrame.h"
 #include "ui/shell/MessageBoxes.h"
 #include "ui/shell/Splash.h"
-#include "core/shell/StartUp.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // import-csv: the import window's run with the files named on the command line.
 #include "cli/CommandKit.h"
 
-#include "core/importing/CsvImport.h"
 #include "core/base/Say.h"
+#include "core/importing/CsvImport.h"
 
 #include <QDir>
 

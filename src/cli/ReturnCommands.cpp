@@ -2,13 +2,13 @@
 // command line instead of asked in its windows, through the same core functions.
 #include "cli/CommandKit.h"
 
+#include "core/base/Globals.h"
+#include "core/base/Say.h"
 #include "core/efile/ReturnCheck.h"
 #include "core/efile/ReturnFileName.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
 #include "core/selection/Selection.h"
-#include "core/base/Globals.h"
-#include "core/base/Say.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 // check-return and make-return in the test's process: the payers they tag, the values they
 // refuse, the check that stops a return unless forced, the language of their words and their
 // progress.
-#include "core/efile/ReturnFixture.h"
 #include "CliFixture.h"
 #include "TestMain.h"
+#include "core/efile/ReturnFixture.h"
 #include "core/selection/Selection.h"
 
 #include <QTest>

@@ -3,34 +3,34 @@
 namespace nr4::cp1252 {
 namespace {
 // Unicode of the bytes 0x80..0x9F; 0 where Windows-1252 defines no character.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Windows-1252 byte of a character, or -1 when it has none.
 int byteOf(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-    return static_cast<int>(c);
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
   for (int i = 0; i < 32; ++i)
-    if (kHigh[i] != 0 && kHigh[i] == c)
-      return 0x80 + i;
+    if (kHigh[i] != 0 && kHigh[i] == c) return 0x80 + i;
   return -1;
 }
 
 char32_t foldWide(char32_t c) {
-  if (c >= u'a' && c <= u'z')
-    return c - 0x20;
-  if (c < 0x80)
-    return c;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-    return c - 0x20;
+  if (c >= u'a' && c <= u'z') return c - 0x20;
+  if (c < 0x80) return c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
   switch (c) {
-  case 0xFF: return 0x0178;
-  case 0x0161: return 0x0160;
-  case 0x0153: return 0x0152;
-  case 0x017E: return 0x017D;
-  default: return c;
+  case 0xFF:
+    return 0x0178;
+  case 0x0161:
+    return 0x0160;
+  case 0x0153:
+    return 0x0152;
+  case 0x017E:
+    return 0x017D;
+  default:
+    return c;
   }
 }
 
@@ -44,12 +44,10 @@ int weight(char32_t c) {
 // Decodes one UTF-8 sequence at p (bounded by end); malformed bytes count as themselves.
 char32_t nextUtf8(const unsigned char*& p, const unsigned char* end) {
   const unsigned char b = *p++;
-  if (b < 0x80)
-    return b;
+  if (b < 0x80) return b;
   int extra = b >= 0xF0 ? 3 : (b >= 0xE0 ? 2 : (b >= 0xC0 ? 1 : 0));
   char32_t c = extra == 3 ? (b & 0x07) : (extra == 2 ? (b & 0x0F) : (b & 0x1F));
-  if (extra == 0)
-    return b;
+  if (extra == 0) return b;
   while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80)
     c = (c << 6) | (*p++ & 0x3F);
   return c;
@@ -58,20 +56,20 @@ char32_t nextUtf8(const unsigned char*& p, const unsigned char* end) {
 
 qsizetype firstForeign(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i)
-    if (byteOf(text[i].unicode()) < 0)
-      return i;
+    if (byteOf(text[i].unicode()) < 0) return i;
   return -1;
 }
 
-bool holds(const QString& text) { return firstForeign(text) < 0; }
+bool holds(const QString& text) {
+  return firstForeign(text) < 0;
+}
 
 std::optional<QByteArray> encode(const QString& text) {
   QByteArray out;
   out.reserve(text.size());
   for (const QChar ch : text) {
     const int b = byteOf(ch.unicode());
-    if (b < 0)
-      return std::nullopt;
+    if (b < 0) return std::nullopt;
     out.append(static_cast<char>(b));
   }
   return out;
@@ -90,14 +88,15 @@ QString decode(const QByteArray& bytes) {
   return out;
 }
 
-char16_t fold(char16_t c) { return static_cast<char16_t>(foldWide(c)); }
+char16_t fold(char16_t c) {
+  return static_cast<char16_t>(foldWide(c));
+}
 
 int compareNoCase(QStringView a, QStringView b) {
   const qsizetype n = std::min(a.size(), b.size());
   for (qsizetype i = 0; i < n; ++i) {
     const int wa = weight(foldWide(a[i].unicode())), wb = weight(foldWide(b[i].unicode()));
-    if (wa != wb)
-      return wa < wb ? -1 : 1;
+    if (wa != wb) return wa < wb ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -109,13 +108,11 @@ int compareNoCaseUtf8(const char* a, int lengthA, const char* b, int lengthB) {
   while (pa < ea && pb < eb) {
     if (*pa < 0x80 && *pb < 0x80) { // the common case: plain ASCII
       const int ca = foldWide(*pa++), cb = foldWide(*pb++);
-      if (ca != cb)
-        return ca < cb ? -1 : 1;
+      if (ca != cb) return ca < cb ? -1 : 1;
       continue;
     }
     const int wa = weight(foldWide(nextUtf8(pa, ea))), wb = weight(foldWide(nextUtf8(pb, eb)));
-    if (wa != wb)
-      return wa < wb ? -1 : 1;
+    if (wa != wb) return wa < wb ? -1 : 1;
   }
   return pa == ea ? (pb == eb ? 0 : -1) : 1;
 }

@@ -14,8 +14,7 @@ constexpr std::int64_t pow10(int n) {
 
 std::optional<Decimal> Decimal::parse(const QString& input, int scale) {
   const QString text = input.trimmed();
-  if (text.isEmpty())
-    return std::nullopt;
+  if (text.isEmpty()) return std::nullopt;
   int i = 0;
   bool negative = false;
   if (text[0] == u'-' || text[0] == u'+') {
@@ -31,10 +30,8 @@ std::optional<Decimal> Decimal::parse(const QString& input, int scale) {
       lastWasDigit = false;
       continue;
     }
-    if (c < u'0' || c > u'9')
-      return std::nullopt;
-    if (++wholeDigits > 17)
-      return std::nullopt;
+    if (c < u'0' || c > u'9') return std::nullopt;
+    if (++wholeDigits > 17) return std::nullopt;
     whole = whole * 10 + (c.unicode() - u'0');
     lastWasDigit = true;
   }
@@ -43,8 +40,7 @@ std::optional<Decimal> Decimal::parse(const QString& input, int scale) {
   if (i < text.size()) {
     for (++i; i < text.size(); ++i) {
       const QChar c = text[i];
-      if (c < u'0' || c > u'9')
-        return std::nullopt;
+      if (c < u'0' || c > u'9') return std::nullopt;
       if (++fractionDigits > scale) {
         if (c != u'0') // trailing zeros beyond the scale change nothing
           return std::nullopt;
@@ -53,8 +49,7 @@ std::optional<Decimal> Decimal::parse(const QString& input, int scale) {
       fraction = fraction * 10 + (c.unicode() - u'0');
     }
   }
-  if (wholeDigits == 0 && fractionDigits == 0)
-    return std::nullopt;
+  if (wholeDigits == 0 && fractionDigits == 0) return std::nullopt;
   fraction *= pow10(scale - std::min(fractionDigits, scale));
   const std::int64_t units = whole * pow10(scale) + fraction;
   return Decimal(negative ? -units : units, scale);
@@ -62,8 +57,7 @@ std::optional<Decimal> Decimal::parse(const QString& input, int scale) {
 
 int Decimal::digits() const {
   std::int64_t wholePart = units_ / pow10(scale_);
-  if (wholePart < 0)
-    wholePart = -wholePart;
+  if (wholePart < 0) wholePart = -wholePart;
   int n = 0;
   while (wholePart > 0) {
     ++n;
@@ -72,7 +66,9 @@ int Decimal::digits() const {
   return n + scale_;
 }
 
-bool Decimal::fits(int precision) const { return digits() <= precision; }
+bool Decimal::fits(int precision) const {
+  return digits() <= precision;
+}
 
 QString Decimal::toString() const {
   const std::int64_t magnitude = units_ < 0 ? -units_ : units_;
@@ -83,8 +79,7 @@ QString Decimal::toString() const {
 }
 
 Decimal Decimal::rescaled(int scale) const {
-  if (scale >= scale_)
-    return Decimal(units_ * pow10(scale - scale_), scale);
+  if (scale >= scale_) return Decimal(units_ * pow10(scale - scale_), scale);
   const std::int64_t divisor = pow10(scale_ - scale);
   const std::int64_t magnitude = (units_ < 0 ? -units_ : units_);
   const std::int64_t rounded = (magnitude + divisor / 2) / divisor;
@@ -96,7 +91,9 @@ Decimal Decimal::operator+(const Decimal& o) const {
   return Decimal(rescaled(s).units_ + o.rescaled(s).units_, s);
 }
 
-Decimal Decimal::operator-(const Decimal& o) const { return *this + (-o); }
+Decimal Decimal::operator-(const Decimal& o) const {
+  return *this + (-o);
+}
 
 int Decimal::compare(const Decimal& o) const {
   const int s = std::max(scale_, o.scale_);

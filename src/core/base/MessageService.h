@@ -8,7 +8,16 @@
 namespace nr4 {
 
 enum class MessageIcon { None, Information, Question, Exclamation, Stop };
-enum class MessageButton { None = 0, Ok = 1, Yes = 2, No = 4, Cancel = 8, Retry = 16, Ignore = 32, Abort = 64 };
+enum class MessageButton {
+  None = 0,
+  Ok = 1,
+  Yes = 2,
+  No = 4,
+  Cancel = 8,
+  Retry = 16,
+  Ignore = 32,
+  Abort = 64
+};
 
 struct MessageRequest {
   QString caption;

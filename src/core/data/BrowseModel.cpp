@@ -27,18 +27,15 @@ void BrowseModel::reload() {
 }
 
 int BrowseModel::rowAtBuffer() {
-  if (count_ == 0)
-    return -1;
+  if (count_ == 0) return -1;
   const qint64 rank = table_.rankOfBuffer();
   return static_cast<int>(std::min<qint64>(rank, count_ - 1));
 }
 
 const std::vector<BrowseModel::Row>* BrowseModel::page(int number) const {
   auto it = pages_.constFind(number);
-  if (it != pages_.constEnd())
-    return &*it;
-  if (pages_.size() >= kKeptPages)
-    pages_.clear();
+  if (it != pages_.constEnd()) return &*it;
+  if (pages_.size() >= kKeptPages) pages_.clear();
   std::vector<Row> rows;
   rows.reserve(kPage);
   table_.readPage(static_cast<qint64>(number) * kPage, kPage, [&] {
@@ -52,27 +49,26 @@ const std::vector<BrowseModel::Row>* BrowseModel::page(int number) const {
 }
 
 std::int64_t BrowseModel::rowidAt(int row) const {
-  if (row < 0 || row >= count_)
-    return 0;
+  if (row < 0 || row >= count_) return 0;
   const std::vector<Row>* p = page(row / kPage);
   const size_t i = static_cast<size_t>(row % kPage);
   return i < p->size() ? (*p)[i].rowid : 0;
 }
 
-int BrowseModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+int BrowseModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : count_;
+}
 
 int BrowseModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count_)
-    return {};
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count_) return {};
   const std::vector<Row>* p = page(index.row() / kPage);
   const size_t i = static_cast<size_t>(index.row() % kPage);
   // A page shorter than expected: records went at another station since the count.
-  if (i >= p->size())
-    return {};
+  if (i >= p->size()) return {};
   return (*p)[i].texts.value(index.column());
 }
 

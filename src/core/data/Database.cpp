@@ -23,13 +23,12 @@ void configure(sqlite3* db) {
 int pragmas(Connection& c, const QString& schema, bool readOnly) {
   // A rollback journal, never WAL: WAL needs shared memory, which a network directory
   // shared by several computers does not give.
-  int rc = readOnly ? SQLITE_OK : c.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
-  if (rc == SQLITE_OK)
-    rc = c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
+  int rc =
+      readOnly ? SQLITE_OK : c.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+  if (rc == SQLITE_OK) rc = c.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
   // The copies of the pages a statement or a savepoint changes, kept to undo it, stay in
   // memory rather than in a temporary file.
-  if (rc == SQLITE_OK)
-    rc = c.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+  if (rc == SQLITE_OK) rc = c.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
   return rc;
 }
 
@@ -38,8 +37,7 @@ int pragmas(Connection& c, const QString& schema, bool readOnly) {
 int runCached(Connection& c, const QString& sql) {
   int rc = SQLITE_OK;
   Statement& s = c.prepare(sql, &rc);
-  if (rc != SQLITE_OK)
-    return rc;
+  if (rc != SQLITE_OK) return rc;
   rc = s.step();
   s.reset();
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -54,11 +52,16 @@ bool isDamage(int rc) {
 QString fileUri(const QString& path, bool readOnly, bool create) {
   // Only a "file:" URI carries the mode; a relative name would otherwise take "?mode=rwc"
   // into the name of a file made in the working directory.
-  const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-  return uri + (readOnly ? QStringLiteral("?mode=ro") : create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+  const QString uri =
+      QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+  return uri + (readOnly ? QStringLiteral("?mode=ro")
+                : create ? QStringLiteral("?mode=rwc")
+                         : QStringLiteral("?mode=rw"));
 }
 
-void Statement::bind(int index, std::int64_t v) { sqlite3_bind_int64(stmt_, index, v); }
+void Statement::bind(int index, std::int64_t v) {
+  sqlite3_bind_int64(stmt_, index, v);
+}
 
 void Statement::bind(int index, const QString& v) {
   // Most text is plain ASCII, which is its own UTF-8: it needs no conversion of its own. The
@@ -69,7 +72,8 @@ void Statement::bind(int index, const QString& v) {
     const char16_t c = v[i].unicode();
     if (c >= 0x80) {
       const QByteArray utf8 = v.toUtf8();
-      sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                        SQLITE_TRANSIENT);
       return;
     }
     ascii[static_cast<size_t>(i)] = static_cast<char>(c);
@@ -84,14 +88,18 @@ void Statement::bind(int index, const Value& v) {
     bind(index, std::get<QString>(v));
 }
 
-int Statement::step() { return sqlite3_step(stmt_); }
+int Statement::step() {
+  return sqlite3_step(stmt_);
+}
 
 void Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::integer(int column) const {
+  return sqlite3_column_int64(stmt_, column);
+}
 
 QString Statement::text(int column) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -99,8 +107,7 @@ QString Statement::text(int column) const {
 }
 
 Value Statement::value(int column, FieldType type) const {
-  if (type == FieldType::String)
-    return text(column);
+  if (type == FieldType::String) return text(column);
   return integer(column);
 }
 
@@ -124,7 +131,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly,
   // engine need not lock it on every call (reading a row's columns cost a sixth more).
   const int flags =
       SQLITE_OPEN_URI | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(fileUri(path, readOnly, create).toUtf8().constData(), &db, flags, nullptr);
+  const int rc =
+      sqlite3_open_v2(fileUri(path, readOnly, create).toUtf8().constData(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     *code = rc;
@@ -154,8 +162,7 @@ bool Connection::attach(const QString& path, const QString& alias, bool readOnly
     s.bind(1, fileUri(path, readOnly, create));
     rc = s.step();
     s.reset();
-    if (rc == SQLITE_DONE)
-      rc = pragmas(*this, alias, readOnly);
+    if (rc == SQLITE_DONE) rc = pragmas(*this, alias, readOnly);
   }
   if (rc != SQLITE_OK && rc != SQLITE_DONE) {
     *error = errorText();
@@ -178,8 +185,8 @@ Statement& Connection::prepare(const QString& sql, int* rc) {
   }
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
-  *rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                           &stmt, nullptr);
+  *rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
+                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
   if (*rc != SQLITE_OK) {
     static Statement none;
     return none;
@@ -187,26 +194,30 @@ Statement& Connection::prepare(const QString& sql, int* rc) {
   return cache_.emplace(sql, Statement(stmt)).first->second;
 }
 
-QString Connection::errorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+QString Connection::errorText() const {
+  return QString::fromUtf8(sqlite3_errmsg(db_));
+}
 
-int Connection::extendedError() const { return sqlite3_extended_errcode(db_); }
+int Connection::extendedError() const {
+  return sqlite3_extended_errcode(db_);
+}
 
-std::int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Connection::lastInsertRowid() const {
+  return sqlite3_last_insert_rowid(db_);
+}
 
 int Connection::begin(bool write) {
   const int rc = runCached(*this, depth_ > 0 ? QStringLiteral("SAVEPOINT s%1").arg(depth_)
                                   : write    ? QStringLiteral("BEGIN IMMEDIATE")
                                              : QStringLiteral("BEGIN DEFERRED"));
-  if (rc == SQLITE_OK)
-    ++depth_;
+  if (rc == SQLITE_OK) ++depth_;
   return rc;
 }
 
 int Connection::commit() {
   const int rc = runCached(*this, depth_ == 1 ? QStringLiteral("COMMIT")
                                               : QStringLiteral("RELEASE s%1").arg(depth_ - 1));
-  if (rc == SQLITE_OK)
-    --depth_;
+  if (rc == SQLITE_OK) --depth_;
   return rc;
 }
 

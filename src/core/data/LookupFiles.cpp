@@ -1,9 +1,9 @@
 #include "core/data/LookupFiles.h"
 
+#include "core/base/Globals.h"
 #include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/TableSql.h"
-#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFile>

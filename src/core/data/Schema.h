@@ -28,8 +28,8 @@ struct FieldDef {
 };
 
 struct KeyDef {
-  const char* name;               // "KeySumName"
-  std::vector<int> components;    // field positions, all ascending
+  const char* name;            // "KeySumName"
+  std::vector<int> components; // field positions, all ascending
   bool unique = false;
   bool noCase = false;
   bool primary = false;
@@ -121,7 +121,8 @@ template <class T> void fromValue(T& target, const Value& v, int scale) {
 } // namespace schema_detail
 
 // A field bound to a member of its record struct: field<&Payer::SLIPNAME_01>("SLIPNAME_01", ...).
-template <auto Member> FieldDef field(const char* name, FieldType type, int size = 0, int scale = 0) {
+template <auto Member>
+FieldDef field(const char* name, FieldType type, int size = 0, int scale = 0) {
   using M = schema_detail::MemberOf<decltype(Member)>;
   using C = typename M::Class;
   using T = typename M::Type;
@@ -134,7 +135,9 @@ template <auto Member> FieldDef field(const char* name, FieldType type, int size
       target = Decimal(std::get<std::int64_t>(v), target.scale());
     };
   } else {
-    f.set = [](void* r, const Value& v) { schema_detail::fromValue(static_cast<C*>(r)->*Member, v, 0); };
+    f.set = [](void* r, const Value& v) {
+      schema_detail::fromValue(static_cast<C*>(r)->*Member, v, 0);
+    };
   }
   return f;
 }

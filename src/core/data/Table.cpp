@@ -1,11 +1,11 @@
 #include "core/data/Table.h"
 
 #include "core/base/Cp1252.h"
-#include "core/data/Records.h"
-#include "core/data/TableSql.h"
-#include "core/base/Text.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Say.h"
+#include "core/base/Text.h"
+#include "core/data/Records.h"
+#include "core/data/TableSql.h"
 
 #include <QDate>
 #include <QStringList>
@@ -34,16 +34,14 @@ TableBase::TableBase(Workspace& ws, const TableDef& def, QString explicitPath)
       columns_(TableSql::columns(def.layout)) {}
 
 TableBase::~TableBase() {
-  if (opens_ > 0)
-    ws_.release(def_);
+  if (opens_ > 0) ws_.release(def_);
 }
 
 bool TableBase::open() {
   if (opens_ == 0) {
-    if (!ws_.acquire(def_, explicitPath_, &file_))
-      return false;
+    if (!ws_.acquire(def_, explicitPath_, &file_)) return false;
     table_ = TableSql::table(file_.alias, def_.layout);
-    sql_.clear(); // the file may sit under another name in this connection
+    sql_.clear();     // the file may sit under another name in this connection
     fetched_.clear(); // and be another file: the lookup file follows the language
   }
   ++opens_;
@@ -52,14 +50,12 @@ bool TableBase::open() {
 
 const QString& TableBase::statementText(int kind, const std::function<QString()>& build) {
   auto it = sql_.find(kind);
-  if (it == sql_.end())
-    it = sql_.emplace(kind, build()).first;
+  if (it == sql_.end()) it = sql_.emplace(kind, build()).first;
   return it->second;
 }
 
 void TableBase::close() {
-  if (opens_ == 0)
-    return;
+  if (opens_ == 0) return;
   if (--opens_ == 0) {
     batch_.clear();
     ws_.release(def_);
@@ -67,12 +63,13 @@ void TableBase::close() {
   }
 }
 
-void TableBase::clear() { resetBuffer(); }
+void TableBase::clear() {
+  resetBuffer();
+}
 
 void TableBase::prime() {
   resetBuffer();
-  if (def_.prime)
-    def_.prime(buffer());
+  if (def_.prime) def_.prime(buffer());
 }
 
 std::vector<Value> TableBase::bufferValues() {
@@ -90,8 +87,7 @@ void TableBase::load(const Row& row) {
 
 int TableBase::readRow(Statement& s, Row* row) {
   const int rc = s.step();
-  if (rc != SQLITE_ROW)
-    return rc;
+  if (rc != SQLITE_ROW) return rc;
   row->rowid = s.integer(0);
   row->values.clear();
   row->values.reserve(def_.layout.fields.size());
@@ -101,12 +97,10 @@ int TableBase::readRow(Statement& s, Row* row) {
 }
 
 Status TableBase::engineFailure(int messageNumber, int rc, QString error) {
-  if (error.isEmpty())
-    error = file_.connection->errorText();
-  if (isDamage(rc))
-    ws_.repair(def_, file_);
-  ErrorManager::instance().throwMessage(messageNumber,
-                                        {.file = QString::fromLatin1(def_.name), .errorText = error});
+  if (error.isEmpty()) error = file_.connection->errorText();
+  if (isDamage(rc)) ws_.repair(def_, file_);
+  ErrorManager::instance().throwMessage(
+      messageNumber, {.file = QString::fromLatin1(def_.name), .errorText = error});
   return Status::Error;
 }
 
@@ -115,14 +109,12 @@ Status TableBase::abandon(int messageNumber) {
   Connection& c = *file_.connection;
   const int code = c.extendedError();
   const QString error = c.errorText();
-  if (c.depth() > 0)
-    c.rollback();
+  if (c.depth() > 0) c.rollback();
   return engineFailure(messageNumber, code, error);
 }
 
 bool TableBase::writable(int messageNumber) {
-  if (!file_.readOnly)
-    return true;
+  if (!file_.readOnly) return true;
   ErrorManager::instance().throwMessage(
       messageNumber, {.file = QString::fromLatin1(def_.name),
                       .errorText = say("the file is open for reading only",
@@ -132,8 +124,7 @@ bool TableBase::writable(int messageNumber) {
 
 QString TableBase::fieldCheck() {
   for (size_t i = 0; i < def_.layout.fields.size(); ++i)
-    if (QString problem = fieldProblem(static_cast<int>(i)); !problem.isEmpty())
-      return problem;
+    if (QString problem = fieldProblem(static_cast<int>(i)); !problem.isEmpty()) return problem;
   return {};
 }
 
@@ -141,56 +132,81 @@ QString TableBase::fieldProblem(int field) {
   const FieldDef& f = def_.layout.fields.at(static_cast<size_t>(field));
   Value v = f.get(buffer());
   // Named only when a check fails: the checks run on every insert and update.
-  const auto name = [&] { return QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name); };
+  const auto name = [&] {
+    return QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name);
+  };
   if (f.type == FieldType::String) {
     const QString text = trimTrailingBlanks(std::get<QString>(v));
-    if (text.size() != std::get<QString>(v).size())
-      f.set(buffer(), text);
+    if (text.size() != std::get<QString>(v).size()) f.set(buffer(), text);
     if (text.size() > f.size)
-      return say("%1 holds %2 characters; it can hold %3", "%1 contient %2 caractères; il peut en contenir %3")
-          .arg(name()).arg(text.size()).arg(f.size);
+      return say("%1 holds %2 characters; it can hold %3",
+                 "%1 contient %2 caractères; il peut en contenir %3")
+          .arg(name())
+          .arg(text.size())
+          .arg(f.size);
     if (const qsizetype at = cp1252::firstForeign(text); at >= 0)
       return say("%1 holds the character \"%2\", which the Windows-1252 character set cannot store",
-                 "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut enregistrer")
+                 "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut "
+                 "enregistrer")
           .arg(name(), text.mid(at, text[at].isHighSurrogate() ? 2 : 1));
     return {};
   }
   const std::int64_t n = std::get<std::int64_t>(v);
-  std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+  std::int64_t low = std::numeric_limits<std::int32_t>::min(),
+               high = std::numeric_limits<std::int32_t>::max();
   switch (f.type) {
-  case FieldType::Byte: low = 0, high = 255; break;
-  case FieldType::Short: low = -32768, high = 32767; break;
-  case FieldType::UShort: low = 0, high = 65535; break;
+  case FieldType::Byte:
+    low = 0, high = 255;
+    break;
+  case FieldType::Short:
+    low = -32768, high = 32767;
+    break;
+  case FieldType::UShort:
+    low = 0, high = 65535;
+    break;
   case FieldType::Decimal: {
     const Decimal d(n, f.scale);
     if (!d.fits(f.size))
-      return say("%1 holds %2, which has more than %3 digits", "%1 contient %2, qui a plus de %3 chiffres")
-          .arg(name(), d.toString()).arg(f.size);
+      return say("%1 holds %2, which has more than %3 digits",
+                 "%1 contient %2, qui a plus de %3 chiffres")
+          .arg(name(), d.toString())
+          .arg(f.size);
     return {};
   }
   case FieldType::Date:
-    if (n != 0 && !QDate(static_cast<int>(n / 10000), static_cast<int>(n / 100 % 100), static_cast<int>(n % 100)).isValid())
-      return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date").arg(name()).arg(n);
+    if (n != 0 && !QDate(static_cast<int>(n / 10000), static_cast<int>(n / 100 % 100),
+                         static_cast<int>(n % 100))
+                       .isValid())
+      return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date")
+          .arg(name())
+          .arg(n);
     return {};
-  default: break;
+  default:
+    break;
   }
   if (n < low || n > high)
-    return say("%1 holds %2; it must be between %3 and %4", "%1 contient %2; il doit se situer entre %3 et %4")
-        .arg(name()).arg(n).arg(low).arg(high);
+    return say("%1 holds %2; it must be between %3 and %4",
+               "%1 contient %2; il doit se situer entre %3 et %4")
+        .arg(name())
+        .arg(n)
+        .arg(low)
+        .arg(high);
   return {};
 }
 
 Status TableBase::fetch(int key) {
-  if (!isOpen())
-    return Status::Error;
+  if (!isOpen()) return Status::Error;
   const Layout& l = def_.layout;
   const KeyDef& k = l.keys.at(static_cast<size_t>(key));
   const QString& sql = statementText(FetchOfKey + key, [&] {
     QStringList where;
     int n = 0;
     for (int c : k.components)
-      where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(columns_, table_, where.join(QStringLiteral(" AND ")));
+      where << QStringLiteral("%1=?%2")
+                   .arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name))
+                   .arg(++n);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+        .arg(columns_, table_, where.join(QStringLiteral(" AND ")));
   });
   std::pair<int, std::vector<Value>> wanted{key, {}};
   for (int c : k.components)
@@ -198,8 +214,7 @@ Status TableBase::fetch(int key) {
   const bool constant = def_.home == FileHome::LookupDir;
   if (constant) {
     if (const auto known = fetched_.find(wanted); known != fetched_.end()) {
-      if (!known->second)
-        return Status::NotFound;
+      if (!known->second) return Status::NotFound;
       load(*known->second);
       rowid_ = known->second->rowid;
       saved_ = known->second->values;
@@ -208,16 +223,15 @@ Status TableBase::fetch(int key) {
   }
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(sql, &rc);
-  if (rc != SQLITE_OK)
-    return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(1, rc);
   int n = 0;
   for (const Value& v : wanted.second)
     s.bind(++n, v);
   const Status found = readOne(s);
   if (constant && (found == Status::Ok || found == Status::NotFound)) {
-    if (fetched_.size() >= kMaxFetched)
-      fetched_.clear();
-    fetched_[std::move(wanted)] = found == Status::Ok ? std::optional<Row>(Row{rowid_, saved_}) : std::nullopt;
+    if (fetched_.size() >= kMaxFetched) fetched_.clear();
+    fetched_[std::move(wanted)] =
+        found == Status::Ok ? std::optional<Row>(Row{rowid_, saved_}) : std::nullopt;
   }
   return found;
 }
@@ -226,10 +240,8 @@ Status TableBase::readOne(Statement& s) {
   Row row;
   const int rc = readRow(s, &row);
   s.reset();
-  if (rc == SQLITE_DONE)
-    return Status::NotFound;
-  if (rc != SQLITE_ROW)
-    return engineFailure(1, rc);
+  if (rc == SQLITE_DONE) return Status::NotFound;
+  if (rc != SQLITE_ROW) return engineFailure(1, rc);
   load(row);
   rowid_ = row.rowid;
   saved_ = std::move(row.values);
@@ -237,10 +249,10 @@ Status TableBase::readOne(Statement& s) {
 }
 
 qint64 TableBase::count() {
-  if (!isOpen())
-    return 0;
+  if (!isOpen()) return 0;
   int rc = SQLITE_OK;
-  Statement& s = file_.connection->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table_), &rc);
+  Statement& s =
+      file_.connection->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table_), &rc);
   if (rc != SQLITE_OK) {
     engineFailure(1, rc);
     return 0;
@@ -248,8 +260,7 @@ qint64 TableBase::count() {
   rc = s.step();
   const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
   s.reset();
-  if (rc != SQLITE_ROW)
-    engineFailure(1, rc);
+  if (rc != SQLITE_ROW) engineFailure(1, rc);
   return n;
 }
 
@@ -258,7 +269,9 @@ void TableBase::setOrder(int key, int fixedComponents) {
   range_.clear();
   const KeyDef& k = def_.layout.keys.at(static_cast<size_t>(key));
   for (int i = 0; i < fixedComponents && i < static_cast<int>(k.components.size()); ++i)
-    range_.push_back(def_.layout.fields[static_cast<size_t>(k.components[static_cast<size_t>(i)])].get(buffer()));
+    range_.push_back(
+        def_.layout.fields[static_cast<size_t>(k.components[static_cast<size_t>(i)])].get(
+            buffer()));
   batchSize_ = 16;
   setStart();
 }
@@ -288,9 +301,11 @@ QStringList TableBase::rangeConditions() const {
     QStringList inner;
     for (const Condition::Equal& e : m.equal)
       inner << QStringLiteral("%1.%2=?%3").arg(otherTable, name(ol, e.field)).arg(++p);
-    inner << QStringLiteral("%1.%2=%3.%4").arg(otherTable, name(ol, m.field), table_, name(l, m.ownField));
+    inner << QStringLiteral("%1.%2=%3.%4")
+                 .arg(otherTable, name(ol, m.field), table_, name(l, m.ownField));
     where << QStringLiteral("%1EXISTS (SELECT 1 FROM %2 WHERE %3)")
-                 .arg(m.present ? QString() : QStringLiteral("NOT "), otherTable, inner.join(QStringLiteral(" AND ")));
+                 .arg(m.present ? QString() : QStringLiteral("NOT "), otherTable,
+                      inner.join(QStringLiteral(" AND ")));
   }
   return where;
 }
@@ -314,12 +329,15 @@ void TableBase::bindRange(Statement& s) const {
 }
 
 qint64 TableBase::countRange() {
-  if (!isOpen())
-    return 0;
+  if (!isOpen()) return 0;
   const QStringList where = rangeConditions();
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
-      QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))), &rc);
+      QStringLiteral("SELECT COUNT(*) FROM %1%2")
+          .arg(table_, where.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+      &rc);
   if (rc != SQLITE_OK) {
     engineFailure(1, rc);
     return 0;
@@ -328,23 +346,24 @@ qint64 TableBase::countRange() {
   rc = s.step();
   const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
   s.reset();
-  if (rc != SQLITE_ROW)
-    engineFailure(1, rc);
+  if (rc != SQLITE_ROW) engineFailure(1, rc);
   return n;
 }
 
 qint64 TableBase::rankOfBuffer() {
-  if (!isOpen())
-    return 0;
+  if (!isOpen()) return 0;
   const Layout& l = def_.layout;
   const KeyDef& k = l.keys.at(static_cast<size_t>(key_));
   QStringList where = rangeConditions();
-  const QStringList compared = TableSql::orderTerms(l, key_).mid(static_cast<qsizetype>(range_.size()));
+  const QStringList compared =
+      TableSql::orderTerms(l, key_).mid(static_cast<qsizetype>(range_.size()));
   const int first = rangeParams() + 1;
-  where << QStringLiteral("(%1)<(%2)").arg(compared.join(u','), placeholders(first, static_cast<int>(compared.size())));
+  where << QStringLiteral("(%1)<(%2)")
+               .arg(compared.join(u','), placeholders(first, static_cast<int>(compared.size())));
   int rc = SQLITE_OK;
-  Statement& s = file_.connection->prepare(
-      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where.join(QStringLiteral(" AND "))), &rc);
+  Statement& s = file_.connection->prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                               .arg(table_, where.join(QStringLiteral(" AND "))),
+                                           &rc);
   if (rc != SQLITE_OK) {
     engineFailure(1, rc);
     return 0;
@@ -357,14 +376,12 @@ qint64 TableBase::rankOfBuffer() {
   rc = s.step();
   const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
   s.reset();
-  if (rc != SQLITE_ROW)
-    engineFailure(1, rc);
+  if (rc != SQLITE_ROW) engineFailure(1, rc);
   return n;
 }
 
 Status TableBase::readPage(qint64 offset, int count, const std::function<void()>& each) {
-  if (!isOpen())
-    return Status::Error;
+  if (!isOpen()) return Status::Error;
   const Layout& l = def_.layout;
   const QStringList where = rangeConditions();
   const int n = rangeParams();
@@ -372,13 +389,13 @@ Status TableBase::readPage(qint64 offset, int count, const std::function<void()>
   Statement& s = file_.connection->prepare(
       QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5 OFFSET ?%6")
           .arg(columns_, table_,
-               where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+               where.isEmpty() ? QString()
+                               : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                TableSql::orderTerms(l, key_).join(u','))
           .arg(n + 1)
           .arg(n + 2),
       &rc);
-  if (rc != SQLITE_OK)
-    return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(1, rc);
   bindRange(s);
   s.bind(n + 1, static_cast<std::int64_t>(count));
   s.bind(n + 2, offset);
@@ -394,13 +411,11 @@ Status TableBase::readPage(qint64 offset, int count, const std::function<void()>
 }
 
 Status TableBase::fetchRowid(std::int64_t rowid) {
-  if (!isOpen())
-    return Status::Error;
+  if (!isOpen()) return Status::Error;
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
       QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
-  if (rc != SQLITE_OK)
-    return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(1, rc);
   s.bind(1, rowid);
   return readOne(s);
 }
@@ -442,32 +457,36 @@ Status TableBase::readBatch(bool forward) {
   while (anchored && fixed < range_.size() && anchorValues_[fixed] == range_[fixed])
     ++fixed;
   if (anchored) {
-    const QString op = anchor_ == Anchor::AtValues ? (forward ? QStringLiteral(">=") : QStringLiteral("<="))
-                                                   : (forward ? QStringLiteral(">") : QStringLiteral("<"));
+    const QString op = anchor_ == Anchor::AtValues
+                           ? (forward ? QStringLiteral(">=") : QStringLiteral("<="))
+                           : (forward ? QStringLiteral(">") : QStringLiteral("<"));
     const QStringList compared = terms.mid(static_cast<qsizetype>(fixed));
-    where << QStringLiteral("(%1)%2(%3)").arg(compared.join(u','), op, placeholders(rowValueFirst, static_cast<int>(compared.size())));
+    where << QStringLiteral("(%1)%2(%3)")
+                 .arg(compared.join(u','), op,
+                      placeholders(rowValueFirst, static_cast<int>(compared.size())));
     param += static_cast<int>(compared.size());
   }
   QStringList order;
   for (const QString& t : terms)
     order << t + (forward ? QString() : QStringLiteral(" DESC"));
-  const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
-                          .arg(columns_, table_,
-                               where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                               order.join(u','))
-                          .arg(param + 1);
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
+          .arg(columns_, table_,
+               where.isEmpty() ? QString()
+                               : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+               order.join(u','))
+          .arg(param + 1);
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(sql, &rc);
-  if (rc != SQLITE_OK)
-    return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(1, rc);
   bindRange(s);
   int p = rangeParams();
   if (anchored) {
     for (size_t i = fixed; i < anchorValues_.size(); ++i)
       s.bind(++p, anchorValues_[i]);
     const std::int64_t rowid = anchor_ == Anchor::After ? anchorRowid_
-                               : forward ? std::numeric_limits<std::int64_t>::min()
-                                         : std::numeric_limits<std::int64_t>::max();
+                               : forward                ? std::numeric_limits<std::int64_t>::min()
+                                                        : std::numeric_limits<std::int64_t>::max();
     s.bind(++p, rowid);
   }
   s.bind(++p, static_cast<std::int64_t>(batchSize_));
@@ -475,16 +494,14 @@ Status TableBase::readBatch(bool forward) {
   while ((rc = readRow(s, &row)) == SQLITE_ROW)
     batch_.push_back(std::move(row));
   s.reset();
-  if (rc != SQLITE_DONE)
-    return engineFailure(1, rc);
+  if (rc != SQLITE_DONE) return engineFailure(1, rc);
   // Long reads fetch ever larger batches; a browse that shows one page reads little.
   batchSize_ = std::min(batchSize_ * 2, 1024);
   return batch_.empty() ? Status::NotFound : Status::Ok;
 }
 
 Status TableBase::step(bool forward) {
-  if (!isOpen())
-    return Status::Error;
+  if (!isOpen()) return Status::Error;
   // Put back when the read ends after the filter refused rows it had loaded; without a filter
   // the buffer is untouched until a row is found.
   const std::vector<Value> kept = filter_ ? bufferValues() : std::vector<Value>{};
@@ -495,8 +512,7 @@ Status TableBase::step(bool forward) {
       if (st != Status::Ok) {
         for (size_t i = 0; i < kept.size(); ++i)
           def_.layout.fields[i].set(buffer(), kept[i]);
-        if (st == Status::NotFound)
-          anchor_ = forward ? Anchor::End : Anchor::Start;
+        if (st == Status::NotFound) anchor_ = forward ? Anchor::End : Anchor::Start;
         return st;
       }
     }
@@ -507,40 +523,48 @@ Status TableBase::step(bool forward) {
     for (int c : k.components)
       anchorValues_.push_back(row.values[static_cast<size_t>(c)]);
     load(row);
-    if (filter_ && !filter_(buffer()))
-      continue;
+    if (filter_ && !filter_(buffer())) continue;
     rowid_ = row.rowid;
     saved_ = std::move(row.values);
     return Status::Ok;
   }
 }
 
-Status TableBase::next() { return step(true); }
-Status TableBase::previous() { return step(false); }
+Status TableBase::next() {
+  return step(true);
+}
+Status TableBase::previous() {
+  return step(false);
+}
 
 Status TableBase::findDuplicate(std::int64_t ownRowid) {
   const Layout& l = def_.layout;
   const int autoField = l.autoNumberField();
   for (size_t k = 0; k < l.keys.size(); ++k) {
     const KeyDef& key = l.keys[k];
-    if (!key.unique)
-      continue;
-    const bool hasAuto = std::find(key.components.begin(), key.components.end(), autoField) != key.components.end();
+    if (!key.unique) continue;
+    const bool hasAuto =
+        std::find(key.components.begin(), key.components.end(), autoField) != key.components.end();
     // A key ending with the record number is unique by construction, and so is the number
     // the insert is about to take.
-    if (hasAuto && (key.components.size() > 1 || std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0))
+    if (hasAuto &&
+        (key.components.size() > 1 ||
+         std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0))
       continue;
     const QString& sql = statementText(DuplicateOfKey + static_cast<int>(k), [&] {
       QStringList where;
       int n = 0;
       for (int c : key.components)
-        where << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name)).arg(++n);
-      return QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid<>?%3 LIMIT 1").arg(table_, where.join(QStringLiteral(" AND "))).arg(n + 1);
+        where << QStringLiteral("%1=?%2")
+                     .arg(TableSql::quoted(l.fields[static_cast<size_t>(c)].name))
+                     .arg(++n);
+      return QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid<>?%3 LIMIT 1")
+          .arg(table_, where.join(QStringLiteral(" AND ")))
+          .arg(n + 1);
     });
     int rc = SQLITE_OK;
     Statement& s = file_.connection->prepare(sql, &rc);
-    if (rc != SQLITE_OK)
-      return Status::Error;
+    if (rc != SQLITE_OK) return Status::Error;
     int n = 0;
     for (int c : key.components)
       s.bind(++n, l.fields[static_cast<size_t>(c)].get(buffer()));
@@ -548,27 +572,29 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
     rc = s.step();
     s.reset();
     if (rc == SQLITE_ROW) {
-      ErrorManager::instance().throwMessage(15, {.file = QString::fromLatin1(def_.name),
-                                                 .message = def_.keyDescription(static_cast<int>(k))});
+      ErrorManager::instance().throwMessage(15,
+                                            {.file = QString::fromLatin1(def_.name),
+                                             .message = def_.keyDescription(static_cast<int>(k))});
       return Status::Duplicate;
     }
-    if (rc != SQLITE_DONE)
-      return Status::Error;
+    if (rc != SQLITE_DONE) return Status::Error;
   }
   return Status::Ok;
 }
 
 Status TableBase::insert(bool fieldsChecked) {
-  if (!isOpen() || !writable(4))
-    return Status::Error;
+  if (!isOpen() || !writable(4)) return Status::Error;
   if (const QString problem = fieldsChecked ? QString() : fieldCheck(); !problem.isEmpty()) {
-    ErrorManager::instance().throwMessage(4, {.file = QString::fromLatin1(def_.name), .errorText = problem});
+    ErrorManager::instance().throwMessage(
+        4, {.file = QString::fromLatin1(def_.name), .errorText = problem});
     return Status::Invalid;
   }
   const Layout& l = def_.layout;
   const int autoKey = l.autoNumberKey();
   const int autoField = l.autoNumberField();
-  const bool numbering = autoField >= 0 && std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0;
+  const bool numbering =
+      autoField >= 0 &&
+      std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0;
   const QString& sql = statementText(numbering ? InsertNumbered : InsertGiven, [&] {
     QStringList cols, values;
     for (size_t i = 0; i < l.fields.size(); ++i) {
@@ -577,23 +603,25 @@ Status TableBase::insert(bool fieldsChecked) {
       // largest), under the file's write lock: two programs inserting at once never take the
       // same number.
       values << (numbering && static_cast<int>(i) == autoField ? QStringLiteral("NULL")
-                                                                : QStringLiteral("?%1").arg(i + 1));
+                                                               : QStringLiteral("?%1").arg(i + 1));
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, cols.join(u','), values.join(u','));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table_, cols.join(u','), values.join(u','));
   });
   for (;;) {
     Connection& c = *file_.connection;
     // Inside a larger transaction the write lock is held already and a failed insert
     // statement changes nothing, so the insert needs no transaction of its own there.
     const bool own = c.depth() == 0;
-    const auto fail = [&] { return own ? abandon(4) : engineFailure(4, c.extendedError(), c.errorText()); };
+    const auto fail = [&] {
+      return own ? abandon(4) : engineFailure(4, c.extendedError(), c.errorText());
+    };
     int rc = own ? c.begin() : SQLITE_OK;
     if (rc == SQLITE_OK) {
-      if (const Status dup = findDuplicate(std::numeric_limits<std::int64_t>::min()); dup != Status::Ok) {
-        if (dup != Status::Duplicate)
-          return fail();
-        if (own)
-          c.rollback();
+      if (const Status dup = findDuplicate(std::numeric_limits<std::int64_t>::min());
+          dup != Status::Ok) {
+        if (dup != Status::Duplicate) return fail();
+        if (own) c.rollback();
         return dup;
       }
       Statement& s = c.prepare(sql, &rc);
@@ -605,8 +633,7 @@ Status TableBase::insert(bool fieldsChecked) {
         rc = s.step();
         const std::int64_t rowid = c.lastInsertRowid();
         s.reset();
-        if (rc == SQLITE_DONE)
-          rc = own ? c.commit() : SQLITE_OK;
+        if (rc == SQLITE_DONE) rc = own ? c.commit() : SQLITE_OK;
         if (rc == SQLITE_OK) {
           if (autoField >= 0) {
             l.fields[static_cast<size_t>(autoField)].set(buffer(), rowid);
@@ -617,15 +644,13 @@ Status TableBase::insert(bool fieldsChecked) {
           return Status::Ok;
         }
       }
-      if (!(own && numbering && isBusy(c.extendedError())))
-        return fail();
+      if (!(own && numbering && isBusy(c.extendedError()))) return fail();
     } else if (!(numbering && isBusy(rc))) {
       return engineFailure(4, rc);
     }
     // Another program held the file for the whole lock wait: the number could not be taken.
     const QString error = c.errorText();
-    if (c.depth() > 0)
-      c.rollback();
+    if (c.depth() > 0) c.rollback();
     if (ErrorManager::instance().throwMessage(35, {.file = QString::fromLatin1(def_.name),
                                                    .key = def_.keyDescription(autoKey),
                                                    .errorText = error}) != MessageButton::Yes)
@@ -634,33 +659,31 @@ Status TableBase::insert(bool fieldsChecked) {
 }
 
 Status TableBase::update(bool showStored) {
-  if (!isOpen() || !writable(28))
-    return Status::Error;
-  if (rowid_ == 0 && saved_.empty())
-    return Status::NotFound;
+  if (!isOpen() || !writable(28)) return Status::Error;
+  if (rowid_ == 0 && saved_.empty()) return Status::NotFound;
   if (const QString problem = fieldCheck(); !problem.isEmpty()) {
-    ErrorManager::instance().throwMessage(28, {.file = QString::fromLatin1(def_.name), .errorText = problem});
+    ErrorManager::instance().throwMessage(
+        28, {.file = QString::fromLatin1(def_.name), .errorText = problem});
     return Status::Invalid;
   }
   const Layout& l = def_.layout;
   Connection& c = *file_.connection;
   int rc = c.begin();
-  if (rc != SQLITE_OK)
-    return engineFailure(28, rc);
+  if (rc != SQLITE_OK) return engineFailure(28, rc);
   auto fail = [this](int message) { return abandon(message); };
-  Statement& read = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
-  if (rc != SQLITE_OK)
-    return fail(28);
+  Statement& read =
+      c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
+  if (rc != SQLITE_OK) return fail(28);
   read.bind(1, rowid_);
   Row stored;
   rc = readRow(read, &stored);
   read.reset();
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    return fail(28);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(28);
   if (rc == SQLITE_DONE) {
     c.rollback();
-    ErrorManager::instance().throwMessage(9, {.file = QString::fromLatin1(def_.name),
-                                              .errorText = say("the record no longer exists", "l'enregistrement n'existe plus")});
+    ErrorManager::instance().throwMessage(
+        9, {.file = QString::fromLatin1(def_.name),
+            .errorText = say("the record no longer exists", "l'enregistrement n'existe plus")});
     return Status::Changed;
   }
   if (stored.values != saved_) {
@@ -669,22 +692,23 @@ Status TableBase::update(bool showStored) {
       load(stored);
       saved_ = std::move(stored.values);
     }
-    ErrorManager::instance().throwMessage(showStored ? 8 : 7, {.file = QString::fromLatin1(def_.name)});
+    ErrorManager::instance().throwMessage(showStored ? 8 : 7,
+                                          {.file = QString::fromLatin1(def_.name)});
     return Status::Changed;
   }
   if (const Status dup = findDuplicate(rowid_); dup != Status::Ok) {
-    if (dup != Status::Duplicate)
-      return fail(28);
+    if (dup != Status::Duplicate) return fail(28);
     c.rollback();
     return dup;
   }
   QStringList sets;
   for (size_t i = 0; i < l.fields.size(); ++i)
     sets << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[i].name)).arg(i + 1);
-  Statement& write = c.prepare(
-      QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid").arg(table_, sets.join(u',')).arg(l.fields.size() + 1), &rc);
-  if (rc != SQLITE_OK)
-    return fail(28);
+  Statement& write = c.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid")
+                                   .arg(table_, sets.join(u','))
+                                   .arg(l.fields.size() + 1),
+                               &rc);
+  if (rc != SQLITE_OK) return fail(28);
   const std::vector<Value> after = bufferValues();
   for (size_t i = 0; i < after.size(); ++i)
     write.bind(static_cast<int>(i) + 1, after[i]);
@@ -696,12 +720,9 @@ Status TableBase::update(bool showStored) {
     rc = write.step();
   }
   write.reset();
-  if (rc != SQLITE_DONE)
-    return fail(28);
-  if (cascadeUpdate(saved_, after) != Status::Ok)
-    return fail(28);
-  if ((rc = c.commit()) != SQLITE_OK)
-    return fail(28);
+  if (rc != SQLITE_DONE) return fail(28);
+  if (cascadeUpdate(saved_, after) != Status::Ok) return fail(28);
+  if ((rc = c.commit()) != SQLITE_OK) return fail(28);
   rowid_ = newRowid;
   saved_ = after;
   return Status::Ok;
@@ -709,43 +730,41 @@ Status TableBase::update(bool showStored) {
 
 Status TableBase::cascadeDelete(const std::vector<Value>& parentValues) {
   for (const RelationDef& r : tables::relations()) {
-    if (&r.parent != &def_)
-      continue;
+    if (&r.parent != &def_) continue;
     const OpenFile* child = ws_.sibling(def_, r.child);
-    if (!child)
-      return Status::Error;
+    if (!child) return Status::Error;
     QStringList where;
     int n = 0;
     for (const auto& [p, ch] : r.link)
-      where << QStringLiteral("%1=?%2").arg(TableSql::quoted(r.child.layout.fields[static_cast<size_t>(ch)].name)).arg(++n);
+      where << QStringLiteral("%1=?%2")
+                   .arg(TableSql::quoted(r.child.layout.fields[static_cast<size_t>(ch)].name))
+                   .arg(++n);
     int rc = SQLITE_OK;
-    Statement& s = child->connection->prepare(
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableSql::table(child->alias, r.child.layout), where.join(QStringLiteral(" AND "))), &rc);
-    if (rc != SQLITE_OK)
-      return Status::Error;
+    Statement& s =
+        child->connection->prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                       .arg(TableSql::table(child->alias, r.child.layout),
+                                            where.join(QStringLiteral(" AND "))),
+                                   &rc);
+    if (rc != SQLITE_OK) return Status::Error;
     n = 0;
     for (const auto& [p, ch] : r.link)
       s.bind(++n, parentValues[static_cast<size_t>(p)]);
     rc = s.step();
     s.reset();
-    if (rc != SQLITE_DONE)
-      return Status::Error;
+    if (rc != SQLITE_DONE) return Status::Error;
   }
   return Status::Ok;
 }
 
 Status TableBase::cascadeUpdate(const std::vector<Value>& before, const std::vector<Value>& after) {
   for (const RelationDef& r : tables::relations()) {
-    if (&r.parent != &def_ || !r.cascadeUpdate)
-      continue;
+    if (&r.parent != &def_ || !r.cascadeUpdate) continue;
     bool changed = false;
     for (const auto& [p, ch] : r.link)
       changed = changed || before[static_cast<size_t>(p)] != after[static_cast<size_t>(p)];
-    if (!changed)
-      continue;
+    if (!changed) continue;
     const OpenFile* child = ws_.sibling(def_, r.child);
-    if (!child)
-      return Status::Error;
+    if (!child) return Status::Error;
     QStringList sets, where;
     const int links = static_cast<int>(r.link.size());
     int n = 0;
@@ -756,10 +775,12 @@ Status TableBase::cascadeUpdate(const std::vector<Value>& before, const std::vec
       where << QStringLiteral("%1=?%2").arg(col).arg(n + links);
     }
     int rc = SQLITE_OK;
-    Statement& s = child->connection->prepare(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableSql::table(child->alias, r.child.layout), sets.join(u','), where.join(QStringLiteral(" AND "))), &rc);
-    if (rc != SQLITE_OK)
-      return Status::Error;
+    Statement& s =
+        child->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                       .arg(TableSql::table(child->alias, r.child.layout),
+                                            sets.join(u','), where.join(QStringLiteral(" AND "))),
+                                   &rc);
+    if (rc != SQLITE_OK) return Status::Error;
     n = 0;
     for (const auto& [p, ch] : r.link) {
       ++n;
@@ -768,15 +789,13 @@ Status TableBase::cascadeUpdate(const std::vector<Value>& before, const std::vec
     }
     rc = s.step();
     s.reset();
-    if (rc != SQLITE_DONE)
-      return Status::Error;
+    if (rc != SQLITE_DONE) return Status::Error;
   }
   return Status::Ok;
 }
 
 qint64 TableBase::removeRange() {
-  if (!isOpen() || !writable(13))
-    return -1;
+  if (!isOpen() || !writable(13)) return -1;
   bool parent = false;
   for (const RelationDef& r : tables::relations())
     parent = parent || &r.parent == &def_;
@@ -786,8 +805,7 @@ qint64 TableBase::removeRange() {
       setStart();
       Status st;
       while ((st = next()) == Status::Ok) {
-        if (remove() != Status::Ok)
-          return false;
+        if (remove() != Status::Ok) return false;
         ++n;
       }
       return st == Status::NotFound;
@@ -797,7 +815,11 @@ qint64 TableBase::removeRange() {
   const QStringList where = rangeConditions();
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
-      QStringLiteral("DELETE FROM %1%2").arg(table_, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))), &rc);
+      QStringLiteral("DELETE FROM %1%2")
+          .arg(table_, where.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+      &rc);
   if (rc != SQLITE_OK) {
     engineFailure(13, rc);
     return -1;
@@ -814,14 +836,11 @@ qint64 TableBase::removeRange() {
 }
 
 Status TableBase::remove() {
-  if (!isOpen() || !writable(13))
-    return Status::Error;
-  if (saved_.empty())
-    return Status::NotFound;
+  if (!isOpen() || !writable(13)) return Status::Error;
+  if (saved_.empty()) return Status::NotFound;
   Connection& c = *file_.connection;
   int rc = c.begin();
-  if (rc != SQLITE_OK)
-    return engineFailure(13, rc);
+  if (rc != SQLITE_OK) return engineFailure(13, rc);
   if (cascadeDelete(saved_) == Status::Ok) {
     Statement& s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(table_), &rc);
     if (rc == SQLITE_OK) {
@@ -838,18 +857,16 @@ Status TableBase::remove() {
   // Nothing of a failed cascade stays done: the payer keeps every one of its recipients.
   const int code = c.extendedError();
   const QString error = c.errorText();
-  if (c.depth() > 0)
-    c.rollback();
-  if (isDamage(code))
-    ws_.repair(def_, file_);
-  ErrorManager::instance().throwMessage(13, {.file = QString::fromLatin1(def_.name), .errorText = error});
+  if (c.depth() > 0) c.rollback();
+  if (isDamage(code)) ws_.repair(def_, file_);
+  ErrorManager::instance().throwMessage(
+      13, {.file = QString::fromLatin1(def_.name), .errorText = error});
   return Status::Error;
 }
 
 bool TableBase::validateField(int field, bool show) {
   for (const FieldRule& r : def_.layout.rules) {
-    if (r.field != field)
-      continue;
+    if (r.field != field) continue;
     const Value v = def_.layout.fields[static_cast<size_t>(field)].get(buffer());
     bool ok = true;
     if (r.kind == FieldRule::List) {
@@ -873,14 +890,12 @@ bool TableBase::validateField(int field, bool show) {
 
 int TableBase::validateAll(bool show) {
   for (const FieldRule& r : def_.layout.rules)
-    if (!validateField(r.field, show))
-      return r.field;
+    if (!validateField(r.field, show)) return r.field;
   return -1;
 }
 
 bool TableBase::readingTogether(const std::function<bool()>& work) {
-  if (!isOpen())
-    return false;
+  if (!isOpen()) return false;
   Connection& c = *file_.connection;
   if (const int rc = c.begin(false); rc != SQLITE_OK) {
     engineFailure(24, rc);
@@ -892,8 +907,7 @@ bool TableBase::readingTogether(const std::function<bool()>& work) {
 }
 
 bool TableBase::transaction(const std::function<bool()>& work) {
-  if (!isOpen())
-    return false;
+  if (!isOpen()) return false;
   Connection& c = *file_.connection;
   if (const int rc = c.begin(); rc != SQLITE_OK) {
     engineFailure(24, rc);

@@ -17,12 +17,12 @@ namespace nr4 {
 
 enum class Status {
   Ok,
-  NotFound,   // no record with that key / end of the range in the direction read
-  Duplicate,  // a unique key would repeat (message 15)
-  Changed,    // another station changed or deleted the record since it was read (7, 8, 9)
-  Invalid,    // a field cannot hold its value (messages 4, 28) or fails its rule
-  Error,      // the engine failed; reported
-  Cancelled,  // the user gave up (auto-numbering, message 35)
+  NotFound,  // no record with that key / end of the range in the direction read
+  Duplicate, // a unique key would repeat (message 15)
+  Changed,   // another station changed or deleted the record since it was read (7, 8, 9)
+  Invalid,   // a field cannot hold its value (messages 4, 28) or fails its rule
+  Error,     // the engine failed; reported
+  Cancelled, // the user gave up (auto-numbering, message 35)
 };
 
 class TableBase {

@@ -9,19 +9,19 @@ bool inNoCaseKey(const Layout& layout, int field) {
   for (const KeyDef& k : layout.keys)
     if (k.noCase)
       for (int c : k.components)
-        if (c == field)
-          return true;
+        if (c == field) return true;
   return false;
 }
 
 // The single auto-numbered LONG primary key becomes the row id, so it costs no index.
-bool isRowIdField(const Layout& layout, int field) { return layout.autoNumberField() == field; }
+bool isRowIdField(const Layout& layout, int field) {
+  return layout.autoNumberField() == field;
+}
 
 QString columnDefinition(const Layout& layout, int i) {
   const FieldDef& f = layout.fields[static_cast<size_t>(i)];
   QString def = quoted(f.name);
-  if (isRowIdField(layout, i))
-    return def + QStringLiteral(" INTEGER PRIMARY KEY");
+  if (isRowIdField(layout, i)) return def + QStringLiteral(" INTEGER PRIMARY KEY");
   if (f.type == FieldType::String) {
     def += QStringLiteral(" TEXT NOT NULL DEFAULT ''");
     if (inNoCaseKey(layout, i))
@@ -32,11 +32,15 @@ QString columnDefinition(const Layout& layout, int i) {
 }
 
 QString indexName(const Layout& layout, const KeyDef& k) {
-  return quoted((QString::fromLatin1(layout.storeName) + u'_' + QString::fromLatin1(k.name)).toLatin1().constData());
+  return quoted((QString::fromLatin1(layout.storeName) + u'_' + QString::fromLatin1(k.name))
+                    .toLatin1()
+                    .constData());
 }
 } // namespace
 
-QString quoted(const char* name) { return u'"' + QString::fromLatin1(name) + u'"'; }
+QString quoted(const char* name) {
+  return u'"' + QString::fromLatin1(name) + u'"';
+}
 
 QString table(const QString& alias, const Layout& layout) {
   return alias + u'.' + quoted(layout.storeName);
@@ -95,29 +99,26 @@ int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool
   QStringList cols;
   for (int i = 0; i < static_cast<int>(layout.fields.size()); ++i)
     cols << columnDefinition(layout, i);
-  ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table(alias, layout), cols.join(u','));
+  ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+             .arg(table(alias, layout), cols.join(u','));
   for (size_t k = 0; k < layout.keys.size(); ++k) {
     const KeyDef& key = layout.keys[k];
-    if (key.components.size() == 1 && isRowIdField(layout, key.components.front()))
-      continue;
+    if (key.components.size() == 1 && isRowIdField(layout, key.components.front())) continue;
     QStringList terms = orderTerms(layout, static_cast<int>(k));
     terms.removeLast(); // every index ends with the row id anyway
     ddl << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 (%5)")
-               .arg(key.unique ? QStringLiteral("UNIQUE ") : QString(), alias, indexName(layout, key),
-                    quoted(layout.storeName), terms.join(u','));
+               .arg(key.unique ? QStringLiteral("UNIQUE ") : QString(), alias,
+                    indexName(layout, key), quoted(layout.storeName), terms.join(u','));
   }
   // Two programs may create the same file at once: the write lock orders them.
   rc = c.begin();
   for (const QString& statement : ddl)
-    if (rc == SQLITE_OK)
-      rc = c.exec(statement);
-  if (rc == SQLITE_OK)
-    rc = c.commit();
+    if (rc == SQLITE_OK) rc = c.exec(statement);
+  if (rc == SQLITE_OK) rc = c.commit();
   if (rc != SQLITE_OK) {
     *error = c.errorText();
     rc = c.extendedError();
-    if (c.depth() > 0)
-      c.rollback();
+    if (c.depth() > 0) c.rollback();
   }
   return rc;
 }

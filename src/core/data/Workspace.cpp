@@ -1,9 +1,9 @@
 #include "core/data/Workspace.h"
 
-#include "core/data/Records.h"
-#include "core/data/TableSql.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/data/Records.h"
+#include "core/data/TableSql.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "core/efile/ReturnCheck.h"
 
+#include "core/base/Say.h"
 #include "core/data/LookupCodes.h"
 #include "core/efile/ReturnRules.h"
-#include "core/base/Say.h"
 
 namespace nr4 {
 namespace {

@@ -1,11 +1,11 @@
 #include "core/efile/RevCanMakeFile.h"
 
+#include "core/base/Say.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/WorkFiles.h"
 #include "core/efile/ReturnRecords.h"
-#include "core/base/Say.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/efile/RevCanMakeXML.h"
 
+#include "core/base/Say.h"
 #include "core/data/WorkFiles.h"
 #include "core/efile/XmlWriter.h"
-#include "core/base/Say.h"
 
 #include <QDir>
 #include <QFile>

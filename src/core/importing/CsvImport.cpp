@@ -1,17 +1,17 @@
 #include "core/importing/CsvImport.h"
 
+#include "core/base/ErrorManager.h"
+#include "core/base/Say.h"
+#include "core/base/Text.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
-#include "core/base/Text.h"
 #include "core/importing/CsvReader.h"
 #include "core/importing/ImportColumns.h"
 #include "core/maintenance/OperatorRules.h"
 #include "core/maintenance/PayerRules.h"
 #include "core/maintenance/RecipientRules.h"
 #include "core/maintenance/TransmitterRules.h"
-#include "core/base/ErrorManager.h"
-#include "core/base/Say.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "core/importing/ImportColumns.h"
 
-#include "core/data/LookupCodes.h"
 #include "core/base/Say.h"
+#include "core/data/LookupCodes.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "core/maintenance/PayerRules.h"
 
-#include "core/data/LookupCodes.h"
-#include "core/base/Text.h"
 #include "core/base/Globals.h"
+#include "core/base/Text.h"
+#include "core/data/LookupCodes.h"
 
 namespace nr4 {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/maintenance/PayerTotals.h"
 
-#include "core/maintenance/PayerCounts.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/maintenance/PayerCounts.h"
 
 namespace nr4 {
 

@@ -1,7 +1,7 @@
 #include "core/maintenance/RecipientRules.h"
 
-#include "core/base/Text.h"
 #include "core/base/Globals.h"
+#include "core/base/Text.h"
 
 namespace nr4 {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/maintenance/TransmitterRules.h"
 
-#include "core/data/LookupCodes.h"
 #include "core/base/Globals.h"
+#include "core/data/LookupCodes.h"
 
 namespace nr4 {
 namespace {

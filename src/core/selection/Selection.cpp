@@ -1,9 +1,9 @@
 #include "core/selection/Selection.h"
 
-#include "core/selection/TagStore.h"
-#include "core/selection/TagWalk.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/selection/TagStore.h"
+#include "core/selection/TagWalk.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "core/shell/DataDirectory.h"
 
-#include "core/shell/DirCount.h"
 #include "core/base/Globals.h"
+#include "core/shell/DirCount.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "core/shell/PreferencesRule.h"
 
-#include "core/data/LookupCodes.h"
 #include "core/base/Globals.h"
+#include "core/data/LookupCodes.h"
 #include "core/shell/ProfileFile.h"
 
 namespace nr4 {

@@ -1,9 +1,9 @@
 #include "core/shell/ProgramStart.h"
 
-#include "core/data/LookupFiles.h"
-#include "core/shell/DataDirectory.h"
 #include "core/base/Globals.h"
 #include "core/base/Say.h"
+#include "core/data/LookupFiles.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/StartUp.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "core/shell/StartUp.h"
 
-#include "core/shell/DataDirectory.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "ui/data/LookupField.h"
 
-#include "ui/kit/FormFields.h"
 #include "ui/data/PDL_BrowseByCode.h"
 #include "ui/data/PDL_BrowseByDesc.h"
+#include "ui/kit/FormFields.h"
 #include "ui/kit/ModalTo.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/data/PDL_BrowseByDesc.h"
 
-#include "ui/kit/RecordBrowser.h"
 #include "core/base/Globals.h"
+#include "ui/kit/RecordBrowser.h"
 #include "ui/kit/Texts.h"
 
 #include <QTabBar>

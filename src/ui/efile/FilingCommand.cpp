@@ -1,15 +1,15 @@
 #include "ui/efile/FilingCommand.h"
 
-#include "ui/efile/ReturnCheckWindow.h"
-#include "ui/efile/RevCanFileName.h"
+#include "core/base/Globals.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
 #include "core/selection/Selection.h"
-#include "ui/selection/TagPayers.h"
-#include "core/base/Globals.h"
+#include "ui/efile/ReturnCheckWindow.h"
+#include "ui/efile/RevCanFileName.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/ProgressWindow.h"
 #include "ui/kit/Texts.h"
+#include "ui/selection/TagPayers.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "ui/efile/ReturnCheckWindow.h"
 
-#include "ui/kit/Widgets.h"
-#include "ui/maintenance/UpdatePayer.h"
-#include "ui/maintenance/UpdateRecipient.h"
-#include "ui/maintenance/UpdateTransmitter.h"
 #include "core/base/Globals.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/ProgressWindow.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/UpdatePayer.h"
+#include "ui/maintenance/UpdateRecipient.h"
+#include "ui/maintenance/UpdateTransmitter.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

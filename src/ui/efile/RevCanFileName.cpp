@@ -1,8 +1,8 @@
 #include "ui/efile/RevCanFileName.h"
 
-#include "ui/kit/FormFields.h"
-#include "core/efile/ReturnFileName.h"
 #include "core/base/Globals.h"
+#include "core/efile/ReturnFileName.h"
+#include "ui/kit/FormFields.h"
 #include "ui/kit/Texts.h"
 
 #include <QFormLayout>
@@ -118,7 +118,9 @@ RevCanFileName::RevCanFileName(QWidget* parent)
   refreshName();
 }
 
-int RevCanFileName::submissionNumber() const { return submission_->text().toInt(); }
+int RevCanFileName::submissionNumber() const {
+  return submission_->text().toInt();
+}
 
 void RevCanFileName::refreshName() {
   fileName_->setText(returnFileName(G.CurrentTaxYear, random_, submissionNumber()));

@@ -1,11 +1,11 @@
 #include "ui/importing/ImportCsv.h"
 
-#include "ui/kit/Widgets.h"
-#include "core/importing/CsvReader.h"
 #include "core/base/Globals.h"
+#include "core/importing/CsvReader.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/ProgressWindow.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

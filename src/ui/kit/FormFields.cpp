@@ -33,8 +33,7 @@ class Cp1252Validator : public QValidator {
 public:
   Cp1252Validator(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
   State validate(QString& input, int&) const override {
-    if (upper_)
-      input = input.toUpper();
+    if (upper_) input = input.toUpper();
     return cp1252::holds(input) ? Acceptable : Invalid;
   }
 
@@ -45,14 +44,12 @@ private:
 QString digitsOnly(const QString& s) {
   QString d;
   for (QChar c : s)
-    if (c.isDigit())
-      d += c;
+    if (c.isDigit()) d += c;
   return d;
 }
 
 QString phoneText(const Decimal& d) {
-  if (d.isZero())
-    return {};
+  if (d.isZero()) return {};
   const QString s = QString::number(d.units()).rightJustified(10, u'0');
   return QStringLiteral("(%1) %2-%3").arg(s.left(3), s.mid(3, 3), s.mid(6));
 }
@@ -76,8 +73,7 @@ std::optional<Decimal> parseMoney(QString text, int scale) {
   text.remove(u' ');
   if (QLocale().decimalPoint() != QStringLiteral("."))
     text.replace(QLocale().decimalPoint(), QStringLiteral("."));
-  if (text.trimmed().isEmpty())
-    return Decimal(0, scale);
+  if (text.trimmed().isEmpty()) return Decimal(0, scale);
   return Decimal::parse(text, scale);
 }
 } // namespace
@@ -109,7 +105,8 @@ private:
   FormFields& fields_;
 };
 
-FormFields::FormFields(QString form) : form_(std::move(form)), recallKey_(std::make_unique<RecallKey>(*this)) {}
+FormFields::FormFields(QString form)
+    : form_(std::move(form)), recallKey_(std::make_unique<RecallKey>(*this)) {}
 FormFields::~FormFields() = default;
 
 void FormFields::add(Binding b) {
@@ -137,8 +134,7 @@ void FormFields::memo(QPlainTextEdit* entry, QString* field, int width) {
     QString t = entry->toPlainText();
     QString kept;
     for (QChar c : t)
-      if (kept.size() < width && cp1252::holds(QString(c)))
-        kept += c;
+      if (kept.size() < width && cp1252::holds(QString(c))) kept += c;
     if (kept != t) {
       const QSignalBlocker quiet(entry);
       entry->setPlainText(kept);
@@ -155,13 +151,16 @@ void FormFields::memo(QPlainTextEdit* entry, QString* field, int width) {
 
 void FormFields::money(QLineEdit* entry, Decimal* field, int precision) {
   entry->setAlignment(Qt::AlignRight);
-  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ,.\\x{00A0}\\x{202F}]*")), entry));
+  entry->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("-?[0-9 ,.\\x{00A0}\\x{202F}]*")), entry));
   add({entry, [=] { entry->setText(moneyText(*field)); },
        [=] {
          const auto d = parseMoney(entry->text(), field->scale());
          if (!d || !d->fits(precision))
-           return say("Type an amount of up to %1 digits with at most two decimals, such as 1234.50.",
-                      "Tapez un montant d'au plus %1 chiffres avec au plus deux décimales, comme 1234,50.")
+           return say("Type an amount of up to %1 digits with at most two decimals, such as "
+                      "1234.50.",
+                      "Tapez un montant d'au plus %1 chiffres avec au plus deux décimales, comme "
+                      "1234,50.")
                .arg(precision - 2);
          *field = *d;
          entry->setText(moneyText(*d));
@@ -172,14 +171,18 @@ void FormFields::money(QLineEdit* entry, Decimal* field, int precision) {
 
 void FormFields::number(QLineEdit* entry, std::int32_t* field, int digits, bool blankWhenZero) {
   entry->setMaxLength(digits);
-  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), entry));
-  add({entry, [=] { entry->setText(*field == 0 && blankWhenZero ? QString() : QString::number(*field)); },
+  entry->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), entry));
+  add({entry,
+       [=] { entry->setText(*field == 0 && blankWhenZero ? QString() : QString::number(*field)); },
        [=] {
          bool ok = true;
          const QString t = entry->text().trimmed();
          const std::int64_t n = t.isEmpty() ? 0 : t.toLongLong(&ok);
          if (!ok || n > std::numeric_limits<std::int32_t>::max())
-           return say("Type a whole number of up to %1 digits.", "Tapez un nombre entier d'au plus %1 chiffres.").arg(digits);
+           return say("Type a whole number of up to %1 digits.",
+                      "Tapez un nombre entier d'au plus %1 chiffres.")
+               .arg(digits);
          *field = static_cast<std::int32_t>(n);
          return QString();
        },
@@ -188,13 +191,18 @@ void FormFields::number(QLineEdit* entry, std::int32_t* field, int digits, bool 
 
 void FormFields::number(QLineEdit* entry, Decimal* field, int digits, bool blankWhenZero) {
   entry->setMaxLength(digits);
-  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), entry));
-  add({entry, [=] { entry->setText(field->isZero() && blankWhenZero ? QString() : field->toString()); },
+  entry->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), entry));
+  add({entry,
+       [=] { entry->setText(field->isZero() && blankWhenZero ? QString() : field->toString()); },
        [=] {
          const QString t = entry->text().trimmed();
-         const auto d = t.isEmpty() ? std::optional<Decimal>(Decimal(0, field->scale())) : Decimal::parse(t, field->scale());
+         const auto d = t.isEmpty() ? std::optional<Decimal>(Decimal(0, field->scale()))
+                                    : Decimal::parse(t, field->scale());
          if (!d || !d->fits(digits))
-           return say("Type a whole number of up to %1 digits.", "Tapez un nombre entier d'au plus %1 chiffres.").arg(digits);
+           return say("Type a whole number of up to %1 digits.",
+                      "Tapez un nombre entier d'au plus %1 chiffres.")
+               .arg(digits);
          *field = *d;
          return QString();
        },
@@ -204,7 +212,8 @@ void FormFields::number(QLineEdit* entry, Decimal* field, int digits, bool blank
 void FormFields::date(QLineEdit* entry, std::int32_t* field) {
   entry->setMaxLength(10);
   entry->setPlaceholderText(QStringLiteral("yyyymmdd"));
-  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-/]*")), entry));
+  entry->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-/]*")), entry));
   add({entry, [=] { entry->setText(*field == 0 ? QString() : QString::number(*field)); },
        [=] {
          const QString d = digitsOnly(entry->text());
@@ -226,7 +235,8 @@ void FormFields::date(QLineEdit* entry, std::int32_t* field) {
 void FormFields::phone(QLineEdit* entry, Decimal* field) {
   entry->setMaxLength(14);
   entry->setPlaceholderText(QStringLiteral("(###) ###-####"));
-  entry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ()-]*")), entry));
+  entry->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ()-]*")), entry));
   add({entry, [=] { entry->setText(phoneText(*field)); },
        [=] {
          const QString d = digitsOnly(entry->text());
@@ -269,8 +279,7 @@ void FormFields::load() {
 bool FormFields::store() {
   for (const Binding& b : bindings_) {
     const QString why = b.store();
-    if (why.isEmpty())
-      continue;
+    if (why.isEmpty()) continue;
     b.widget->setFocus();
     MessageRequest r;
     r.caption = say("Entry Error", "Erreur d'entrée");
@@ -291,14 +300,12 @@ void FormFields::remember() {
 
 bool FormFields::recall(QWidget* entry) {
   for (const Binding& b : bindings_) {
-    if (b.widget != entry)
-      continue;
+    if (b.widget != entry) continue;
     QString value;
     {
       QMutexLocker lock(&history().mutex);
       const auto it = history().values.constFind(form_ + u'/' + entry->objectName());
-      if (it == history().values.constEnd())
-        return false;
+      if (it == history().values.constEnd()) return false;
       value = *it;
     }
     b.setValue(value);

@@ -8,10 +8,8 @@ namespace nr4 {
 namespace {
 QWidget* blockedBy(QWidget* opener) {
   for (QWidget* w = opener; w; w = w->parentWidget()) {
-    if (qobject_cast<QMdiSubWindow*>(w))
-      return w;
-    if (w->isWindow())
-      return w;
+    if (qobject_cast<QMdiSubWindow*>(w)) return w;
+    if (w->isWindow()) return w;
   }
   return nullptr;
 }
@@ -26,12 +24,10 @@ void openModalTo(QWidget* opener, QDialog* dialog) {
     // The dialog itself is a child of the blocked window: it must stay usable.
     dialog->setEnabled(true);
     QObject::connect(dialog, &QDialog::finished, blocked, [blocked] {
-      if (blocked)
-        blocked->setEnabled(true);
+      if (blocked) blocked->setEnabled(true);
     });
     QObject::connect(dialog, &QObject::destroyed, blocked, [blocked] {
-      if (blocked)
-        blocked->setEnabled(true);
+      if (blocked) blocked->setEnabled(true);
     });
   }
   dialog->show();

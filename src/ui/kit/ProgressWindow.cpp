@@ -54,13 +54,16 @@ void ProgressWindow::run(std::function<QVariant(const Report&)> work) {
       total_ = total;
       return !cancelled_;
     });
-    QMetaObject::invokeMethod(this, [this, result] {
-      thread_->wait();
-      delete thread_;
-      thread_ = nullptr;
-      emit done(result);
-      QDialog::accept();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+          thread_->wait();
+          delete thread_;
+          thread_ = nullptr;
+          emit done(result);
+          QDialog::accept();
+        },
+        Qt::QueuedConnection);
   });
   thread_->start();
 }

@@ -9,9 +9,11 @@
 
 namespace nr4 {
 
-RecordBrowser::RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Column> columns, QWidget* parent)
-    : QWidget(parent), table_(listTable), model_(new BrowseModel(listTable, std::move(columns), this)),
-      tabs_(new QTabBar(this)), view_(new QTableView(this)) {
+RecordBrowser::RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Column> columns,
+                             QWidget* parent)
+    : QWidget(parent), table_(listTable),
+      model_(new BrowseModel(listTable, std::move(columns), this)), tabs_(new QTabBar(this)),
+      view_(new QTableView(this)) {
   tabs_->setObjectName(QStringLiteral("ORDERS"));
   view_->setObjectName(QStringLiteral("LIST"));
   view_->setModel(model_);
@@ -35,9 +37,12 @@ RecordBrowser::RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Colu
     showOrder(order);
     reload(keep);
   });
-  connect(view_, &QTableView::activated, this, [this](const QModelIndex& i) { emit activated(model_->rowidAt(i.row())); });
+  connect(view_, &QTableView::activated, this,
+          [this](const QModelIndex& i) { emit activated(model_->rowidAt(i.row())); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { emit highlightChanged(model_->rowidAt(current.row())); });
+          [this](const QModelIndex& current) {
+            emit highlightChanged(model_->rowidAt(current.row()));
+          });
 }
 
 void RecordBrowser::addOrder(const QString& caption, int key, int fixedComponents,
@@ -45,19 +50,23 @@ void RecordBrowser::addOrder(const QString& caption, int key, int fixedComponent
   orders_.push_back({key, fixedComponents, std::move(setLocator)});
   const QSignalBlocker quiet(tabs_);
   tabs_->addTab(caption);
-  if (orders_.size() == 1)
-    showOrder(0);
+  if (orders_.size() == 1) showOrder(0);
 }
 
-void RecordBrowser::setTabText(int order, const QString& text) { tabs_->setTabText(order, text); }
+void RecordBrowser::setTabText(int order, const QString& text) {
+  tabs_->setTabText(order, text);
+}
 
-int RecordBrowser::currentOrder() const { return tabs_->currentIndex(); }
+int RecordBrowser::currentOrder() const {
+  return tabs_->currentIndex();
+}
 
-void RecordBrowser::setCurrentOrder(int order) { tabs_->setCurrentIndex(order); }
+void RecordBrowser::setCurrentOrder(int order) {
+  tabs_->setCurrentIndex(order);
+}
 
 void RecordBrowser::showOrder(int order) {
-  if (order < 0 || order >= static_cast<int>(orders_.size()))
-    return;
+  if (order < 0 || order >= static_cast<int>(orders_.size())) return;
   const Order& o = orders_[static_cast<size_t>(order)];
   model_->setOrder(o.key, o.fixedComponents);
 }
@@ -80,8 +89,7 @@ void RecordBrowser::highlight(int row) {
 }
 
 void RecordBrowser::reload(std::int64_t rowid) {
-  if (rowid == 0)
-    rowid = highlightedRowid();
+  if (rowid == 0) rowid = highlightedRowid();
   const int before = highlightedRow();
   // Where the record is now: its key read into the list table, then its rank in the order.
   int row = before;
@@ -94,24 +102,29 @@ void RecordBrowser::reload(std::int64_t rowid) {
   highlight(row < 0 ? 0 : row);
 }
 
-void RecordBrowser::highlightBuffer() { highlight(model_->rowAtBuffer()); }
+void RecordBrowser::highlightBuffer() {
+  highlight(model_->rowAtBuffer());
+}
 
 void RecordBrowser::locate(const QString& typed) {
   const int order = currentOrder();
-  if (order < 0 || model_->rowCount() == 0)
-    return;
+  if (order < 0 || model_->rowCount() == 0) return;
   orders_[static_cast<size_t>(order)].setLocator(typed);
   highlight(model_->rowAtBuffer());
 }
 
-std::int64_t RecordBrowser::highlightedRowid() const { return model_->rowidAt(highlightedRow()); }
+std::int64_t RecordBrowser::highlightedRowid() const {
+  return model_->rowidAt(highlightedRow());
+}
 
 int RecordBrowser::highlightedRow() const {
   const QModelIndex i = view_->currentIndex();
   return i.isValid() ? i.row() : -1;
 }
 
-int RecordBrowser::rowCount() const { return model_->rowCount(); }
+int RecordBrowser::rowCount() const {
+  return model_->rowCount();
+}
 
 int RecordBrowser::pageRows() const {
   const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
@@ -121,14 +134,29 @@ int RecordBrowser::pageRows() const {
 bool RecordBrowser::listCommand(ToolbarCommand command) {
   const int row = highlightedRow();
   switch (command) {
-  case ToolbarCommand::FirstPage: highlight(0); return true;
-  case ToolbarCommand::LastPage: highlight(model_->rowCount() - 1); return true;
-  case ToolbarCommand::PriorPage: highlight(row - pageRows()); return true;
-  case ToolbarCommand::NextPage: highlight(row + pageRows()); return true;
-  case ToolbarCommand::PriorRecord: highlight(row - 1); return true;
-  case ToolbarCommand::NextRecord: highlight(row + 1); return true;
-  case ToolbarCommand::Locate: view_->setFocus(); return true;
-  default: return false;
+  case ToolbarCommand::FirstPage:
+    highlight(0);
+    return true;
+  case ToolbarCommand::LastPage:
+    highlight(model_->rowCount() - 1);
+    return true;
+  case ToolbarCommand::PriorPage:
+    highlight(row - pageRows());
+    return true;
+  case ToolbarCommand::NextPage:
+    highlight(row + pageRows());
+    return true;
+  case ToolbarCommand::PriorRecord:
+    highlight(row - 1);
+    return true;
+  case ToolbarCommand::NextRecord:
+    highlight(row + 1);
+    return true;
+  case ToolbarCommand::Locate:
+    view_->setFocus();
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -137,19 +165,33 @@ bool RecordBrowser::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     // A printable character is the step locator's; the view's own keyboard search is not used.
-    if (text.size() == 1 && text[0].isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (text.size() == 1 && text[0].isPrint() &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       locate(text);
       return true;
     }
     const int row = highlightedRow();
     switch (key->key()) {
-    case Qt::Key_Up: highlight(row - 1); return true;
-    case Qt::Key_Down: highlight(row + 1); return true;
-    case Qt::Key_PageUp: highlight(row - pageRows()); return true;
-    case Qt::Key_PageDown: highlight(row + pageRows()); return true;
-    case Qt::Key_Home: highlight(0); return true;
-    case Qt::Key_End: highlight(model_->rowCount() - 1); return true;
-    default: break;
+    case Qt::Key_Up:
+      highlight(row - 1);
+      return true;
+    case Qt::Key_Down:
+      highlight(row + 1);
+      return true;
+    case Qt::Key_PageUp:
+      highlight(row - pageRows());
+      return true;
+    case Qt::Key_PageDown:
+      highlight(row + pageRows());
+      return true;
+    case Qt::Key_Home:
+      highlight(0);
+      return true;
+    case Qt::Key_End:
+      highlight(model_->rowCount() - 1);
+      return true;
+    default:
+      break;
     }
   }
   return QWidget::eventFilter(watched, event);

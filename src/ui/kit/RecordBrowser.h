@@ -27,7 +27,8 @@ namespace nr4 {
 class RecordBrowser : public QWidget {
   Q_OBJECT
 public:
-  RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Column> columns, QWidget* parent = nullptr);
+  RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Column> columns,
+                QWidget* parent = nullptr);
 
   // A sort order on a tab of its own, captioned `caption` until setTabText gives it the
   // window's text in the window's language. `fixedComponents` leading components of the key

@@ -48,8 +48,7 @@ void applyTexts(QWidget* root, std::span<const UiText> texts, int language) {
       continue;
     }
     QObject* o = root->findChild<QObject*>(QString::fromLatin1(t.object));
-    if (o)
-      setText(o, text);
+    if (o) setText(o, text);
   }
 }
 

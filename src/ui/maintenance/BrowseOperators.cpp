@@ -1,11 +1,11 @@
 #include "ui/maintenance/BrowseOperators.h"
 
-#include "ui/kit/Widgets.h"
-#include "core/maintenance/OperatorRules.h"
-#include "ui/maintenance/UpdateOperator.h"
 #include "core/base/Globals.h"
+#include "core/maintenance/OperatorRules.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/UpdateOperator.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

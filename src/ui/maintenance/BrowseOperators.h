@@ -5,10 +5,10 @@
 // a current operator who was deleted is current no longer.
 #include "ui/maintenance/BrowseWindow.h"
 
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "ui/kit/FormFields.h"
 
 namespace nr4 {
 

@@ -1,9 +1,9 @@
 #include "ui/maintenance/BrowsePayers.h"
 
-#include "ui/maintenance/UpdatePayer.h"
 #include "core/base/Globals.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
+#include "ui/maintenance/UpdatePayer.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "ui/maintenance/BrowseRecipients.h"
 
-#include "ui/kit/Widgets.h"
-#include "core/maintenance/RecipientRules.h"
-#include "ui/maintenance/ShowTotals.h"
-#include "ui/maintenance/UpdateRecipient.h"
 #include "core/base/Globals.h"
 #include "core/base/MessageService.h"
+#include "core/maintenance/RecipientRules.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/ShowTotals.h"
+#include "ui/maintenance/UpdateRecipient.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -17,8 +17,11 @@ BrowseWindow::BrowseWindow(const QString& objectName, const QString& helpTopic, 
   row->setContentsMargins(0, 0, 0, 0);
   row->addStretch();
   // English captions until the window's text table gives those of its language.
-  const std::pair<const char*, const char*> buttons[] = {
-      {"INSERT", "&Insert"}, {"CHANGE", "&Change"}, {"DELETE", "&Delete"}, {"SELECT", "&Select"}, {"CLOSE", "Close"}};
+  const std::pair<const char*, const char*> buttons[] = {{"INSERT", "&Insert"},
+                                                         {"CHANGE", "&Change"},
+                                                         {"DELETE", "&Delete"},
+                                                         {"SELECT", "&Select"},
+                                                         {"CLOSE", "Close"}};
   for (const auto& [name, caption] : buttons) {
     auto* b = new QPushButton(QString::fromUtf8(caption), buttons_);
     b->setObjectName(QString::fromLatin1(name));
@@ -36,7 +39,8 @@ QPushButton* BrowseWindow::button(const char* objectName) const {
   return buttons_->findChild<QPushButton*>(QString::fromLatin1(objectName));
 }
 
-RecordBrowser* BrowseWindow::createList(TableBase& listTable, std::vector<BrowseModel::Column> columns) {
+RecordBrowser* BrowseWindow::createList(TableBase& listTable,
+                                        std::vector<BrowseModel::Column> columns) {
   list_ = new RecordBrowser(listTable, std::move(columns), this);
   connect(list_, &RecordBrowser::highlightChanged, this, [this](std::int64_t rowid) {
     updateButtons();
@@ -55,8 +59,7 @@ RecordBrowser* BrowseWindow::createList(TableBase& listTable, std::vector<Browse
 void BrowseWindow::arrange(QWidget* side) {
   auto* body = new QHBoxLayout;
   body->addWidget(list_, 3);
-  if (side)
-    body->addWidget(side, 2);
+  if (side) body->addWidget(side, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
   layout->addWidget(buttons_);
@@ -70,19 +73,28 @@ void BrowseWindow::updateButtons() {
 }
 
 void BrowseWindow::toolbarCommand(ToolbarCommand command) {
-  if (list_ && list_->listCommand(command))
-    return;
+  if (list_ && list_->listCommand(command)) return;
   const auto press = [this](const char* name) {
-    if (QPushButton* b = button(name); b->isVisible() && b->isEnabled())
-      b->click();
+    if (QPushButton* b = button(name); b->isVisible() && b->isEnabled()) b->click();
   };
   switch (command) {
-  case ToolbarCommand::Insert: press("INSERT"); break;
-  case ToolbarCommand::Change: press("CHANGE"); break;
-  case ToolbarCommand::Delete: press("DELETE"); break;
-  case ToolbarCommand::Select: press("SELECT"); break;
-  case ToolbarCommand::Help: HelpViewer::show(helpTopic()); break;
-  default: break;
+  case ToolbarCommand::Insert:
+    press("INSERT");
+    break;
+  case ToolbarCommand::Change:
+    press("CHANGE");
+    break;
+  case ToolbarCommand::Delete:
+    press("DELETE");
+    break;
+  case ToolbarCommand::Select:
+    press("SELECT");
+    break;
+  case ToolbarCommand::Help:
+    HelpViewer::show(helpTopic());
+    break;
+  default:
+    break;
   }
 }
 

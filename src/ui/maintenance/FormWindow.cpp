@@ -1,10 +1,10 @@
 #include "ui/maintenance/FormWindow.h"
 
-#include "ui/data/LookupField.h"
-#include "ui/kit/Widgets.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/MessageService.h"
+#include "ui/data/LookupField.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
 
 #include <QLineEdit>
 

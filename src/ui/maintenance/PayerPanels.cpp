@@ -1,7 +1,7 @@
 #include "ui/maintenance/PayerPanels.h"
 
-#include "ui/kit/Widgets.h"
 #include "core/maintenance/PayerRules.h"
+#include "ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "ui/maintenance/RecipientFacts.h"
 
-#include "ui/kit/Widgets.h"
 #include "core/maintenance/RecipientRules.h"
+#include "ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

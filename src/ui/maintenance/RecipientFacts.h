@@ -2,8 +2,8 @@
 // Beside a list of recipients: the highlighted recipient's name-and-address lines and the six
 // boxes of its slip, display only, as the recipient browse and the recipient selection show
 // them.
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
+#include "ui/kit/FormFields.h"
 
 #include <array>
 

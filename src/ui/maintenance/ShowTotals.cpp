@@ -1,8 +1,8 @@
 #include "ui/maintenance/ShowTotals.h"
 
-#include "ui/kit/Widgets.h"
 #include "core/base/Globals.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>

@@ -4,11 +4,11 @@
 // counts and the slip money totals the NR4 Summary will carry. Once the last recipient has
 // been read, the two counts are stored in the payer and the window waits for Close; Cancel
 // stops the pass and stores nothing. Only the counts outlive the window.
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
 #include "core/maintenance/PayerTotals.h"
+#include "ui/kit/FormFields.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "ui/maintenance/UpdateOperator.h"
 
+#include "core/base/Globals.h"
+#include "core/maintenance/OperatorRules.h"
+#include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
 #include "ui/maintenance/FormWindow.h"
-#include "core/maintenance/OperatorRules.h"
-#include "core/base/Globals.h"
-#include "ui/kit/Texts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

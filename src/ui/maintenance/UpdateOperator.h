@@ -5,9 +5,9 @@
 // refusal; Cancel and Esc leave the record as it was.
 #include "ui/maintenance/BrowseWindow.h"
 
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "ui/kit/FormFields.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 #include "ui/maintenance/UpdatePayer.h"
 
+#include "core/base/Globals.h"
+#include "core/maintenance/PayerRules.h"
 #include "ui/data/LookupField.h"
+#include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
 #include "ui/maintenance/FormWindow.h"
-#include "core/maintenance/PayerRules.h"
 #include "ui/shell/AppFrame.h"
-#include "core/base/Globals.h"
-#include "ui/kit/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 // payer that is not saved gives the current payer back to the one before it.
 #include "ui/maintenance/BrowseWindow.h"
 
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "ui/kit/FormFields.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "ui/maintenance/UpdateRecipient.h"
 
-#include "ui/data/LookupField.h"
-#include "ui/kit/Widgets.h"
-#include "ui/maintenance/FormWindow.h"
-#include "core/maintenance/RecipientRules.h"
 #include "core/base/Globals.h"
 #include "core/base/MessageService.h"
+#include "core/maintenance/RecipientRules.h"
+#include "ui/data/LookupField.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/maintenance/FormWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,9 +7,9 @@
 // asks first when something was changed. The delete of a recipient needs no window.
 #include "ui/maintenance/BrowseWindow.h"
 
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "ui/kit/FormFields.h"
 
 #include <QDialog>
 #include <array>

@@ -1,11 +1,11 @@
 #include "ui/maintenance/UpdateTransmitter.h"
 
-#include "ui/data/LookupField.h"
-#include "ui/kit/Widgets.h"
-#include "core/maintenance/TransmitterRules.h"
 #include "core/base/Globals.h"
-#include "ui/shell/HelpViewer.h"
+#include "core/maintenance/TransmitterRules.h"
+#include "ui/data/LookupField.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/shell/HelpViewer.h"
 
 #include <QComboBox>
 #include <QGridLayout>

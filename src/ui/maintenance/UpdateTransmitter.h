@@ -4,10 +4,10 @@
 // creates the record, later openings change it. The federal data type is always original;
 // the Quebec data and the RL3 serial numbers are shown, not edited. The window deletes
 // itself once closed.
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "ui/kit/FormFields.h"
 #include "ui/shell/ToolbarTarget.h"
 
 #include <QDialog>

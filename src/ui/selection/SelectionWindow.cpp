@@ -1,8 +1,8 @@
 #include "ui/selection/SelectionWindow.h"
 
-#include "core/base/Text.h"
 #include "core/base/Globals.h"
 #include "core/base/MessageService.h"
+#include "core/base/Text.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
 

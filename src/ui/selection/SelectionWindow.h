@@ -8,11 +8,11 @@
 //
 // A run opens a window through its run() function, which returns at once; the window is
 // modal to the run's window and reports the count through `selected` when it closes.
-#include "ui/kit/RecordBrowser.h"
 #include "core/data/Workspace.h"
 #include "core/selection/Selection.h"
 #include "core/selection/TagStore.h"
 #include "core/selection/TagWalk.h"
+#include "ui/kit/RecordBrowser.h"
 
 #include <QDialog>
 #include <QTimer>

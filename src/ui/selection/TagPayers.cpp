@@ -1,9 +1,9 @@
 #include "ui/selection/TagPayers.h"
 
-#include "core/maintenance/PayerRules.h"
-#include "ui/shell/AppFrame.h"
 #include "core/base/Globals.h"
+#include "core/maintenance/PayerRules.h"
 #include "ui/kit/Texts.h"
+#include "ui/shell/AppFrame.h"
 
 namespace nr4 {
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/selection/TagRecipients.h"
 
-#include "core/maintenance/RecipientRules.h"
 #include "core/base/Globals.h"
 #include "core/base/MessageService.h"
+#include "core/maintenance/RecipientRules.h"
 #include "ui/kit/Texts.h"
 
 #include <QGroupBox>

@@ -1,19 +1,19 @@
 #include "ui/shell/AppFrame.h"
 
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
+#include "core/shell/StartUp.h"
 #include "ui/efile/FilingCommand.h"
 #include "ui/importing/ImportCsv.h"
+#include "ui/kit/Texts.h"
 #include "ui/maintenance/BrowseOperators.h"
 #include "ui/maintenance/BrowsePayers.h"
 #include "ui/maintenance/BrowseRecipients.h"
 #include "ui/maintenance/UpdateTransmitter.h"
-#include "core/base/ErrorManager.h"
 #include "ui/shell/GetDataPath.h"
-#include "core/base/Globals.h"
 #include "ui/shell/HelpViewer.h"
 #include "ui/shell/Preferences.h"
-#include "core/shell/ProfileFile.h"
-#include "core/shell/StartUp.h"
-#include "ui/kit/Texts.h"
 #include "ui/shell/ToolbarTarget.h"
 
 #include <QAction>
@@ -53,9 +53,11 @@ constexpr MenuEntry kMenu[] = {
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
     {Kind::Item, "FILEDATATRANSFER", "&Copy Payer Data", nullptr, "&Transférer données", false},
     {Kind::Item, "FILEIMPORTOLDDATA", "", nullptr, "", false}, // texts carry the previous year
-    {Kind::Item, "FILEIMPORTCSV", "Import from C&SV...", "Import records from spreadsheet files", "Importer d'un fichier C&SV...", true},
+    {Kind::Item, "FILEIMPORTCSV", "Import from C&SV...", "Import records from spreadsheet files",
+     "Importer d'un fichier C&SV...", true},
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
-    {Kind::Item, "PRINTSETUP", "&Print Setup ...", "Setup printer", "&Configurer imprimante ...", true},
+    {Kind::Item, "PRINTSETUP", "&Print Setup ...", "Setup printer", "&Configurer imprimante ...",
+     true},
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
     {Kind::Item, "EXIT", "E&xit", "Exit this application", "&Quitter", true},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
@@ -72,27 +74,34 @@ constexpr MenuEntry kMenu[] = {
     {Kind::Menu, "FORMS", "&Forms", nullptr, "&Formulaires", true},
     {Kind::Menu, "FORMSNR4", "NR4", nullptr, nullptr, true},
     {Kind::Item, "FORMSNR4SUM", "Summary", nullptr, "&Sommaire", false},
-    {Kind::Item, "FORMSNR4ALL", "Slips - Select &Payers", nullptr, "Feuillet - Choisir &Payeurs", false},
-    {Kind::Item, "FORMSNR4SOME", "Slips - Select &Individuals", nullptr, "Feuillet - Choisir &Bénéficiaires", false},
+    {Kind::Item, "FORMSNR4ALL", "Slips - Select &Payers", nullptr, "Feuillet - Choisir &Payeurs",
+     false},
+    {Kind::Item, "FORMSNR4SOME", "Slips - Select &Individuals", nullptr,
+     "Feuillet - Choisir &Bénéficiaires", false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "FORMSLABELS", "&Mailing Labels", nullptr, "&Étiquettes d'Adresse", true},
     {Kind::Item, "FORMSLABELSPAYER", "Payer &Address", nullptr, "&Adresse des Payeurs", false},
-    {Kind::Item, "FORMSLABELSALL", "Recipients - Select &Payers", nullptr, "Bénéficiaires - Choisir &Payeurs", false},
-    {Kind::Item, "FORMSLABELSSOME", "Recipients - Select &Individuals", nullptr, "Bénéficiaires - Choisir &Bénéficiaires", false},
+    {Kind::Item, "FORMSLABELSALL", "Recipients - Select &Payers", nullptr,
+     "Bénéficiaires - Choisir &Payeurs", false},
+    {Kind::Item, "FORMSLABELSSOME", "Recipients - Select &Individuals", nullptr,
+     "Bénéficiaires - Choisir &Bénéficiaires", false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "REPORTMENU", "&Reports", nullptr, "&Rapports", true},
     {Kind::Menu, "RPTRECON", "&Reconciliations", nullptr, "&Réconciliations", true},
     {Kind::Item, "RPTRECONNAME", "Ordered by &Name", nullptr, "En ordre &Nom", false},
-    {Kind::Item, "RPTRECONIDENTIFIER", "Ordered by &Identifier", nullptr, "En ordre &Code de tri", false},
+    {Kind::Item, "RPTRECONIDENTIFIER", "Ordered by &Identifier", nullptr, "En ordre &Code de tri",
+     false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "RPTSTATUS", "&Payer Status", nullptr, "Condition des &payeurs", true},
     {Kind::Item, "RPTSTATUSFEDNAME", "Ordered by &Name", nullptr, "En ordre &Nom", false},
-    {Kind::Item, "RPTSTATUSFEDIDENTIFIER", "Ordered by &Identifier", nullptr, "En ordre &Code de tri", false},
+    {Kind::Item, "RPTSTATUSFEDIDENTIFIER", "Ordered by &Identifier", nullptr,
+     "En ordre &Code de tri", false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "RPTRCPTLIST", "Recipient &List", nullptr, "&Liste des bénéficiaires", true},
     {Kind::Item, "RPTRCPTLISTNAME", "Ordered by &Name", nullptr, "En ordre - &Nom", false},
-    {Kind::Item, "RPTRCPTLISTIDENTIFIER", "Ordered by &Identifier", nullptr, "En ordre - &Code de tri", false},
+    {Kind::Item, "RPTRCPTLISTIDENTIFIER", "Ordered by &Identifier", nullptr,
+     "En ordre - &Code de tri", false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "DISKFILE", "&Internet", nullptr, "&Internet", true},
@@ -107,8 +116,10 @@ constexpr MenuEntry kMenu[] = {
     {Kind::End, "", nullptr, nullptr, nullptr, true},
     {Kind::Menu, "HELPMENU", "&Help", "Windows Help", "&Aide", true},
     {Kind::Item, "HELPINDEX", "&Contents", "View the contents of the help file", "&Contenu", true},
-    {Kind::Item, "HELPSEARCH", "&Search for Help On...", "Search for help on a subject", "&Recherche dans l'aide ...", true},
-    {Kind::Item, "HELPONHELP", "&How to Use Help", "How to use Windows Help", "Comment &utiliser l'aide", true},
+    {Kind::Item, "HELPSEARCH", "&Search for Help On...", "Search for help on a subject",
+     "&Recherche dans l'aide ...", true},
+    {Kind::Item, "HELPONHELP", "&How to Use Help", "How to use Windows Help",
+     "Comment &utiliser l'aide", true},
     {Kind::Separator, "", nullptr, nullptr, nullptr, true},
     {Kind::Item, "HELPGUIDES", "&Government Guides", nullptr, nullptr, false},
     {Kind::End, "", nullptr, nullptr, nullptr, true},
@@ -122,8 +133,10 @@ struct ToolButton {
 };
 
 constexpr ToolButton kToolbar[] = {
-    {ToolbarCommand::FirstPage, "TBFIRSTPAGE", "Go to the First Page", QStyle::SP_MediaSkipBackward},
-    {ToolbarCommand::PriorPage, "TBPRIORPAGE", "Go to the Prior Page", QStyle::SP_MediaSeekBackward},
+    {ToolbarCommand::FirstPage, "TBFIRSTPAGE", "Go to the First Page",
+     QStyle::SP_MediaSkipBackward},
+    {ToolbarCommand::PriorPage, "TBPRIORPAGE", "Go to the Prior Page",
+     QStyle::SP_MediaSeekBackward},
     {ToolbarCommand::PriorRecord, "TBPRIORRECORD", "Go to the Prior Record", QStyle::SP_ArrowUp},
     {ToolbarCommand::Locate, "TBLOCATE", "Locate record", QStyle::SP_FileDialogContentsView},
     {ToolbarCommand::NextRecord, "TBNEXTRECORD", "Go to the Next Record", QStyle::SP_ArrowDown},
@@ -137,7 +150,9 @@ constexpr ToolButton kToolbar[] = {
     {ToolbarCommand::Help, "TBHELP", "Get Help", QStyle::SP_DialogHelpButton},
 };
 
-QString previousYear() { return QString::number(G.CurrentTaxYear.toInt() - 1); }
+QString previousYear() {
+  return QString::number(G.CurrentTaxYear.toInt() - 1);
+}
 } // namespace
 
 AppFrame::AppFrame(ProfileFile& settings) : settings_(settings), mdi_(new QMdiArea(this)) {
@@ -170,22 +185,24 @@ void AppFrame::buildMenu() {
     case Kind::Menu: {
       QMenu* m = open.isEmpty() ? menuBar()->addMenu(QString()) : open.last()->addMenu(QString());
       m->setObjectName(QString::fromLatin1(e.object));
-      if (e.hint)
-        m->menuAction()->setStatusTip(QString::fromUtf8(e.hint));
+      if (e.hint) m->menuAction()->setStatusTip(QString::fromUtf8(e.hint));
       open.append(m);
       break;
     }
     case Kind::Item: {
       QAction* a = open.last()->addAction(QString());
       a->setObjectName(QString::fromLatin1(e.object));
-      if (e.hint)
-        a->setStatusTip(QString::fromUtf8(e.hint));
+      if (e.hint) a->setStatusTip(QString::fromUtf8(e.hint));
       // A command whose window does not exist yet is shown, and cannot be chosen.
       a->setEnabled(e.available);
       break;
     }
-    case Kind::Separator: open.last()->addSeparator(); break;
-    case Kind::End: open.removeLast(); break;
+    case Kind::Separator:
+      open.last()->addSeparator();
+      break;
+    case Kind::End:
+      open.removeLast();
+      break;
     }
   }
   windowMenu_ = findChild<QMenu*>(QStringLiteral("WINDOWMENU"));
@@ -244,7 +261,8 @@ void AppFrame::buildToolbar() {
     a->setToolTip(QString::fromUtf8(b.tip));
     a->setStatusTip(QString::fromUtf8(b.tip));
     const ToolbarCommand command = b.command;
-    connect(a, &QAction::triggered, this, [this, command] { choose([this, command] { forward(command); }); });
+    connect(a, &QAction::triggered, this,
+            [this, command] { choose([this, command] { forward(command); }); });
   }
 }
 
@@ -259,8 +277,7 @@ void AppFrame::choose(const std::function<void()>& action) {
 void AppFrame::applyMenuTexts() {
   const bool french = G.Language == 1;
   for (const MenuEntry& e : kMenu) {
-    if (e.kind != Kind::Menu && e.kind != Kind::Item)
-      continue;
+    if (e.kind != Kind::Menu && e.kind != Kind::Item) continue;
     const char* text = french && e.french ? e.french : e.english;
     if (e.kind == Kind::Menu)
       findChild<QMenu*>(QString::fromLatin1(e.object))->setTitle(QString::fromUtf8(text));
@@ -279,14 +296,12 @@ void AppFrame::refreshStatus() {
 
 AppFrame* AppFrame::instance() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* frame = qobject_cast<AppFrame*>(w))
-      return frame;
+    if (auto* frame = qobject_cast<AppFrame*>(w)) return frame;
   return nullptr;
 }
 
 void AppFrame::refreshStatusBar() {
-  if (AppFrame* frame = instance())
-    frame->refreshStatus();
+  if (AppFrame* frame = instance()) frame->refreshStatus();
 }
 
 void AppFrame::switchLanguage() {
@@ -326,8 +341,7 @@ void AppFrame::openChild(QWidget* window) {
 }
 
 void AppFrame::editAction(const char* slot) {
-  if (QWidget* w = QApplication::focusWidget())
-    QMetaObject::invokeMethod(w, slot);
+  if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
 }
 
 void AppFrame::refreshWindowMenu() {
@@ -337,8 +351,7 @@ void AppFrame::refreshWindowMenu() {
     delete actions[i];
   }
   const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-  if (!windows.isEmpty())
-    windowMenu_->addSeparator();
+  if (!windows.isEmpty()) windowMenu_->addSeparator();
   int n = 0;
   for (QMdiSubWindow* w : windows) {
     QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(w->windowTitle()));
@@ -352,11 +365,9 @@ namespace {
 // The window opened from `w` (a form, a lookup window) that is in front of it, if any.
 QWidget* openedFrom(QWidget* w) {
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible() || top == w)
-      continue;
+    if (!top->isVisible() || top == w) continue;
     for (QWidget* p = top->parentWidget(); p; p = p->parentWidget())
-      if (p == w)
-        return top;
+      if (p == w) return top;
   }
   return nullptr;
 }
@@ -364,8 +375,7 @@ QWidget* openedFrom(QWidget* w) {
 
 void AppFrame::forward(ToolbarCommand command) {
   QMdiSubWindow* active = mdi_->activeSubWindow();
-  if (!active)
-    return;
+  if (!active) return;
   // The toolbar acts on the window in front: a form opened from the active window, or a
   // lookup window opened from that form, before the window itself.
   QWidget* target = active->widget();
@@ -378,7 +388,8 @@ void AppFrame::forward(ToolbarCommand command) {
   } else if (command == ToolbarCommand::PreviousValue) {
     // The entries of a form recall their last saved value on Ctrl+'.
     if (QWidget* entry = target->focusWidget()) {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::ControlModifier, QStringLiteral("'"));
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::ControlModifier,
+                      QStringLiteral("'"));
       QCoreApplication::sendEvent(entry, &press);
     }
   }

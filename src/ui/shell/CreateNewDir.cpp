@@ -1,8 +1,8 @@
 #include "ui/shell/CreateNewDir.h"
 
-#include "core/shell/DataDirectory.h"
 #include "core/base/Globals.h"
 #include "core/base/MessageService.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/Texts.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "ui/shell/GetDataPath.h"
 
-#include "ui/shell/CreateNewDir.h"
-#include "core/shell/DataDirectory.h"
 #include "core/base/Globals.h"
-#include "ui/kit/ModalTo.h"
 #include "core/base/MessageService.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
+#include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
+#include "ui/shell/CreateNewDir.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -136,6 +136,8 @@ void GetDataPath::createDir() {
   openModalTo(this, dialog);
 }
 
-void GetDataPath::leave(int result) { done(result); }
+void GetDataPath::leave(int result) {
+  done(result);
+}
 
 } // namespace nr4

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,8 +49,7 @@ public:
 QString HelpViewer::topicOf(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
     const QVariant topic = w->property("helpTopic");
-    if (topic.isValid() && !topic.toString().isEmpty())
-      return topic.toString();
+    if (topic.isValid() && !topic.toString().isEmpty()) return topic.toString();
   }
   return QStringLiteral("Overview.htm");
 }
@@ -112,12 +111,17 @@ HelpViewer* HelpViewer::show(const QString& topic, Page page) {
     viewer->close(); // the language changed: the other folder's window goes
     viewer = nullptr;
   }
-  if (!viewer)
-    viewer = new HelpViewer(G.HelpFile);
+  if (!viewer) viewer = new HelpViewer(G.HelpFile);
   switch (page) {
-  case Page::Topic: viewer->open(topic); break;
-  case Page::Contents: viewer->open(QStringLiteral("Contents.htm")); break;
-  case Page::HowToUse: viewer->open(QStringLiteral("HowToUseHelp.htm")); break;
+  case Page::Topic:
+    viewer->open(topic);
+    break;
+  case Page::Contents:
+    viewer->open(QStringLiteral("Contents.htm"));
+    break;
+  case Page::HowToUse:
+    viewer->open(QStringLiteral("HowToUseHelp.htm"));
+    break;
   case Page::Search:
     viewer->open(QStringLiteral("Contents.htm"));
     viewer->searchEntry_->setFocus();
@@ -129,31 +133,35 @@ HelpViewer* HelpViewer::show(const QString& topic, Page page) {
   return viewer;
 }
 
-QString HelpViewer::currentTopic() const { return browser_->source().fileName(); }
+QString HelpViewer::currentTopic() const {
+  return browser_->source().fileName();
+}
 
 void HelpViewer::open(const QString& topic) {
   const QString path = QStringLiteral(":/help/%1/%2").arg(folder_, topic);
-  browser_->setSource(QUrl(QFile::exists(path) ? topicUrl(folder_, topic) : topicUrl(folder_, QStringLiteral("Contents.htm"))));
+  browser_->setSource(QUrl(QFile::exists(path)
+                               ? topicUrl(folder_, topic)
+                               : topicUrl(folder_, QStringLiteral("Contents.htm"))));
 }
 
 void HelpViewer::search(const QString& words) {
   // Every page whose text holds all the words, listed by its title.
   results_->clear();
-  const QStringList wanted = words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  const QStringList wanted =
+      words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   const QDir dir(QStringLiteral(":/help/%1").arg(folder_));
-  static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
+                                        QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
   for (const QString& name : dir.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name)) {
     QFile f(dir.filePath(name));
-    if (!f.open(QIODevice::ReadOnly))
-      continue;
+    if (!f.open(QIODevice::ReadOnly)) continue;
     const QString html = QString::fromUtf8(f.readAll());
     const QString text = QString(html).remove(tags);
     bool all = true;
     for (const QString& w : wanted)
       all = all && text.contains(w, Qt::CaseInsensitive);
-    if (!all)
-      continue;
+    if (!all) continue;
     const auto m = title.match(html);
     auto* item = new QListWidgetItem(m.hasMatch() ? m.captured(1) : name, results_);
     item->setData(Qt::UserRole, name);

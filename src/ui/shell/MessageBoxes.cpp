@@ -9,36 +9,50 @@ namespace nr4 {
 namespace {
 QMessageBox::StandardButton standard(MessageButton b) {
   switch (b) {
-  case MessageButton::Ok: return QMessageBox::Ok;
-  case MessageButton::Yes: return QMessageBox::Yes;
-  case MessageButton::No: return QMessageBox::No;
-  case MessageButton::Cancel: return QMessageBox::Cancel;
-  case MessageButton::Retry: return QMessageBox::Retry;
-  case MessageButton::Ignore: return QMessageBox::Ignore;
-  case MessageButton::Abort: return QMessageBox::Abort;
-  case MessageButton::None: break;
+  case MessageButton::Ok:
+    return QMessageBox::Ok;
+  case MessageButton::Yes:
+    return QMessageBox::Yes;
+  case MessageButton::No:
+    return QMessageBox::No;
+  case MessageButton::Cancel:
+    return QMessageBox::Cancel;
+  case MessageButton::Retry:
+    return QMessageBox::Retry;
+  case MessageButton::Ignore:
+    return QMessageBox::Ignore;
+  case MessageButton::Abort:
+    return QMessageBox::Abort;
+  case MessageButton::None:
+    break;
   }
   return QMessageBox::NoButton;
 }
 
 QMessageBox::Icon icon(MessageIcon i) {
   switch (i) {
-  case MessageIcon::Information: return QMessageBox::Information;
-  case MessageIcon::Question: return QMessageBox::Question;
-  case MessageIcon::Exclamation: return QMessageBox::Warning;
-  case MessageIcon::Stop: return QMessageBox::Critical;
-  case MessageIcon::None: break;
+  case MessageIcon::Information:
+    return QMessageBox::Information;
+  case MessageIcon::Question:
+    return QMessageBox::Question;
+  case MessageIcon::Exclamation:
+    return QMessageBox::Warning;
+  case MessageIcon::Stop:
+    return QMessageBox::Critical;
+  case MessageIcon::None:
+    break;
   }
   return QMessageBox::NoIcon;
 }
 } // namespace
 
 MessageBoxes::MessageBoxes() : previous_(setMessageService(this)) {}
-MessageBoxes::~MessageBoxes() { setMessageService(previous_); }
+MessageBoxes::~MessageBoxes() {
+  setMessageService(previous_);
+}
 
 MessageButton MessageBoxes::showHere(const MessageRequest& request) {
-  if (request.beep)
-    QApplication::beep();
+  if (request.beep) QApplication::beep();
   QMessageBox box(icon(request.icon), request.caption, request.text, QMessageBox::NoButton,
                   QApplication::activeWindow());
   for (MessageButton b : request.buttons)
@@ -46,22 +60,22 @@ MessageButton MessageBoxes::showHere(const MessageRequest& request) {
   box.setDefaultButton(standard(request.defaultButton));
   const int chosen = box.exec();
   for (MessageButton b : request.buttons)
-    if (standard(b) == chosen)
-      return b;
+    if (standard(b) == chosen) return b;
   // Closed without a choice: the box's escape answer, never a Yes.
   return request.buttons.contains(MessageButton::No) ? MessageButton::No : request.buttons.value(0);
 }
 
 MessageButton MessageBoxes::show(const MessageRequest& request) {
-  if (QThread::currentThread() == thread())
-    return showHere(request);
+  if (QThread::currentThread() == thread()) return showHere(request);
   MessageButton answer = MessageButton::None;
-  QMetaObject::invokeMethod(this, [&] { answer = showHere(request); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [&] { answer = showHere(request); }, Qt::BlockingQueuedConnection);
   return answer;
 }
 
 void MessageBoxes::endProgram(int exitCode) {
-  QMetaObject::invokeMethod(qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
 } // namespace nr4

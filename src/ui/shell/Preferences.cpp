@@ -1,10 +1,10 @@
 #include "ui/shell/Preferences.h"
 
-#include "ui/data/LookupField.h"
 #include "core/base/Globals.h"
 #include "core/base/MessageService.h"
 #include "core/shell/PreferencesRule.h"
 #include "core/shell/ProfileFile.h"
+#include "ui/data/LookupField.h"
 #include "ui/kit/Texts.h"
 
 #include <QCheckBox>

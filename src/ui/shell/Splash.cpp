@@ -24,12 +24,13 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
   layout->addWidget(name);
   setStyleSheet(QStringLiteral("Splash { background: white; border: 2px solid #1f4e79; }"));
   resize(300, 160);
-  if (parent)
-    move(parent->geometry().center() - rect().center());
+  if (parent) move(parent->geometry().center() - rect().center());
   QTimer::singleShot(5000, this, &QWidget::close);
 }
 
-void Splash::mousePressEvent(QMouseEvent*) { close(); }
+void Splash::mousePressEvent(QMouseEvent*) {
+  close();
+}
 
 void Splash::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())

@@ -1,9 +1,9 @@
 // The lists of the browses: the records of a key range read page by page as shown, with
 // the locator and the highlighted record found by key, never by reading up to them.
+#include "core/data/BrowseModel.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "core/data/BrowseModel.h"
 #include "core/data/Records.h"
 
 #include <QTest>
@@ -11,7 +11,9 @@
 using namespace nr4;
 
 namespace {
-QString nameOf(int i) { return QStringLiteral("Name %1").arg(i, 4, 10, QChar(u'0')); }
+QString nameOf(int i) {
+  return QStringLiteral("Name %1").arg(i, 4, 10, QChar(u'0'));
+}
 
 // Payers 1 to 3 with `perPayer` recipients each, inserted in reverse name order.
 bool fill(Table<Recipient>& rcp, int perPayer) {
@@ -21,8 +23,7 @@ bool fill(Table<Recipient>& rcp, int perPayer) {
         rcp.prime();
         rcp.rec.PAYERAUTOINC = payer;
         rcp.rec.NAME_01 = nameOf(i);
-        if (rcp.insert() != Status::Ok)
-          return false;
+        if (rcp.insert() != Status::Ok) return false;
       }
     return true;
   });
@@ -45,7 +46,8 @@ private slots:
     listed.clear();
     listed.rec.PAYERAUTOINC = 2;
     BrowseModel model(listed, {{QStringLiteral("Name"), [&] { return listed.rec.NAME_01; }},
-                               {QStringLiteral("Payer"), [&] { return QString::number(listed.rec.PAYERAUTOINC); }}});
+                               {QStringLiteral("Payer"),
+                                [&] { return QString::number(listed.rec.PAYERAUTOINC); }}});
     model.setOrder(Recipient::KeyName, 1);
     QCOMPARE(model.rowCount(), 700);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));

@@ -52,7 +52,9 @@ private slots:
     QCOMPARE(addUser(users, QStringLiteral("Marie Tremblay")), Status::Ok);
     QCOMPARE(addUser(users, QStringLiteral("Marie Tremblay")), Status::Duplicate);
     QCOMPARE(msgs.lastCaption(), QStringLiteral("Duplicate Key Error"));
-    QCOMPARE(msgs.lastText(), QStringLiteral("Adding this record creates a duplicate entry for the key: USR:KeyUserName"));
+    QCOMPARE(msgs.lastText(),
+             QStringLiteral(
+                 "Adding this record creates a duplicate entry for the key: USR:KeyUserName"));
     // The operator name key is not a no-case key.
     QCOMPARE(addUser(users, QStringLiteral("MARIE TREMBLAY")), Status::Ok);
     QCOMPARE(users.count(), 2);
@@ -80,9 +82,11 @@ private slots:
     payers.setOrder(Payer::KeySumName);
     // Folded to capitals and ordered by their Windows-1252 bytes: Œ is 0x8C, É is 0xC9;
     // equal names stay in record-number order.
-    QCOMPARE(readNames(payers, true), QStringList({"apple", "Banque", "Zéphyr", "Œuvre", "émile", "Émile"}));
+    QCOMPARE(readNames(payers, true),
+             QStringList({"apple", "Banque", "Zéphyr", "Œuvre", "émile", "Émile"}));
     payers.setEnd();
-    QCOMPARE(readNames(payers, false), QStringList({"Émile", "émile", "Œuvre", "Zéphyr", "Banque", "apple"}));
+    QCOMPARE(readNames(payers, false),
+             QStringList({"Émile", "émile", "Œuvre", "Zéphyr", "Banque", "apple"}));
 
     // Locating "ÉMILE" finds the first of the two spellings.
     payers.clear();
@@ -104,7 +108,9 @@ private slots:
     QCOMPARE(tags.insert(), Status::Ok);
     tags.rec.VAL = QStringLiteral("x"); // same pointer key: refused
     QCOMPARE(tags.insert(), Status::Duplicate);
-    QCOMPARE(msgs.lastText(), QStringLiteral("Adding this record creates a duplicate entry for the key: TF_:PtrKey"));
+    QCOMPARE(
+        msgs.lastText(),
+        QStringLiteral("Adding this record creates a duplicate entry for the key: TF_:PtrKey"));
 
     Table<TagFilePos> positions(ws, tables::TagFilePos_);
     QVERIFY(positions.open());
@@ -113,7 +119,9 @@ private slots:
     QCOMPARE(positions.insert(), Status::Ok);
     positions.rec.POS = QStringLiteral("ÉLAN");
     QCOMPARE(positions.insert(), Status::Duplicate);
-    QCOMPARE(msgs.lastText(), QStringLiteral("Adding this record creates a duplicate entry for the key: TP_:PosKey"));
+    QCOMPARE(
+        msgs.lastText(),
+        QStringLiteral("Adding this record creates a duplicate entry for the key: TP_:PosKey"));
     positions.rec.POS = QStringLiteral("ELAN"); // an unaccented E is another letter
     QCOMPARE(positions.insert(), Status::Ok);
   }
@@ -152,7 +160,9 @@ private slots:
     QCOMPARE(rcp.next(), Status::Ok);
     QCOMPARE(rcp.rec.NAME_01, QStringLiteral("Delta 2"));
 
-    rcp.setFilter([](const Recipient& r) { return r.NAME_01.startsWith(u'C') || r.NAME_01.startsWith(u'a'); });
+    rcp.setFilter([](const Recipient& r) {
+      return r.NAME_01.startsWith(u'C') || r.NAME_01.startsWith(u'a');
+    });
     rcp.setEnd();
     got.clear();
     while (rcp.previous() == Status::Ok)
@@ -170,8 +180,7 @@ private slots:
       for (int i = 0; i < 3000; ++i) {
         payers.prime();
         payers.rec.SLIPNAME_01 = QStringLiteral("Name %1").arg(2999 - i, 4, 10, QChar(u'0'));
-        if (payers.insert() != Status::Ok)
-          return false;
+        if (payers.insert() != Status::Ok) return false;
       }
       return true;
     }));

@@ -27,21 +27,18 @@ struct PayerFamily {
   Table<TagFile> tags{ws, tables::TagFile_};
 
   bool build() {
-    if (!payers.open() || !rcp.open() || !tags.open())
-      return false;
+    if (!payers.open() || !rcp.open() || !tags.open()) return false;
     for (const char* name : {"Other Payer", "Family Payer"}) {
       payers.prime();
       payers.rec.SLIPNAME_01 = QString::fromLatin1(name);
-      if (payers.insert() != Status::Ok)
-        return false;
+      if (payers.insert() != Status::Ok) return false;
     }
     for (int payer : {1, 2})
       for (int i = 0; i < 3; ++i) {
         rcp.prime();
         rcp.rec.PAYERAUTOINC = payer;
         rcp.rec.NAME_01 = QStringLiteral("Recipient %1").arg(i);
-        if (rcp.insert() != Status::Ok)
-          return false;
+        if (rcp.insert() != Status::Ok) return false;
       }
     for (int ptr : {2, 5}) {
       tags.clear();
@@ -49,8 +46,7 @@ struct PayerFamily {
       tags.rec.TBL = 101;
       tags.rec.PTR = ptr;
       tags.rec.PAYERAUTOINC = 2;
-      if (tags.insert() != Status::Ok)
-        return false;
+      if (tags.insert() != Status::Ok) return false;
     }
     return true;
   }
@@ -115,7 +111,8 @@ private slots:
     QTest::addColumn<QByteArray>("trigger");
     QTest::newRow("payer refused after its recipients")
         << QStringLiteral("NR4P090.TPS")
-        << QByteArray("CREATE TRIGGER refuse BEFORE DELETE ON Payer BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+        << QByteArray("CREATE TRIGGER refuse BEFORE DELETE ON Payer BEGIN SELECT RAISE(ABORT, "
+                      "'disk refused'); END");
     QTest::newRow("third recipient refused")
         << QStringLiteral("NR4C090.TPS")
         << QByteArray("CREATE TRIGGER refuse BEFORE DELETE ON Recipient WHEN old.AUTOINC = 6 "
@@ -137,7 +134,10 @@ private slots:
     QCOMPARE(f.payers.fetch(Payer::KeyAutoInc), Status::Ok);
     QCOMPARE(f.payers.remove(), Status::Error);
     QCOMPARE(msgs.lastCaption(), QStringLiteral("Record was not deleted"));
-    QCOMPARE(msgs.lastText(), QStringLiteral("An error (disk refused) was experienced when deleting a record from the Payer file."));
+    QCOMPARE(
+        msgs.lastText(),
+        QStringLiteral(
+            "An error (disk refused) was experienced when deleting a record from the Payer file."));
     QCOMPARE(f.total(), 8);
   }
 
@@ -185,23 +185,55 @@ private slots:
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("remitter blank passes") << 0 << "Payer" << "" << "" << "";
-    QTest::newRow("remitter 2 passes") << 0 << "Payer" << "2" << "" << "";
-    QTest::newRow("remitter 3") << 0 << "Payer" << "3" << "Value Error"
-                                << "The value of 1=Payer, 2=Disbursing agent must be in the list : 'Payer','Disbursing agent'.";
-    QTest::newRow("remitter 3 in French") << 1 << "Payer" << "3" << "Valeur erronée"
-                                          << "La valeur de 1=Payer, 2=Disbursing agent doit être dans la liste : 'Payer','Disbursing agent'.";
-    QTest::newRow("remitter 12") << 0 << "Payer" << "12" << "Value Error"
-                                 << "The value of 1=Payer, 2=Disbursing agent must be in the list : 'Payer','Disbursing agent'.";
-    QTest::newRow("tax office 0") << 0 << "Users" << "0" << "" << "";
-    QTest::newRow("tax office 99") << 0 << "Users" << "99" << "" << "";
-    QTest::newRow("tax office 100") << 0 << "Users" << "100" << "Range Error"
+    QTest::newRow("remitter blank passes") << 0 << "Payer"
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("remitter 2 passes") << 0 << "Payer"
+                                       << "2"
+                                       << ""
+                                       << "";
+    QTest::newRow("remitter 3") << 0 << "Payer"
+                                << "3"
+                                << "Value Error"
+                                << "The value of 1=Payer, 2=Disbursing agent must be in the list : "
+                                   "'Payer','Disbursing agent'.";
+    QTest::newRow("remitter 3 in French") << 1 << "Payer"
+                                          << "3"
+                                          << "Valeur erronée"
+                                          << "La valeur de 1=Payer, 2=Disbursing agent doit être "
+                                             "dans la liste : 'Payer','Disbursing agent'.";
+    QTest::newRow("remitter 12") << 0 << "Payer"
+                                 << "12"
+                                 << "Value Error"
+                                 << "The value of 1=Payer, 2=Disbursing agent must be in the list "
+                                    ": 'Payer','Disbursing agent'.";
+    QTest::newRow("tax office 0") << 0 << "Users"
+                                  << "0"
+                                  << ""
+                                  << "";
+    QTest::newRow("tax office 99") << 0 << "Users"
+                                   << "99"
+                                   << ""
+                                   << "";
+    QTest::newRow("tax office 100") << 0 << "Users"
+                                    << "100"
+                                    << "Range Error"
                                     << "The value of USR:TaxOffice must be in range 0 .. 99.";
-    QTest::newRow("tax office 120 in French") << 1 << "Users" << "120" << "Erreur de plage"
-                                              << "La valeur de USR:TaxOffice doit se situer entre 0 .. 99.";
-    QTest::newRow("salutation F") << 0 << "Transmitter" << "F" << "" << "";
-    QTest::newRow("salutation X") << 0 << "Transmitter" << "X" << "Value Error"
-                                  << "The value of TRA:TechSex must be in the list : 'Male','Female'.";
+    QTest::newRow("tax office 120 in French")
+        << 1 << "Users"
+        << "120"
+        << "Erreur de plage"
+        << "La valeur de USR:TaxOffice doit se situer entre 0 .. 99.";
+    QTest::newRow("salutation F") << 0 << "Transmitter"
+                                  << "F"
+                                  << ""
+                                  << "";
+    QTest::newRow("salutation X")
+        << 0 << "Transmitter"
+        << "X"
+        << "Value Error"
+        << "The value of TRA:TechSex must be in the list : 'Male','Female'.";
   }
   void validationRulesAndTheirMessages() {
     QFETCH(int, language);

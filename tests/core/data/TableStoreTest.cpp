@@ -20,14 +20,16 @@ namespace {
 QVariantList query(const QString& path, const QString& sql) {
   sqlite3* db = nullptr;
   QVariantList out;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) == SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK) {
       while (sqlite3_step(s) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(s); ++c)
           out << (sqlite3_column_type(s, c) == SQLITE_INTEGER
                       ? QVariant(sqlite3_column_int64(s, c))
-                      : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)))));
+                      : QVariant(QString::fromUtf8(
+                            reinterpret_cast<const char*>(sqlite3_column_text(s, c)))));
       sqlite3_finalize(s);
     } else {
       out << QString::fromUtf8(sqlite3_errmsg(db));
@@ -54,9 +56,10 @@ private slots:
     Workspace ws;
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
-    for (const QString& f : {dirs.dataPath() + "NR4P090.TPS", dirs.dataPath() + "NR4C090.TPS",
-                             dirs.startPath() + "TAGFILE_.TPS", dirs.startPath() + "TAGSET_.TPS",
-                             dirs.startPath() + "TAGFILEP.TPS", dirs.startPath() + "PrintOne30.TPS"})
+    for (const QString& f :
+         {dirs.dataPath() + "NR4P090.TPS", dirs.dataPath() + "NR4C090.TPS",
+          dirs.startPath() + "TAGFILE_.TPS", dirs.startPath() + "TAGSET_.TPS",
+          dirs.startPath() + "TAGFILEP.TPS", dirs.startPath() + "PrintOne30.TPS"})
       QVERIFY2(QFile::exists(f), qPrintable(f));
     QVERIFY(msgs.shown().isEmpty());
     // Nested opens share the handle; the file stays open until the last close.
@@ -80,7 +83,8 @@ private slots:
     QCOMPARE(payers.insert(), Status::Ok);
     payers.close();
     const QVariantList row = query(dirs.dataPath() + "NR4P090.TPS",
-                                   "SELECT AUTOINC, SLIPNAME_01, TAXREMITTANCES, PERIODENDDATE, SLIPPROV, PDL_CURRENCY01 FROM Payer");
+                                   "SELECT AUTOINC, SLIPNAME_01, TAXREMITTANCES, PERIODENDDATE, "
+                                   "SLIPPROV, PDL_CURRENCY01 FROM Payer");
     QCOMPARE(row, QVariantList({1, "Société Générale", 123450, 20091231, "BC", 155}));
   }
 
@@ -107,10 +111,16 @@ private slots:
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("error");
-    QTest::newRow("outside Windows-1252") << QStringLiteral("Check ✓ Ltd") << 0
-                                          << QStringLiteral("PYR:SLIPNAME_01 holds the character \"✓\", which the Windows-1252 character set cannot store");
-    QTest::newRow("too long") << QString(31, u'x') << 0 << QStringLiteral("PYR:SLIPNAME_01 holds 31 characters; it can hold 30");
-    QTest::newRow("short out of range") << QString() << 40000 << QStringLiteral("PYR:NUMBERONFILE holds 40000; it must be between -32768 and 32767");
+    QTest::newRow("outside Windows-1252")
+        << QStringLiteral("Check ✓ Ltd") << 0
+        << QStringLiteral("PYR:SLIPNAME_01 holds the character \"✓\", which the Windows-1252 "
+                          "character set cannot store");
+    QTest::newRow("too long") << QString(31, u'x') << 0
+                              << QStringLiteral(
+                                     "PYR:SLIPNAME_01 holds 31 characters; it can hold 30");
+    QTest::newRow("short out of range")
+        << QString() << 40000
+        << QStringLiteral("PYR:NUMBERONFILE holds 40000; it must be between -32768 and 32767");
   }
   void valuesTheFieldsCannotHoldAreRefused() {
     QFETCH(QString, name);
@@ -126,7 +136,11 @@ private slots:
     payers.rec.NUMBERONFILE = count;
     QCOMPARE(payers.insert(), Status::Invalid);
     QCOMPARE(msgs.lastCaption(), QStringLiteral("Record Insert Error"));
-    QCOMPARE(msgs.lastText(), QStringLiteral("An error was experienced during the creation of a record.\nFile: Payer\nError: %1.").arg(error));
+    QCOMPARE(
+        msgs.lastText(),
+        QStringLiteral(
+            "An error was experienced during the creation of a record.\nFile: Payer\nError: %1.")
+            .arg(error));
     QCOMPARE(payers.count(), 0);
   }
 
@@ -146,7 +160,8 @@ private slots:
 
   void damagedFileIsReportedAndLeftAlone_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("not a database") << QByteArray("This is not a table file at all, just some text.\n").repeated(100);
+    QTest::newRow("not a database")
+        << QByteArray("This is not a table file at all, just some text.\n").repeated(100);
     QByteArray header("SQLite format 3");
     header.append('\0');
     QTest::newRow("truncated database") << header + QByteArray(84, '\x07');
@@ -165,7 +180,8 @@ private slots:
     QVERIFY(!payers.open());
     QCOMPARE(msgs.shown().size(), 2);
     QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Invalid Key"));
-    QCOMPARE(msgs.shown()[0].text, QStringLiteral("%1 key file is invalid. Key must be rebuilt.").arg(path));
+    QCOMPARE(msgs.shown()[0].text,
+             QStringLiteral("%1 key file is invalid. Key must be rebuilt.").arg(path));
     QCOMPARE(msgs.shown()[1].caption, QStringLiteral("Key was not built"));
     QCOMPARE(msgs.endedWith(), std::optional<int>(1));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -191,7 +207,10 @@ private slots:
     Table<Lookup> codes(ws, tables::Lookup);
     QVERIFY(!codes.open());
     QCOMPARE(msgs.lastCaption(), QStringLiteral("File Access Error"));
-    QCOMPARE(msgs.lastText(), QStringLiteral("File %1English.TPS could not be opened.  Error: the file does not exist.  Press OK to end this application").arg(dirs.startPath()));
+    QCOMPARE(msgs.lastText(),
+             QStringLiteral("File %1English.TPS could not be opened.  Error: the file does not "
+                            "exist.  Press OK to end this application")
+                 .arg(dirs.startPath()));
     QVERIFY(!QFile::exists(dirs.startPath() + "English.TPS"));
   }
 
@@ -247,7 +266,8 @@ private slots:
     Workspace ws;
     Table<Users> users(ws, tables::Users);
     QVERIFY(users.open());
-    QCOMPARE(msgs.lastText(), QStringLiteral("Could not get write access to %1 so trying read-only.").arg(path));
+    QCOMPARE(msgs.lastText(),
+             QStringLiteral("Could not get write access to %1 so trying read-only.").arg(path));
     QVERIFY(users.isReadOnly());
     users.setOrder(Users::KeyAutoInc);
     QCOMPARE(users.next(), Status::Ok);
@@ -270,11 +290,14 @@ private slots:
     QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
     QCOMPARE(a.exitCode(), 0);
     QCOMPARE(b.exitCode(), 0);
-    const QVariantList numbers = query(dirs.dataPath() + "NR4P090.TPS", "SELECT AUTOINC FROM Payer ORDER BY AUTOINC");
+    const QVariantList numbers =
+        query(dirs.dataPath() + "NR4P090.TPS", "SELECT AUTOINC FROM Payer ORDER BY AUTOINC");
     QCOMPARE(numbers.size(), 600);
     for (int i = 0; i < 600; ++i)
       QCOMPARE(numbers[i].toInt(), i + 1);
-    QCOMPARE(query(dirs.dataPath() + "NR4P090.TPS", "SELECT COUNT(DISTINCT SLIPNAME_01 COLLATE BINARY) FROM Payer"), QVariantList({600}));
+    QCOMPARE(query(dirs.dataPath() + "NR4P090.TPS",
+                   "SELECT COUNT(DISTINCT SLIPNAME_01 COLLATE BINARY) FROM Payer"),
+             QVariantList({600}));
   }
 
   void updateAfterAnotherProgramsChangeIsRefused() {
@@ -298,10 +321,12 @@ private slots:
     // after that is a deliberate choice and goes through.
     QCOMPARE(payers.update(true), Status::Changed);
     QCOMPARE(payers.rec.SLIPNAME_01, QStringLiteral("Changed Elsewhere Ltd"));
-    QVERIFY(msgs.lastText().startsWith(QStringLiteral("This record was changed by another station. Those changes will now be displayed.")));
+    QVERIFY(msgs.lastText().startsWith(QStringLiteral(
+        "This record was changed by another station. Those changes will now be displayed.")));
     payers.rec.SLIPNAME_01 = QStringLiteral("My Edit Ltd");
     QCOMPARE(payers.update(), Status::Ok);
-    QCOMPARE(query(dirs.dataPath() + "NR4P090.TPS", "SELECT SLIPNAME_01 FROM Payer"), QVariantList({"My Edit Ltd"}));
+    QCOMPARE(query(dirs.dataPath() + "NR4P090.TPS", "SELECT SLIPNAME_01 FROM Payer"),
+             QVariantList({"My Edit Ltd"}));
   }
 };
 

@@ -13,9 +13,9 @@
 //
 // or, for a large set in one go: nr4test::buildReturnData(payers, recipientsPerPayer, user, &error)
 #include "LookupFixture.h"
+#include "core/base/Globals.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
-#include "core/base/Globals.h"
 
 #include <QFile>
 #include <QString>

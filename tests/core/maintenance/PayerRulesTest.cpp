@@ -4,9 +4,9 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/LookupFiles.h"
-#include "core/base/Globals.h"
 
 #include <QTest>
 

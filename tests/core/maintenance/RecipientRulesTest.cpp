@@ -5,9 +5,9 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
 #include "core/data/Database.h"
 #include "core/data/LookupFiles.h"
-#include "core/base/Globals.h"
 
 #include <QTest>
 #include <memory>

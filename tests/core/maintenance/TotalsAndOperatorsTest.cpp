@@ -5,11 +5,11 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
 #include "core/maintenance/OperatorRules.h"
 #include "core/maintenance/PayerCounts.h"
 #include "core/maintenance/PayerTotals.h"
 #include "core/maintenance/TransmitterRules.h"
-#include "core/base/Globals.h"
 
 #include <QTest>
 #include <memory>

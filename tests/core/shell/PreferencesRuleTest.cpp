@@ -4,8 +4,8 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "core/data/LookupFiles.h"
 #include "core/base/Globals.h"
+#include "core/data/LookupFiles.h"
 #include "core/shell/ProfileFile.h"
 
 #include <QFile>

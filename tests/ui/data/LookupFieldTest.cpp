@@ -5,10 +5,10 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "ui/kit/FormFields.h"
+#include "core/base/Globals.h"
 #include "ui/data/PDL_BrowseByCode.h"
 #include "ui/data/PDL_BrowseByDesc.h"
-#include "core/base/Globals.h"
+#include "ui/kit/FormFields.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -5,10 +5,10 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "ui/efile/ReturnCheckWindow.h"
 #include "ui/efile/RevCanFileName.h"
-#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFile>

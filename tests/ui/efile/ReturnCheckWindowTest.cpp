@@ -4,11 +4,11 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "ui/maintenance/UpdatePayer.h"
 #include "ui/maintenance/UpdateRecipient.h"
 #include "ui/maintenance/UpdateTransmitter.h"
-#include "core/base/Globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // The file-name window of the filing command: the name follows the numbers, and OK needs a
 // drawn random number and a submission number of at least 1.
+#include "ui/efile/RevCanFileName.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "ui/kit/FormFields.h"
-#include "core/efile/ReturnFileName.h"
-#include "ui/efile/RevCanFileName.h"
 #include "core/base/Globals.h"
+#include "core/efile/ReturnFileName.h"
+#include "ui/kit/FormFields.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +16,19 @@
 using namespace nr4;
 
 namespace {
-std::int32_t fixedDraw() { return 48213377; }
+std::int32_t fixedDraw() {
+  return 48213377;
+}
 
-QString text(const QWidget& w, const char* name) { return w.findChild<QLineEdit*>(name)->text(); }
+QString text(const QWidget& w, const char* name) {
+  return w.findChild<QLineEdit*>(name)->text();
+}
 QColor background(const QWidget& w, const char* name) {
   return w.findChild<QLineEdit*>(name)->palette().color(QPalette::Base);
 }
-void click(QWidget& w, const char* name) { w.findChild<QPushButton*>(name)->click(); }
+void click(QWidget& w, const char* name) {
+  w.findChild<QPushButton*>(name)->click();
+}
 void setSubmission(QWidget& w, const QString& value) {
   auto* e = w.findChild<QLineEdit*>("L_SUBMISSIONNUM");
   e->setText(value);
@@ -71,7 +77,8 @@ private slots:
     click(dialog, "OK"); // no number drawn yet
     QCOMPARE(done.count(), 0);
     QCOMPARE(background(dialog, "L_RANDOMNUM"), kWarning);
-    QVERIFY(dialog.findChild<QLineEdit*>("L_SUBMISSIONNUM")->hasFocus() || !dialog.isActiveWindow());
+    QVERIFY(dialog.findChild<QLineEdit*>("L_SUBMISSIONNUM")->hasFocus() ||
+            !dialog.isActiveWindow());
 
     click(dialog, "RANDOMBUTTON");
     QCOMPARE(background(dialog, "L_RANDOMNUM"), kDisplayOnly);
@@ -110,7 +117,8 @@ private slots:
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Nom du fichier de supports magnétiques"));
     QCOMPARE(dialog.findChild<QPushButton*>("RANDOMBUTTON")->text(), QStringLiteral("Cliquer ici"));
     QCOMPARE(dialog.findChild<QPushButton*>("CANCEL")->text(), QStringLiteral("&Annuler"));
-    QCOMPARE(dialog.findChild<QLabel*>("L_SUBMISSIONNUM_PROMPT")->text(), QStringLiteral("Numéro de submission"));
+    QCOMPARE(dialog.findChild<QLabel*>("L_SUBMISSIONNUM_PROMPT")->text(),
+             QStringLiteral("Numéro de submission"));
   }
 };
 

@@ -5,14 +5,14 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
-#include "ui/shell/AppFrame.h"
-#include "core/base/ErrorManager.h"
-#include "core/base/Globals.h"
 #include "core/shell/ProfileFile.h"
+#include "ui/shell/AppFrame.h"
 
 #include <QAction>
 #include <QClipboard>

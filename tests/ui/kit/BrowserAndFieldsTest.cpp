@@ -4,8 +4,8 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "ui/kit/FormFields.h"
 #include "core/data/Records.h"
+#include "ui/kit/FormFields.h"
 #include "ui/kit/RecordBrowser.h"
 
 #include <QCheckBox>
@@ -30,16 +30,17 @@ private slots:
     QVERIFY(payers.transaction([&] {
       for (int i = 0; i < 400; ++i) {
         payers.prime();
-        payers.rec.SLIPNAME_01 = QStringLiteral("%1 Payer %2").arg(QChar(u'A' + i % 26)).arg(i, 3, 10, QChar(u'0'));
+        payers.rec.SLIPNAME_01 =
+            QStringLiteral("%1 Payer %2").arg(QChar(u'A' + i % 26)).arg(i, 3, 10, QChar(u'0'));
         payers.rec.USER_ID = QString::number(400 - i);
-        if (payers.insert() != Status::Ok)
-          return false;
+        if (payers.insert() != Status::Ok) return false;
       }
       return true;
     }));
     Table<Payer> listed(ws, tables::Payer);
     QVERIFY(listed.open());
-    RecordBrowser list(listed, {{QStringLiteral("Payer name"), [&] { return listed.rec.SLIPNAME_01; }}});
+    RecordBrowser list(listed,
+                       {{QStringLiteral("Payer name"), [&] { return listed.rec.SLIPNAME_01; }}});
     list.addOrder(QStringLiteral("&Name"), Payer::KeySumName, 0, [&](const QString& typed) {
       listed.clear();
       listed.rec.SLIPNAME_01 = typed;
@@ -124,7 +125,8 @@ private slots:
 
     date.setText(QStringLiteral("20090231"));
     QVERIFY(!fields.store());
-    QCOMPARE(msgs.lastText(), QStringLiteral("Type the date as year, month and day, such as 20091231."));
+    QCOMPARE(msgs.lastText(),
+             QStringLiteral("Type the date as year, month and day, such as 20091231."));
     amount.setText(QStringLiteral("1000000000"));
     date.setText(QString());
     QVERIFY(!fields.store());

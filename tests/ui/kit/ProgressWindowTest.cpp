@@ -1,7 +1,7 @@
 // The progress window of long runs: the run goes on its own thread, its result comes back on
 // the GUI thread, and Cancel (or closing the window) stops it.
-#include "TestMain.h"
 #include "ui/kit/ProgressWindow.h"
+#include "TestMain.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -3,13 +3,13 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "ui/kit/FormFields.h"
+#include "core/base/Globals.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/LookupFiles.h"
+#include "ui/kit/FormFields.h"
 #include "ui/maintenance/BrowseOperators.h"
 #include "ui/maintenance/UpdateOperator.h"
 #include "ui/maintenance/UpdateTransmitter.h"
-#include "core/base/Globals.h"
 
 #include <QComboBox>
 #include <QGroupBox>

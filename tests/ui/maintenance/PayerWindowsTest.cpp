@@ -3,13 +3,13 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "ui/kit/FormFields.h"
-#include "ui/data/LookupField.h"
+#include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
+#include "core/shell/StartUp.h"
+#include "ui/data/LookupField.h"
+#include "ui/kit/FormFields.h"
 #include "ui/maintenance/BrowsePayers.h"
 #include "ui/maintenance/UpdatePayer.h"
-#include "core/base/Globals.h"
-#include "core/shell/StartUp.h"
 
 #include <QCheckBox>
 #include <QComboBox>

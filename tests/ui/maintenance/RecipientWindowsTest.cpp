@@ -4,15 +4,15 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "ui/kit/FormFields.h"
-#include "ui/data/LookupField.h"
-#include "core/data/LookupFiles.h"
-#include "ui/maintenance/BrowseRecipients.h"
-#include "core/maintenance/RecipientRules.h"
-#include "ui/maintenance/ShowTotals.h"
-#include "ui/maintenance/UpdateRecipient.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/data/LookupFiles.h"
+#include "core/maintenance/RecipientRules.h"
+#include "ui/data/LookupField.h"
+#include "ui/kit/FormFields.h"
+#include "ui/maintenance/BrowseRecipients.h"
+#include "ui/maintenance/ShowTotals.h"
+#include "ui/maintenance/UpdateRecipient.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,13 +4,13 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/selection/TagStore.h"
 #include "ui/selection/TagPayers.h"
 #include "ui/selection/TagRecipients.h"
-#include "core/selection/TagStore.h"
-#include "core/base/Globals.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,20 +1,20 @@
 // The main window: its menu in both languages, the status zones and the commands that check
 // before they start.
+#include "ui/shell/AppFrame.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
-#include "ui/shell/AppFrame.h"
-#include "core/base/Globals.h"
 #include "core/shell/ProfileFile.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -25,8 +25,7 @@ namespace {
 QMap<QString, QString> menuTexts(const AppFrame& frame) {
   QMap<QString, QString> texts;
   for (const QMenu* m : frame.findChildren<QMenu*>())
-    if (!m->objectName().isEmpty())
-      texts[m->objectName()] = m->title();
+    if (!m->objectName().isEmpty()) texts[m->objectName()] = m->title();
   for (const QAction* a : frame.findChildren<QAction*>())
     if (!a->objectName().isEmpty() && !a->objectName().startsWith(QStringLiteral("TB")))
       texts[a->objectName()] = a->text();
@@ -56,7 +55,8 @@ private slots:
     QVERIFY(action(frame, "BROWSERECIPIENTS")->isEnabled());
     QString data = dirs.dataPath();
     data.chop(1);
-    QCOMPARE(frame.findChild<QLabel*>("STATUSDATADIR")->text(), QStringLiteral("Data Dir = ") + data);
+    QCOMPARE(frame.findChild<QLabel*>("STATUSDATADIR")->text(),
+             QStringLiteral("Data Dir = ") + data);
   }
 
   void switchingToFrenchAndBackRestoresEveryText() {
@@ -69,29 +69,41 @@ private slots:
     QCOMPARE(settings.readInt(QStringLiteral("Global"), QStringLiteral("Language"), 0), 1);
     QCOMPARE(G.LookupFile, QStringLiteral("French.TPS"));
     QCOMPARE(G.HelpFile, QStringLiteral("NR4Aide08"));
-    QCOMPARE(action(frame, "FILEIMPORTOLDDATA")->text(), QStringLiteral("&Importer données - 2008"));
+    QCOMPARE(action(frame, "FILEIMPORTOLDDATA")->text(),
+             QStringLiteral("&Importer données - 2008"));
     QCOMPARE(action(frame, "FILEFRENCH")->text(), QStringLiteral("&English"));
     QCOMPARE(frame.findChild<QMenu*>("FORMSNR4")->title(), QStringLiteral("NR4"));
     QCOMPARE(action(frame, "INTERNETGATEWAY")->text(), QStringLiteral("&Internet Gateway"));
     QCOMPARE(action(frame, "HELPGUIDES")->text(), QStringLiteral("&Government Guides"));
-    QCOMPARE(action(frame, "EXIT")->statusTip(), QStringLiteral("Exit this application")); // hints stay English
-    QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")->text().startsWith(QStringLiteral("Répertoire = ")));
+    QCOMPARE(action(frame, "EXIT")->statusTip(),
+             QStringLiteral("Exit this application")); // hints stay English
+    QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")
+                ->text()
+                .startsWith(QStringLiteral("Répertoire = ")));
     QVERIFY(menuTexts(frame) != english);
     action(frame, "FILEFRENCH")->trigger();
     QCOMPARE(menuTexts(frame), english);
     QCOMPARE(G.Language, 0);
-    QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")->text().startsWith(QStringLiteral("Data Dir = ")));
+    QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")
+                ->text()
+                .startsWith(QStringLiteral("Data Dir = ")));
   }
 
   void commandsOpenTheirWindows_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("window");
-    QTest::newRow("payers") << "BROWSEPAYERS" << "BrowsePayers";
-    QTest::newRow("operators") << "BROWSEOPERATORS" << "BrowseOperators";
-    QTest::newRow("transmitter") << "DISKFILETRANSMITTER" << "UpdateTransmitter";
-    QTest::newRow("preferences") << "FILEPREFERENCES" << "Preferences";
-    QTest::newRow("data directory") << "DATAPATH" << "GetDataPath";
-    QTest::newRow("recipients") << "BROWSERECIPIENTS" << "BrowseRecipients";
+    QTest::newRow("payers") << "BROWSEPAYERS"
+                            << "BrowsePayers";
+    QTest::newRow("operators") << "BROWSEOPERATORS"
+                               << "BrowseOperators";
+    QTest::newRow("transmitter") << "DISKFILETRANSMITTER"
+                                 << "UpdateTransmitter";
+    QTest::newRow("preferences") << "FILEPREFERENCES"
+                                 << "Preferences";
+    QTest::newRow("data directory") << "DATAPATH"
+                                    << "GetDataPath";
+    QTest::newRow("recipients") << "BROWSERECIPIENTS"
+                                << "BrowseRecipients";
   }
   void commandsOpenTheirWindows() {
     QFETCH(QString, command);
@@ -128,10 +140,12 @@ private slots:
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("English") << 0 << "Payer Required"
-                             << "Before you can proceed,\nyou must select a payer.\nSee the menu item  Browse -- Payer.";
+    QTest::newRow("English")
+        << 0 << "Payer Required"
+        << "Before you can proceed,\nyou must select a payer.\nSee the menu item  Browse -- Payer.";
     QTest::newRow("French") << 1 << "Payeur requis"
-                            << "Avant de procéder,\nvous devez choisir un payeur.\nVoir le point du menu Parcourir -- Payeur.";
+                            << "Avant de procéder,\nvous devez choisir un payeur.\nVoir le point "
+                               "du menu Parcourir -- Payeur.";
   }
   void recipientsNeedACurrentPayer() {
     QFETCH(int, language);

@@ -3,11 +3,11 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Globals.h"
+#include "core/shell/ProfileFile.h"
 #include "ui/shell/AppFrame.h"
 #include "ui/shell/CreateNewDir.h"
 #include "ui/shell/GetDataPath.h"
-#include "core/base/Globals.h"
-#include "core/shell/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +39,12 @@ QString entry(QObject* root, const char* name) {
 // A window closing may take another with it (a sub-window with its dialog): deletions are
 // carried out until none is left pending.
 template <class W> bool gone(const QPointer<W>& window) {
-  return QTest::qWaitFor([&] {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return window.isNull();
-  }, 1000);
+  return QTest::qWaitFor(
+      [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+      },
+      1000);
 }
 
 void touch(const QString& file) {

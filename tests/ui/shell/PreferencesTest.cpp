@@ -4,10 +4,10 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
-#include "core/data/LookupFiles.h"
-#include "ui/shell/AppFrame.h"
 #include "core/base/Globals.h"
+#include "core/data/LookupFiles.h"
 #include "core/shell/ProfileFile.h"
+#include "ui/shell/AppFrame.h"
 
 #include <QAction>
 #include <QCheckBox>

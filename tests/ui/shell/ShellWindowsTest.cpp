@@ -4,22 +4,22 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/shell/ProfileFile.h"
 #include "ui/kit/FormFields.h"
+#include "ui/kit/ModalTo.h"
 #include "ui/shell/AppFrame.h"
 #include "ui/shell/GetDataPath.h"
 #include "ui/shell/HelpViewer.h"
-#include "ui/kit/ModalTo.h"
-#include "core/shell/ProfileFile.h"
 #include "ui/shell/Splash.h"
 #include "ui/shell/ToolbarTarget.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QMenuBar>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,7 +52,8 @@ private slots:
     frame.mdiArea()->setActiveSubWindow(frame.mdiArea()->subWindowList().at(0));
     frame.findChild<QAction*>("TBINSERT")->trigger();
     frame.findChild<QAction*>("TBLASTPAGE")->trigger();
-    QCOMPARE(first->received, (QList<ToolbarCommand>{ToolbarCommand::Insert, ToolbarCommand::LastPage}));
+    QCOMPARE(first->received,
+             (QList<ToolbarCommand>{ToolbarCommand::Insert, ToolbarCommand::LastPage}));
     QVERIFY(second->received.isEmpty());
     QCOMPARE(frame.findChild<QAction*>("TBHISTORY")->toolTip(), QStringLiteral("Previous value"));
   }
@@ -120,8 +121,7 @@ private slots:
     nr4test::TestDirs dirs;
     ProfileFile settings(dirs.root() + "Corvane.ini");
     AppFrame frame(settings);
-    if (language == 1)
-      frame.findChild<QAction*>("FILEFRENCH")->trigger();
+    if (language == 1) frame.findChild<QAction*>("FILEFRENCH")->trigger();
     frame.show();
     QTest::keyClick(&frame, Qt::Key_F1);
     QPointer<HelpViewer> viewer = HelpViewer::show(QStringLiteral("Overview.htm"));
@@ -129,11 +129,13 @@ private slots:
     QVERIFY(viewer->findChild<QTextBrowser*>("HELPPAGE")->toPlainText().startsWith(heading));
     // Search lists the pages holding every word typed, by their titles.
     auto* results = viewer->findChild<QListWidget*>("HELPRESULTS");
-    viewer->findChild<QLineEdit*>("HELPSEARCH")->setText(language == 1 ? "opérateur payeurs" : "operator payers");
+    viewer->findChild<QLineEdit*>("HELPSEARCH")
+        ->setText(language == 1 ? "opérateur payeurs" : "operator payers");
     QStringList titles;
     for (int i = 0; i < results->count(); ++i)
       titles << results->item(i)->text();
-    QVERIFY(titles.contains(language == 1 ? "Aperçu du logiciel NR4" : "Overview of the NR4 program"));
+    QVERIFY(
+        titles.contains(language == 1 ? "Aperçu du logiciel NR4" : "Overview of the NR4 program"));
     QVERIFY(!titles.contains(language == 1 ? "Comment utiliser l'aide" : "How to use Help"));
     viewer->findChild<QLineEdit*>("HELPSEARCH")->setText("nothing-like-this");
     QCOMPARE(viewer->findChild<QListWidget*>("HELPRESULTS")->count(), 0);
@@ -153,7 +155,9 @@ private slots:
     QTest::keyClick(entry, Qt::Key_F1);
     QPointer<HelpViewer> viewer = HelpViewer::show(QStringLiteral("Datapath.htm"));
     QCOMPARE(viewer->currentTopic(), QStringLiteral("Datapath.htm"));
-    QVERIFY(viewer->findChild<QTextBrowser*>("HELPPAGE")->toPlainText().startsWith(QStringLiteral("Data files")));
+    QVERIFY(viewer->findChild<QTextBrowser*>("HELPPAGE")
+                ->toPlainText()
+                .startsWith(QStringLiteral("Data files")));
     QCOMPARE(HelpViewer::topicOf(entry), QStringLiteral("Datapath.htm"));
     QCOMPARE(HelpViewer::topicOf(&frame), QStringLiteral("Overview.htm"));
     viewer->close();
@@ -191,7 +195,8 @@ private slots:
     QCOMPARE(english->widget()->windowTitle(), QStringLiteral("Data files"));
     frame.findChild<QAction*>("DATAPATH")->trigger();
     QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
-    QCOMPARE(frame.mdiArea()->subWindowList().value(1)->widget()->windowTitle(), QStringLiteral("Les données"));
+    QCOMPARE(frame.mdiArea()->subWindowList().value(1)->widget()->windowTitle(),
+             QStringLiteral("Les données"));
     frame.findChild<QAction*>("FILEFRENCH")->trigger();
   }
 };
