@@ -11,6 +11,7 @@
 #include "ui/maintenance/BrowsePayers.h"
 #include "ui/maintenance/BrowseRecipients.h"
 #include "ui/maintenance/UpdateTransmitter.h"
+#include "ui/printing/PrinterSetup.h"
 #include "ui/shell/GetDataPath.h"
 #include "ui/shell/HelpViewer.h"
 #include "ui/shell/Preferences.h"
@@ -24,8 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -217,11 +216,7 @@ void AppFrame::buildMenu() {
   on("DATAPATH", [this] { dataPath(); });
   on("FILEPREFERENCES", [this] { openChild(new Preferences(settings_, this)); });
   on("FILEIMPORTCSV", [this] { openChild(new ImportCsv); });
-  on("PRINTSETUP", [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
-  });
+  on("PRINTSETUP", [this] { choosePrinter(this); });
   on("EXIT", [this] { close(); });
   on("CUT", [this] { editAction("cut"); });
   on("COPY", [this] { editAction("copy"); });
