@@ -118,7 +118,9 @@ void FilingCommand::choosePayers() {
     setStep(Step::Payers, say("%1 payer(s)", "%1 payeur(s)").arg(count));
     checkReturn();
   });
-  if (window) emit stepWindow(Step::Payers, window);
+  if (!window) return;
+  connect(window, &TagPayers::currentPayerChanged, this, &FilingCommand::currentPayerChanged);
+  emit stepWindow(Step::Payers, window);
 }
 
 void FilingCommand::checkReturn() {
@@ -145,6 +147,8 @@ void FilingCommand::showProblems(const ReturnCheckResult& result) {
                            .arg(result.problems.size()));
   auto* window = new ReturnCheckWindow(result, this);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  connect(window, &ReturnCheckWindow::currentPayerChanged, this,
+          &FilingCommand::currentPayerChanged);
   connect(window, &QDialog::finished, this, [this, window](int answer) {
     const int left = window->problemCount();
     if (answer != QDialog::Accepted) {

@@ -32,6 +32,8 @@ signals:
   void finished(nr4::FilingCommand::Outcome outcome);
   // Each window a step opens, as it opens (tests answer them).
   void stepWindow(nr4::FilingCommand::Step step, QWidget* window);
+  // The selection or a payer's form changed the current payer.
+  void currentPayerChanged();
 
 private:
   void chooseFileName();

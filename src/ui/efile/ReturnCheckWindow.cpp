@@ -309,6 +309,7 @@ QDialog* ReturnCheckWindow::openForm(const ReturnProblem& target) {
     if (payers_.fetch(Payer::KeyAutoInc) != Status::Ok) return nullptr;
     auto* form = new UpdatePayer(Request::Change, payers_, loo_, this);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    connect(form, &UpdatePayer::currentPayerChanged, this, &ReturnCheckWindow::currentPayerChanged);
     return form;
   }
   case ReturnProblem::Record::Recipient: {

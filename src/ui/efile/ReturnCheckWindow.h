@@ -41,6 +41,8 @@ public:
 signals:
   // Each window this one opens (a record's form, the progress of Check Again), as it opens.
   void opened(QWidget* window);
+  // A payer's form made its payer current.
+  void currentPayerChanged();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

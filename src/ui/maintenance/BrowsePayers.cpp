@@ -84,6 +84,7 @@ void BrowsePayers::openForm(Request request) {
   auto* form = new UpdatePayer(request, payers_, loo_, this);
   form_ = form;
   form->setAttribute(Qt::WA_DeleteOnClose);
+  connect(form, &UpdatePayer::currentPayerChanged, this, &BrowsePayers::currentPayerChanged);
   connect(form, &QDialog::finished, this, [this, request, rowid](int result) {
     formDone(request, result == QDialog::Accepted ? Response::Completed : Response::Cancelled,
              rowid);
@@ -102,6 +103,7 @@ void BrowsePayers::formDone(Request request, Response response, std::int64_t row
   } else {
     ClearCurrentPayer(); // it is gone: no payer the recipient windows could work on
   }
+  emit currentPayerChanged();
   list()->reload(rowid);
   list()->view()->setFocus();
 }
@@ -129,6 +131,7 @@ void BrowsePayers::deleteRecord() {
   if (!fetchHighlighted()) return;
   if (UpdatePayer::deletePayer(payers_) == Response::Completed) {
     ClearCurrentPayer();
+    emit currentPayerChanged();
     list()->reload();
   }
   list()->view()->setFocus();
@@ -137,6 +140,7 @@ void BrowsePayers::deleteRecord() {
 void BrowsePayers::selectRecord() {
   if (!fetchHighlighted()) return;
   SetCurrentPayer(payers_.rec);
+  emit currentPayerChanged();
   close();
 }
 

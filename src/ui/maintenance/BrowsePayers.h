@@ -22,6 +22,10 @@ public:
   explicit BrowsePayers(QWidget* parent = nullptr);
   ~BrowsePayers() override;
 
+signals:
+  // Select, a form and a delete each make a payer current, or none.
+  void currentPayerChanged();
+
 protected:
   void insertRecord() override;
   void changeRecord() override;

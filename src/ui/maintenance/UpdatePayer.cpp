@@ -6,7 +6,6 @@
 #include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
 #include "ui/maintenance/FormWindow.h"
-#include "ui/shell/AppFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,7 +155,6 @@ public:
 void SetCurrentPayer(std::int32_t autoInc, const QString& name) {
   G.CurrentPayer = autoInc;
   G.CurrentPayerName = name;
-  AppFrame::refreshStatusBar();
 }
 
 void SetCurrentPayer(const Payer& payer) {
@@ -204,6 +202,8 @@ UpdatePayer::UpdatePayer(Request request, Table<Payer>& payers, Table<Lookup>& l
       d.box->setEnabled(false);
   }
   SetCurrentPayer(rec_);
+  // The opener hears of it once it has connected to the form built here.
+  QMetaObject::invokeMethod(this, &UpdatePayer::currentPayerChanged, Qt::QueuedConnection);
   opened_ = shownValues();
 }
 
@@ -467,6 +467,7 @@ void UpdatePayer::ok() {
   }
   if (saved.status != Status::Ok) return; // told by the table; the form stays open
   SetCurrentPayer(rec_);
+  emit currentPayerChanged();
   fields_.remember();
   accept();
 }
@@ -474,7 +475,10 @@ void UpdatePayer::ok() {
 void UpdatePayer::reject() {
   if (!mayDiscardChanges(request_, shownValues(), opened_)) return;
   // A new payer that was never stored must not stay the current payer.
-  if (request_ == Request::Insert) SetCurrentPayer(previousPayer_, previousPayerName_);
+  if (request_ == Request::Insert) {
+    SetCurrentPayer(previousPayer_, previousPayerName_);
+    emit currentPayerChanged();
+  }
   QDialog::reject();
 }
 

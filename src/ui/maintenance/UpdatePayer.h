@@ -22,7 +22,8 @@ namespace nr4 {
 
 class LookupField;
 
-// The current payer (G.CurrentPayer, G.CurrentPayerName) and the status bar that names it.
+// The current payer (G.CurrentPayer, G.CurrentPayerName). A window that sets it tells the main
+// window, whose status bar names it, by its signal currentPayerChanged.
 void SetCurrentPayer(std::int32_t autoInc, const QString& name);
 void SetCurrentPayer(const Payer& payer);
 void ClearCurrentPayer();
@@ -48,6 +49,9 @@ public:
 
 public slots:
   void reject() override; // Cancel, Esc, closing the window
+
+signals:
+  void currentPayerChanged();
 
 private:
   struct DropList {

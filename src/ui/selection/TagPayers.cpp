@@ -3,7 +3,6 @@
 #include "core/base/Globals.h"
 #include "core/maintenance/PayerRules.h"
 #include "ui/kit/Texts.h"
-#include "ui/shell/AppFrame.h"
 
 namespace nr4 {
 namespace {
@@ -81,7 +80,8 @@ std::int64_t TagPayers::preTag() {
   if (found == Status::NotFound) {
     G.CurrentPayer = 0;
     G.CurrentPayerName.clear();
-    AppFrame::refreshStatusBar();
+    // The selection opens from its constructor: the opener hears of it once it has connected.
+    QMetaObject::invokeMethod(this, &TagPayers::currentPayerChanged, Qt::QueuedConnection);
     return 0;
   }
   // A payer the list cannot show (of another year, for the return) would go with the run

@@ -20,6 +20,10 @@ public:
   static TagPayers* run(QWidget* opener, int tagNumber, bool preTag,
                         std::function<void(std::int32_t)> finished = {});
 
+signals:
+  // The current payer was found gone from the file as the selection opened: there is none.
+  void currentPayerChanged();
+
 private:
   TagPayers(int tagNumber, bool preTag, QWidget* parent);
 

@@ -4,17 +4,9 @@
 #include "core/base/Globals.h"
 #include "core/shell/ProfileFile.h"
 #include "core/shell/StartUp.h"
-#include "ui/efile/FilingCommand.h"
-#include "ui/importing/ImportCsv.h"
 #include "ui/kit/Texts.h"
-#include "ui/maintenance/BrowseOperators.h"
-#include "ui/maintenance/BrowsePayers.h"
-#include "ui/maintenance/BrowseRecipients.h"
-#include "ui/maintenance/UpdateTransmitter.h"
-#include "ui/printing/PrinterSetup.h"
-#include "ui/shell/GetDataPath.h"
 #include "ui/shell/HelpViewer.h"
-#include "ui/shell/Preferences.h"
+#include "ui/shell/MenuTable.h"
 #include "ui/shell/ToolbarTarget.h"
 
 #include <QAction>
@@ -25,105 +17,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
 namespace nr4 {
 namespace {
-enum class Kind { Menu, Item, Separator, End };
-
-// The menu tree: control name, English text, hint (always English), French text (null:
-// the English text stays), and whether the command's window exists yet.
-struct MenuEntry {
-  Kind kind;
-  const char* object;
-  const char* english;
-  const char* hint;
-  const char* french;
-  bool available;
-};
-
-constexpr MenuEntry kMenu[] = {
-    {Kind::Menu, "FILEMENU", "&File", nullptr, "&Fichier", true},
-    {Kind::Item, "FILEFRENCH", "&Français", nullptr, "&English", true},
-    {Kind::Item, "DATAPATH", "&Datapath", "Select the data directory", "&Chemin de données", true},
-    {Kind::Item, "FILEPREFERENCES", "P&references", nullptr, "P&références", true},
-    {Kind::Separator, "", nullptr, nullptr, nullptr, true},
-    {Kind::Item, "FILEDATATRANSFER", "&Copy Payer Data", nullptr, "&Transférer données", false},
-    {Kind::Item, "FILEIMPORTOLDDATA", "", nullptr, "", false}, // texts carry the previous year
-    {Kind::Item, "FILEIMPORTCSV", "Import from C&SV...", "Import records from spreadsheet files",
-     "Importer d'un fichier C&SV...", true},
-    {Kind::Separator, "", nullptr, nullptr, nullptr, true},
-    {Kind::Item, "PRINTSETUP", "&Print Setup ...", "Setup printer", "&Configurer imprimante ...",
-     true},
-    {Kind::Separator, "", nullptr, nullptr, nullptr, true},
-    {Kind::Item, "EXIT", "E&xit", "Exit this application", "&Quitter", true},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "EDITMENU", "&Edit", nullptr, "&Modifier", true},
-    {Kind::Item, "CUT", "Cu&t", "Remove item to Windows Clipboard", "Co&uper", true},
-    {Kind::Item, "COPY", "&Copy", "Copy item to Windows Clipboard", "&Copier", true},
-    {Kind::Item, "PASTE", "&Paste", "Paste contents of Windows Clipboard", "&Co&ller", true},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "BROWSEMENU", "&Browse", nullptr, "&Parcourir", true},
-    {Kind::Item, "BROWSEPAYERS", "&Payers", nullptr, "&Payeurs", true},
-    {Kind::Item, "BROWSERECIPIENTS", "&Recipients", nullptr, "&Bénéficiaires", true},
-    {Kind::Item, "BROWSEOPERATORS", "&Operators", nullptr, "&Opérateurs", true},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "FORMS", "&Forms", nullptr, "&Formulaires", true},
-    {Kind::Menu, "FORMSNR4", "NR4", nullptr, nullptr, true},
-    {Kind::Item, "FORMSNR4SUM", "Summary", nullptr, "&Sommaire", false},
-    {Kind::Item, "FORMSNR4ALL", "Slips - Select &Payers", nullptr, "Feuillet - Choisir &Payeurs",
-     false},
-    {Kind::Item, "FORMSNR4SOME", "Slips - Select &Individuals", nullptr,
-     "Feuillet - Choisir &Bénéficiaires", false},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "FORMSLABELS", "&Mailing Labels", nullptr, "&Étiquettes d'Adresse", true},
-    {Kind::Item, "FORMSLABELSPAYER", "Payer &Address", nullptr, "&Adresse des Payeurs", false},
-    {Kind::Item, "FORMSLABELSALL", "Recipients - Select &Payers", nullptr,
-     "Bénéficiaires - Choisir &Payeurs", false},
-    {Kind::Item, "FORMSLABELSSOME", "Recipients - Select &Individuals", nullptr,
-     "Bénéficiaires - Choisir &Bénéficiaires", false},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "REPORTMENU", "&Reports", nullptr, "&Rapports", true},
-    {Kind::Menu, "RPTRECON", "&Reconciliations", nullptr, "&Réconciliations", true},
-    {Kind::Item, "RPTRECONNAME", "Ordered by &Name", nullptr, "En ordre &Nom", false},
-    {Kind::Item, "RPTRECONIDENTIFIER", "Ordered by &Identifier", nullptr, "En ordre &Code de tri",
-     false},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "RPTSTATUS", "&Payer Status", nullptr, "Condition des &payeurs", true},
-    {Kind::Item, "RPTSTATUSFEDNAME", "Ordered by &Name", nullptr, "En ordre &Nom", false},
-    {Kind::Item, "RPTSTATUSFEDIDENTIFIER", "Ordered by &Identifier", nullptr,
-     "En ordre &Code de tri", false},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "RPTRCPTLIST", "Recipient &List", nullptr, "&Liste des bénéficiaires", true},
-    {Kind::Item, "RPTRCPTLISTNAME", "Ordered by &Name", nullptr, "En ordre - &Nom", false},
-    {Kind::Item, "RPTRCPTLISTIDENTIFIER", "Ordered by &Identifier", nullptr,
-     "En ordre - &Code de tri", false},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "DISKFILE", "&Internet", nullptr, "&Internet", true},
-    {Kind::Item, "DISKFILETRANSMITTER", "&Transmitter", nullptr, "&Transmetteur", true},
-    {Kind::Item, "DISKFILEREVCAN", "Make Rev&Can NR4 file", nullptr, "Faire la fichier &NR4", true},
-    {Kind::Item, "INTERNETGATEWAY", "&Internet Gateway", nullptr, nullptr, false},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "WINDOWMENU", "&Window", "Create and Arrange windows", "&Fenêtre", true},
-    {Kind::Item, "TILE", "T&ile", "Make all open windows visible", "&Mosaique", true},
-    {Kind::Item, "CASCADE", "&Cascade", "Stack all open windows", "&Cascade", true},
-    {Kind::Item, "ARRANGE", "&Arrange Icons", "Align all window icons", "&Aligner icônes", true},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-    {Kind::Menu, "HELPMENU", "&Help", "Windows Help", "&Aide", true},
-    {Kind::Item, "HELPINDEX", "&Contents", "View the contents of the help file", "&Contenu", true},
-    {Kind::Item, "HELPSEARCH", "&Search for Help On...", "Search for help on a subject",
-     "&Recherche dans l'aide ...", true},
-    {Kind::Item, "HELPONHELP", "&How to Use Help", "How to use Windows Help",
-     "Comment &utiliser l'aide", true},
-    {Kind::Separator, "", nullptr, nullptr, nullptr, true},
-    {Kind::Item, "HELPGUIDES", "&Government Guides", nullptr, nullptr, false},
-    {Kind::End, "", nullptr, nullptr, nullptr, true},
-};
-
 struct ToolButton {
   ToolbarCommand command;
   const char* object;
@@ -179,27 +79,30 @@ AppFrame::~AppFrame() = default;
 
 void AppFrame::buildMenu() {
   QList<QMenu*> open;
-  for (const MenuEntry& e : kMenu) {
+  for (const MenuEntry& e : menuTable()) {
     switch (e.kind) {
-    case Kind::Menu: {
+    case MenuKind::Menu: {
       QMenu* m = open.isEmpty() ? menuBar()->addMenu(QString()) : open.last()->addMenu(QString());
       m->setObjectName(QString::fromLatin1(e.object));
       if (e.hint) m->menuAction()->setStatusTip(QString::fromUtf8(e.hint));
       open.append(m);
       break;
     }
-    case Kind::Item: {
+    case MenuKind::Item: {
       QAction* a = open.last()->addAction(QString());
       a->setObjectName(QString::fromLatin1(e.object));
       if (e.hint) a->setStatusTip(QString::fromUtf8(e.hint));
       // A command whose window does not exist yet is shown, and cannot be chosen.
-      a->setEnabled(e.available);
+      a->setEnabled(e.run != nullptr);
+      if (e.run)
+        connect(a, &QAction::triggered, this,
+                [this, run = e.run] { choose([this, run] { run(*this); }); });
       break;
     }
-    case Kind::Separator:
+    case MenuKind::Separator:
       open.last()->addSeparator();
       break;
-    case Kind::End:
+    case MenuKind::End:
       open.removeLast();
       break;
     }
@@ -207,43 +110,6 @@ void AppFrame::buildMenu() {
   windowMenu_ = findChild<QMenu*>(QStringLiteral("WINDOWMENU"));
   fixedWindowItems_ = static_cast<int>(windowMenu_->actions().size());
   connect(windowMenu_, &QMenu::aboutToShow, this, &AppFrame::refreshWindowMenu);
-
-  const auto on = [this](const char* object, const std::function<void()>& action) {
-    QAction* a = findChild<QAction*>(QString::fromLatin1(object));
-    connect(a, &QAction::triggered, this, [this, action] { choose(action); });
-  };
-  on("FILEFRENCH", [this] { switchLanguage(); });
-  on("DATAPATH", [this] { dataPath(); });
-  on("FILEPREFERENCES", [this] { openChild(new Preferences(settings_, this)); });
-  on("FILEIMPORTCSV", [this] { openChild(new ImportCsv); });
-  on("PRINTSETUP", [this] { choosePrinter(this); });
-  on("EXIT", [this] { close(); });
-  on("CUT", [this] { editAction("cut"); });
-  on("COPY", [this] { editAction("copy"); });
-  on("PASTE", [this] { editAction("paste"); });
-  on("BROWSEPAYERS", [this] { openChild(new BrowsePayers); });
-  on("BROWSERECIPIENTS", [this] { browseRecipients(); });
-  on("BROWSEOPERATORS", [this] { openChild(new BrowseOperators); });
-  on("DISKFILETRANSMITTER", [this] { openChild(new UpdateTransmitter); });
-  on("DISKFILEREVCAN", [this] {
-    auto* command = new FilingCommand;
-    openChild(command);
-    command->start();
-  });
-  on("TILE", [this] { mdi_->tileSubWindows(); });
-  on("CASCADE", [this] { mdi_->cascadeSubWindows(); });
-  on("ARRANGE", [this] {
-    // Minimised windows line up along the bottom of the frame.
-    int x = 0;
-    for (QMdiSubWindow* w : mdi_->subWindowList())
-      if (w->isMinimized()) {
-        w->move(x, mdi_->viewport()->height() - w->height());
-        x += w->width();
-      }
-  });
-  on("HELPINDEX", [] { HelpViewer::show(QString(), HelpViewer::Page::Contents); });
-  on("HELPSEARCH", [] { HelpViewer::show(QString(), HelpViewer::Page::Search); });
-  on("HELPONHELP", [] { HelpViewer::show(QString(), HelpViewer::Page::HowToUse); });
 }
 
 void AppFrame::buildToolbar() {
@@ -271,10 +137,10 @@ void AppFrame::choose(const std::function<void()>& action) {
 
 void AppFrame::applyMenuTexts() {
   const bool french = G.Language == 1;
-  for (const MenuEntry& e : kMenu) {
-    if (e.kind != Kind::Menu && e.kind != Kind::Item) continue;
+  for (const MenuEntry& e : menuTable()) {
+    if (e.kind != MenuKind::Menu && e.kind != MenuKind::Item) continue;
     const char* text = french && e.french ? e.french : e.english;
-    if (e.kind == Kind::Menu)
+    if (e.kind == MenuKind::Menu)
       findChild<QMenu*>(QString::fromLatin1(e.object))->setTitle(QString::fromUtf8(text));
     else
       findChild<QAction*>(QString::fromLatin1(e.object))->setText(QString::fromUtf8(text));
@@ -289,16 +155,6 @@ void AppFrame::refreshStatus() {
   payerZone_->setText(payerStatusText());
 }
 
-AppFrame* AppFrame::instance() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* frame = qobject_cast<AppFrame*>(w)) return frame;
-  return nullptr;
-}
-
-void AppFrame::refreshStatusBar() {
-  if (AppFrame* frame = instance()) frame->refreshStatus();
-}
-
 void AppFrame::switchLanguage() {
   // Lookup file, locale, help folder and messages follow the language.
   setInterfaceLanguage(G.Language == 1 ? 0 : 1);
@@ -307,36 +163,19 @@ void AppFrame::switchLanguage() {
   refreshStatus();
 }
 
-void AppFrame::browseRecipients() {
-  if (G.CurrentPayer == 0) {
-    BrowseRecipients::showPayerRequired();
-    return;
-  }
-  // The browse also refuses a current payer that is no longer on file.
-  auto* window = new BrowseRecipients;
-  if (window->isReady())
-    openChild(window);
-  else
-    delete window;
-}
-
-void AppFrame::dataPath() {
-  auto* dialog = new GetDataPath(settings_, this);
-  connect(dialog, &GetDataPath::dataPathChanged, this, &AppFrame::refreshStatus);
-  openChild(dialog);
-}
-
 void AppFrame::openChild(QWidget* window) {
+  const QMetaObject* meta = window->metaObject();
+  const QMetaMethod refresh =
+      staticMetaObject.method(staticMetaObject.indexOfSlot("refreshStatus()"));
+  for (const char* signal : {"currentPayerChanged()", "dataPathChanged()"})
+    if (const int index = meta->indexOfSignal(signal); index >= 0)
+      connect(window, meta->method(index), this, refresh);
   window->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   // A window that closes itself takes its sub-window with it.
   connect(window, &QObject::destroyed, sub, &QWidget::close);
   sub->show();
-}
-
-void AppFrame::editAction(const char* slot) {
-  if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
 }
 
 void AppFrame::refreshWindowMenu() {

@@ -1,7 +1,8 @@
 #pragma once
-// The main window: a multi-document frame with the menu of every command, the toolbar that
-// drives the active child window, and the status bar with the hint, the current payer and
-// the data directory. It holds no data; each command opens its own child window.
+// The main window: a multi-document frame with the menu of every command (built from the menu
+// table), the toolbar that drives the active child window, and the status bar with the hint,
+// the current payer and the data directory. It holds no data; each command opens its own child
+// window, whose changes the frame hears of by the window's signals.
 #include <QMainWindow>
 #include <functional>
 
@@ -22,19 +23,20 @@ public:
   ~AppFrame() override;
 
   QMdiArea* mdiArea() const { return mdi_; }
+  ProfileFile& settings() const { return settings_; }
   // Opens a window of a command as a child of the frame and shows it; the frame does not wait.
+  // A window tells of a change the status bar shows by a signal of one name, whichever window
+  // it is: currentPayerChanged() or dataPathChanged().
   void openChild(QWidget* window);
 
-  // Zone 3: the data directory; zone 2: the current payer. Called whenever they change.
-  void refreshStatus();
-  // The program's main window, or nullptr (a window tested on its own has none).
-  static AppFrame* instance();
-  // Refreshes the status zones of the main window, when there is one.
-  static void refreshStatusBar();
   // Switches the interface language: settings, menu texts, help folder, messages, status.
   void switchLanguage();
   // Sets the text of every menu item in the current language.
   void applyMenuTexts();
+
+public slots:
+  // Zone 3: the data directory; zone 2: the current payer. Called whenever they change.
+  void refreshStatus();
 
 signals:
   // The first menu or toolbar choice, which closes the splash window.
@@ -47,9 +49,6 @@ private:
   void buildMenu();
   void buildToolbar();
   void forward(ToolbarCommand command);
-  void browseRecipients();
-  void dataPath();
-  void editAction(const char* slot);
   void refreshWindowMenu();
   void choose(const std::function<void()>& action);
 

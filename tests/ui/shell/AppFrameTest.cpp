@@ -1,5 +1,5 @@
-// The main window: its menu in both languages, the status zones and the commands that check
-// before they start.
+// The main window: its menu in both languages, the status zones, the changes windows tell it of
+// and the commands that check before they start.
 #include "ui/shell/AppFrame.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
@@ -9,13 +9,18 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/shell/ProfileFile.h"
+#include "ui/maintenance/UpdatePayer.h"
+#include "ui/shell/MenuTable.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace nr4;
@@ -34,6 +39,40 @@ QMap<QString, QString> menuTexts(const AppFrame& frame) {
 
 QAction* action(const AppFrame& frame, const char* name) {
   return frame.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// The menu bar as read from its widgets, in order: a line per menu, item, separator and end
+// of a menu, with its control name, text, hint and whether it can be chosen.
+void readMenu(const QWidget* menu, QStringList& lines) {
+  for (const QAction* a : menu->actions()) {
+    if (a->isSeparator()) {
+      lines << QStringLiteral("-");
+    } else if (const QMenu* m = a->menu()) {
+      lines << QStringLiteral("menu %1 %2 %3").arg(m->objectName(), m->title(), a->statusTip());
+      readMenu(m, lines);
+      lines << QStringLiteral("end");
+    } else {
+      lines << QStringLiteral("item %1 %2 %3 %4")
+                   .arg(a->objectName(), a->text(), a->statusTip())
+                   .arg(a->isEnabled());
+    }
+  }
+}
+
+// The status zone of the current payer.
+QString payerZone(const AppFrame& frame) {
+  return frame.findChild<QLabel*>(QStringLiteral("STATUSPAYER"))->text();
+}
+
+// The visible window of class `W` opened from `opener`.
+template <class W> W* openedFrom(QWidget* opener) {
+  for (W* w : opener->findChildren<W*>())
+    if (w->isVisible()) return w;
+  return nullptr;
+}
+
+void click(QWidget* root, const char* name) {
+  QTest::mouseClick(root->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
 }
 } // namespace
 
@@ -87,6 +126,123 @@ private slots:
     QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")
                 ->text()
                 .startsWith(QStringLiteral("Data Dir = ")));
+  }
+
+  void menuBarHoldsTheTableInOrder_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("importOldData");
+    QTest::addColumn<QStringList>("titles"); // of the menu bar, left to right
+    QTest::newRow("English") << 0 << "&Import 2008 Data"
+                             << QStringList{"&File",    "&Edit",     "&Browse", "&Forms",
+                                            "&Reports", "&Internet", "&Window", "&Help"};
+    QTest::newRow("French") << 1 << "&Importer données - 2008"
+                            << QStringList{"&Fichier",  "&Modifier", "&Parcourir", "&Formulaires",
+                                           "&Rapports", "&Internet", "&Fenêtre",   "&Aide"};
+  }
+  void menuBarHoldsTheTableInOrder() {
+    QFETCH(int, language);
+    QFETCH(QString, importOldData);
+    QFETCH(QStringList, titles);
+    nr4test::TestDirs dirs;
+    G.Language = language;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+
+    QStringList expected;
+    for (const MenuEntry& e : menuTable()) {
+      const QString object = QString::fromLatin1(e.object);
+      QString text = QString::fromUtf8(language == 1 && e.french ? e.french : e.english);
+      if (object == QStringLiteral("FILEIMPORTOLDDATA")) text = importOldData;
+      const QString hint = e.hint ? QString::fromUtf8(e.hint) : QString();
+      switch (e.kind) {
+      case MenuKind::Menu:
+        expected << QStringLiteral("menu %1 %2 %3").arg(object, text, hint);
+        break;
+      case MenuKind::Item:
+        expected
+            << QStringLiteral("item %1 %2 %3 %4").arg(object, text, hint).arg(e.run != nullptr);
+        break;
+      case MenuKind::Separator:
+        expected << QStringLiteral("-");
+        break;
+      case MenuKind::End:
+        expected << QStringLiteral("end");
+        break;
+      }
+    }
+    QStringList shown;
+    readMenu(frame.menuBar(), shown);
+    QCOMPARE(shown, expected);
+
+    QStringList barTitles;
+    for (const QAction* a : frame.menuBar()->actions())
+      barTitles << a->text();
+    QCOMPARE(barTitles, titles);
+  }
+
+  // The browse opened from the menu makes a payer current in each of its ways; the status bar
+  // follows by the browse's signal.
+  void payerChangesReachTheStatusBar_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("new payer saved") << "save"
+                                     << "Payer = Northern Royalties";
+    QTest::newRow("new payer cancelled") << "cancel"
+                                         << "Payer = Current Payer Ltd";
+    QTest::newRow("payer selected") << "select"
+                                    << "Payer = Second Payer Inc";
+    QTest::newRow("current payer deleted") << "delete"
+                                           << "Payer = ";
+  }
+  void payerChangesReachTheStatusBar() {
+    QFETCH(QString, change);
+    QFETCH(QString, status);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QString error;
+    QVERIFY(installLookupFiles(G.StartPath, &error));
+    {
+      Workspace ws;
+      Table<Payer> payers(ws, tables::Payer);
+      QVERIFY(payers.open());
+      payers.prime();
+      payers.rec.SLIPNAME_01 = QStringLiteral("Second Payer Inc");
+      QCOMPARE(payers.insert(), Status::Ok);
+      payers.prime();
+      payers.rec.SLIPNAME_01 = QStringLiteral("Current Payer Ltd");
+      QCOMPARE(payers.insert(), Status::Ok);
+      SetCurrentPayer(payers.rec);
+    }
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.show();
+    QCOMPARE(payerZone(frame), QStringLiteral("Payer = Current Payer Ltd"));
+    action(frame, "BROWSEPAYERS")->trigger();
+    QWidget* browse = frame.mdiArea()->subWindowList().value(0)->widget();
+
+    if (change == QStringLiteral("save") || change == QStringLiteral("cancel")) {
+      click(browse, "INSERT");
+      auto* form = openedFrom<UpdatePayer>(browse);
+      QVERIFY(form);
+      // The new, empty payer is current while the form is open.
+      QTRY_COMPARE(payerZone(frame), QStringLiteral("Payer = "));
+      if (change == QStringLiteral("save")) {
+        auto* name = form->findChild<QLineEdit*>(QStringLiteral("PYR_SLIPNAME_01"));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Northern Royalties"));
+        click(form, "OK");
+      } else {
+        click(form, "CANCEL");
+      }
+    } else if (change == QStringLiteral("select")) {
+      auto* list = browse->findChild<QTableView*>(QStringLiteral("LIST"));
+      list->setCurrentIndex(list->model()->index(1, 0)); // in name order, after the current one
+      click(browse, "SELECT");
+    } else {
+      msgs.answer(MessageButton::Yes);
+      click(browse, "DELETE");
+    }
+    QCOMPARE(payerZone(frame), status);
   }
 
   void commandsOpenTheirWindows_data() {
