@@ -6,6 +6,7 @@
 #include "core/maintenance/OperatorRules.h"
 #include "core/shell/ProgramStart.h"
 #include "core/shell/StartUp.h"
+#include "ui/kit/Messages.h"
 #include "ui/maintenance/BrowseOperators.h"
 #include "ui/shell/AppFrame.h"
 #include "ui/shell/MessageBoxes.h"
@@ -35,11 +36,7 @@ int runWindow(const cli::StartOptions& options) {
   cli::ProgramStart program;
   if (QString error; !program.begin(options, &error)) {
     if (!error.isEmpty()) { // else reported by the table layer
-      MessageRequest r;
-      r.caption = QStringLiteral("NR4 - 2009");
-      r.text = error;
-      r.icon = MessageIcon::Stop;
-      boxes.show(r);
+      showMessage(QStringLiteral("NR4 - 2009"), error, MessageIcon::Stop, okOnly(), Beep::No);
     }
     return cli::kRefused;
   }

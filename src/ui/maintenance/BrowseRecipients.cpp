@@ -1,8 +1,8 @@
 #include "ui/maintenance/BrowseRecipients.h"
 
 #include "core/base/Globals.h"
-#include "core/base/MessageService.h"
 #include "core/maintenance/RecipientRules.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
@@ -35,15 +35,12 @@ constexpr UiText kTexts[] = {
 } // namespace
 
 void BrowseRecipients::showPayerRequired() {
-  MessageRequest r;
-  r.caption = say("Payer Required", "Payeur requis");
-  r.text =
+  showMessage(
+      say("Payer Required", "Payeur requis"),
       say("Before you can proceed,\nyou must select a payer.\nSee the menu item  Browse -- Payer.",
           "Avant de procéder,\nvous devez choisir un payeur.\nVoir le point du menu "
-          "Parcourir -- Payeur.");
-  r.icon = MessageIcon::Exclamation;
-  r.beep = true;
-  messageService().show(r);
+          "Parcourir -- Payeur."),
+      MessageIcon::Exclamation, okOnly(), Beep::Yes);
 }
 
 BrowseRecipients::BrowseRecipients(QWidget* parent)

@@ -1,8 +1,8 @@
 #include "ui/maintenance/FormWindow.h"
 
 #include "core/base/ErrorManager.h"
-#include "core/base/MessageService.h"
 #include "ui/data/LookupField.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
 
@@ -41,12 +41,9 @@ void refuseProvinceCountryMismatch(LookupField& province, LookupField& country) 
   province.setFlagged(true);
   country.setFlagged(true);
   focusOn(province.entry());
-  MessageRequest r;
-  r.caption = say("ERROR requiring correction", "ERREUR - Correction requise");
-  r.text = say("Mismatched province and country", "Le province n'existe pas dans ce pays.");
-  r.icon = MessageIcon::Stop;
-  r.beep = true;
-  messageService().show(r);
+  showMessage(say("ERROR requiring correction", "ERREUR - Correction requise"),
+              say("Mismatched province and country", "Le province n'existe pas dans ce pays."),
+              MessageIcon::Stop, okOnly(), Beep::Yes);
 }
 
 bool mayDiscardChanges(Request request, const QStringList& shown, const QStringList& opened) {

@@ -1,9 +1,9 @@
 #include "ui/maintenance/UpdateRecipient.h"
 
 #include "core/base/Globals.h"
-#include "core/base/MessageService.h"
 #include "core/maintenance/RecipientRules.h"
 #include "ui/data/LookupField.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
 #include "ui/maintenance/FormWindow.h"
@@ -444,15 +444,12 @@ void UpdateRecipient::ok() {
     return;
   }
   if (status == Status::NotFound) {
-    MessageRequest r;
-    r.caption = say("Recipient Not Saved", "Bénéficiaire non enregistré");
-    r.text = say("The payer of this recipient is no longer on file: another station has "
-                 "deleted it.\nThe recipient cannot be saved.",
-                 "Le payeur de ce bénéficiaire n'est plus au dossier : un autre poste l'a "
-                 "supprimé.\nLe bénéficiaire ne peut être enregistré.");
-    r.icon = MessageIcon::Exclamation;
-    r.beep = true;
-    messageService().show(r);
+    showMessage(say("Recipient Not Saved", "Bénéficiaire non enregistré"),
+                say("The payer of this recipient is no longer on file: another station has "
+                    "deleted it.\nThe recipient cannot be saved.",
+                    "Le payeur de ce bénéficiaire n'est plus au dossier : un autre poste l'a "
+                    "supprimé.\nLe bénéficiaire ne peut être enregistré."),
+                MessageIcon::Exclamation, okOnly(), Beep::Yes);
     return;
   }
   if (status != Status::Ok) return; // told by the table; the form stays open

@@ -1,8 +1,8 @@
 #include "ui/selection/SelectionWindow.h"
 
 #include "core/base/Globals.h"
-#include "core/base/MessageService.h"
 #include "core/base/Text.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
 
@@ -82,15 +82,12 @@ public:
 
 bool selectionOperatorChosen() {
   if (G.User != 0) return true;
-  MessageRequest r;
-  r.caption = say("Operator Required", "Opérateur requis");
-  r.text = say("Before you can proceed, you\nmust select an operator name.\nSee menu item  Browse "
-               "-- Operators.",
-               "Avant de continuer,\nvous devez choisir un nom d'opérateur.\nVoir le point du menu "
-               "Parcourir -- Opérateurs.");
-  r.icon = MessageIcon::Exclamation;
-  r.beep = true;
-  messageService().show(r);
+  showMessage(say("Operator Required", "Opérateur requis"),
+              say("Before you can proceed, you\nmust select an operator name.\nSee menu item  "
+                  "Browse -- Operators.",
+                  "Avant de continuer,\nvous devez choisir un nom d'opérateur.\nVoir le point "
+                  "du menu Parcourir -- Opérateurs."),
+              MessageIcon::Exclamation, okOnly(), Beep::Yes);
   return false;
 }
 
@@ -343,10 +340,8 @@ void SelectionWindow::findTag(bool forward) {
     }
   }
   if (st == Status::NotFound) {
-    MessageRequest r;
-    r.text = text("There are no more tagged records!", words_.noMoreFrench);
-    r.icon = MessageIcon::Exclamation;
-    messageService().show(r);
+    showMessage(QString(), text("There are no more tagged records!", words_.noMoreFrench),
+                MessageIcon::Exclamation, okOnly(), Beep::No);
   }
   refresh(found);
 }
@@ -374,15 +369,12 @@ void SelectionWindow::continueSelection() {
     return;
   }
   if (n == 0) {
-    MessageRequest q;
-    q.caption = text("No Records Selected", "Aucun enregistrement choisi");
-    q.text = text("There are no records selected.\nDo you want to cancel this operation?",
-                  "Aucun enregistrement n'a été choisi.\nVoulez-vous annuler cette opération?");
-    q.icon = MessageIcon::Question;
-    q.buttons = {MessageButton::Yes, MessageButton::No};
-    q.defaultButton = MessageButton::No;
-    q.beep = true;
-    if (messageService().show(q) != MessageButton::Yes) {
+    if (showMessage(text("No Records Selected", "Aucun enregistrement choisi"),
+                    text("There are no records selected.\nDo you want to cancel this operation?",
+                         "Aucun enregistrement n'a été choisi.\nVoulez-vous annuler cette "
+                         "opération?"),
+                    MessageIcon::Question, yesNo(MessageButton::No),
+                    Beep::Yes) != MessageButton::Yes) {
       refresh();
       return;
     }

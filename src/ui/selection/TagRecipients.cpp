@@ -1,8 +1,8 @@
 #include "ui/selection/TagRecipients.h"
 
 #include "core/base/Globals.h"
-#include "core/base/MessageService.h"
 #include "core/maintenance/RecipientRules.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
 
 #include <QGroupBox>
@@ -24,15 +24,12 @@ constexpr int kPanelWidth = 35; // each name-and-address line
 
 bool payerChosen() {
   if (G.CurrentPayer != 0) return true;
-  MessageRequest r;
-  r.caption = say("Payer Required", "Payeur requis");
-  r.text =
+  showMessage(
+      say("Payer Required", "Payeur requis"),
       say("Before you can proceed,\nyou must select the payer.\nSee menu item  Browse -- Payers.",
           "Avant de continuer,\nvous devez choisir un payeur.\nVoir le point du menu Parcourir -- "
-          "Payeurs.");
-  r.icon = MessageIcon::Exclamation;
-  r.beep = true;
-  messageService().show(r);
+          "Payeurs."),
+      MessageIcon::Exclamation, okOnly(), Beep::Yes);
   return false;
 }
 } // namespace

@@ -1,8 +1,8 @@
 #include "ui/shell/CreateNewDir.h"
 
 #include "core/base/Globals.h"
-#include "core/base/MessageService.h"
 #include "core/shell/DataDirectory.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
 
 #include <QHBoxLayout>
@@ -20,12 +20,8 @@ constexpr UiText kTexts[] = {
 };
 
 void warn(const char* captionEn, const char* captionFr, const char* textEn, const char* textFr) {
-  MessageRequest r;
-  r.caption = say(captionEn, captionFr);
-  r.text = say(textEn, textFr);
-  r.icon = MessageIcon::Exclamation;
-  r.beep = true;
-  messageService().show(r);
+  showMessage(say(captionEn, captionFr), say(textEn, textFr), MessageIcon::Exclamation, okOnly(),
+              Beep::Yes);
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "ui/shell/GetDataPath.h"
 
 #include "core/base/Globals.h"
-#include "core/base/MessageService.h"
 #include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/Texts.h"
 #include "ui/shell/CreateNewDir.h"
@@ -35,14 +35,8 @@ QPushButton* button(const char* object) {
 
 bool ask(const char* captionEn, const char* captionFr, const char* textEn, const char* textFr,
          MessageButton defaultButton) {
-  MessageRequest r;
-  r.caption = say(captionEn, captionFr);
-  r.text = say(textEn, textFr);
-  r.icon = MessageIcon::Question;
-  r.buttons = {MessageButton::Yes, MessageButton::No};
-  r.defaultButton = defaultButton;
-  r.beep = true;
-  return messageService().show(r) == MessageButton::Yes;
+  return showMessage(say(captionEn, captionFr), say(textEn, textFr), MessageIcon::Question,
+                     yesNo(defaultButton), Beep::Yes) == MessageButton::Yes;
 }
 } // namespace
 
