@@ -4,6 +4,7 @@
 #include "core/efile/ReturnFileName.h"
 #include "ui/kit/FormFields.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,15 +38,6 @@ QLabel* prompt(const char* name, QWidget* parent) {
   return l;
 }
 
-QLineEdit* shown(const char* name, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  setBackground(e, kDisplayOnly);
-  return e;
-}
-
 // "P#### ####P": the eight digits in two groups of four.
 QString randomText(std::int32_t n) {
   const QString digits = QString::number(n).rightJustified(8, u'0');
@@ -61,9 +53,9 @@ RevCanFileName::RevCanFileName(QWidget* parent)
   auto* constant = new QGroupBox(this);
   constant->setObjectName(QStringLiteral("GROUP1"));
   auto* constantForm = new QFormLayout(constant);
-  auto* returnType = shown("RETURNTYPE", constant);
+  auto* returnType = displayOnly(QStringLiteral("RETURNTYPE"));
   returnType->setText(QStringLiteral("NR4"));
-  auto* taxYear = shown("G_CURRENTTAXYEAR", constant);
+  auto* taxYear = displayOnly(QStringLiteral("G_CURRENTTAXYEAR"));
   taxYear->setText(G.CurrentTaxYear);
   constantForm->addRow(prompt("RETURNTYPE_PROMPT", constant), returnType);
   constantForm->addRow(prompt("TAXYEAR_PROMPT", constant), taxYear);
@@ -74,7 +66,7 @@ RevCanFileName::RevCanFileName(QWidget* parent)
   auto* drawButton = new QPushButton(variable);
   drawButton->setObjectName(QStringLiteral("RANDOMBUTTON"));
   drawButton->setAutoDefault(false);
-  randomShown_ = shown("L_RANDOMNUM", variable);
+  randomShown_ = displayOnly(QStringLiteral("L_RANDOMNUM"));
   submission_ = new QLineEdit(variable);
   submission_->setObjectName(QStringLiteral("L_SUBMISSIONNUM"));
   submission_->setMaxLength(3);
@@ -86,7 +78,7 @@ RevCanFileName::RevCanFileName(QWidget* parent)
   auto* xml = new QGroupBox(this);
   xml->setObjectName(QStringLiteral("GROUP3"));
   auto* xmlForm = new QFormLayout(xml);
-  fileName_ = shown("G_XMLFILENAMESHORT", xml);
+  fileName_ = displayOnly(QStringLiteral("G_XMLFILENAMESHORT"));
   fileName_->setMinimumWidth(fileName_->fontMetrics().averageCharWidth() * 32);
   xmlForm->addRow(prompt("G_XMLFILENAMESHORT_PROMPT", xml), fileName_);
 

@@ -1,15 +1,17 @@
 #include "ui/kit/FormFields.h"
 
 #include "core/base/Cp1252.h"
-#include "core/base/MessageService.h"
+#include "core/base/Pictures.h"
+#include "core/data/LookupCodes.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -40,42 +42,6 @@ public:
 private:
   bool upper_;
 };
-
-QString digitsOnly(const QString& s) {
-  QString d;
-  for (QChar c : s)
-    if (c.isDigit()) d += c;
-  return d;
-}
-
-QString phoneText(const Decimal& d) {
-  if (d.isZero()) return {};
-  const QString s = QString::number(d.units()).rightJustified(10, u'0');
-  return QStringLiteral("(%1) %2-%3").arg(s.left(3), s.mid(3, 3), s.mid(6));
-}
-
-QString moneyText(const Decimal& d) {
-  // Grouped as the locale groups thousands, with exactly two decimals.
-  const QString plain = d.toString();
-  const bool negative = plain.startsWith(u'-');
-  QString whole = plain.mid(negative ? 1 : 0).section(u'.', 0, 0);
-  const QString cents = plain.section(u'.', 1, 1);
-  for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-    whole.insert(i, QLocale().groupSeparator());
-  return (negative ? QStringLiteral("-") : QString()) + whole + QLocale().decimalPoint() + cents;
-}
-
-std::optional<Decimal> parseMoney(QString text, int scale) {
-  // Either locale's way of writing it: "1,234.50", "1 234,50".
-  text.remove(QLocale().groupSeparator());
-  text.remove(QChar(0x00A0));
-  text.remove(QChar(0x202F));
-  text.remove(u' ');
-  if (QLocale().decimalPoint() != QStringLiteral("."))
-    text.replace(QLocale().decimalPoint(), QStringLiteral("."));
-  if (text.trimmed().isEmpty()) return Decimal(0, scale);
-  return Decimal::parse(text, scale);
-}
 } // namespace
 
 void setBackground(QWidget* widget, const QColor& colour) {
@@ -239,11 +205,11 @@ void FormFields::phone(QLineEdit* entry, Decimal* field) {
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ()-]*")), entry));
   add({entry, [=] { entry->setText(phoneText(*field)); },
        [=] {
-         const QString d = digitsOnly(entry->text());
-         if (!d.isEmpty() && d.size() != 10)
+         const auto d = parsePhone(entry->text());
+         if (!d)
            return say("Type the 10 digits of the area code and number.",
                       "Tapez les 10 chiffres de l'indicatif régional et du numéro.");
-         *field = Decimal(d.isEmpty() ? 0 : d.toLongLong(), 0);
+         *field = *d;
          entry->setText(phoneText(*field));
          return QString();
        },
@@ -260,8 +226,39 @@ void FormFields::flag(QCheckBox* box, std::int32_t* field) {
        [=](const QString& v) { box->setChecked(v == QLatin1String("1")); }});
 }
 
+void FormFields::bindDropList(QComboBox* box, Pick pick, std::function<int(int)> shownRow,
+                              std::function<void(int)> storeRow) {
+  if (pick == Pick::StoresAtOnce) QObject::connect(box, &QComboBox::activated, box, storeRow);
+  if (pick == Pick::DisplayOnly) {
+    box->setEnabled(false);
+    setBackground(box, kDisplayOnly);
+  }
+  Binding b{box, [=] { box->setCurrentIndex(shownRow(box->count())); },
+            [=] {
+              if (pick == Pick::StoresOnSave && box->currentIndex() >= 0)
+                storeRow(box->currentIndex());
+              return QString();
+            },
+            nullptr, nullptr};
+  b.displayOnly = pick == Pick::DisplayOnly;
+  add(std::move(b));
+}
+
+void FormFields::dropList(QComboBox* box, std::int32_t* number, bool zeroBased, Pick pick) {
+  bindDropList(
+      box, pick, [=](int count) { return dropListRow(*number, zeroBased, count); },
+      [=](int row) { *number = static_cast<std::int32_t>(dropListNumber(row, zeroBased)); });
+}
+
+void FormFields::dropList(QComboBox* box, QString* digit, bool zeroBased, Pick pick) {
+  bindDropList(
+      box, pick, [=](int count) { return dropListRow(*digit, zeroBased, count); },
+      [=](int row) { *digit = dropListDigit(row, zeroBased); });
+}
+
 void FormFields::setReadOnly(bool readOnly) {
   for (const Binding& b : bindings_) {
+    if (b.displayOnly) continue;
     if (auto* e = qobject_cast<QLineEdit*>(b.widget))
       e->setReadOnly(readOnly);
     else if (auto* m = qobject_cast<QPlainTextEdit*>(b.widget))
@@ -281,12 +278,8 @@ bool FormFields::store() {
     const QString why = b.store();
     if (why.isEmpty()) continue;
     b.widget->setFocus();
-    MessageRequest r;
-    r.caption = say("Entry Error", "Erreur d'entrée");
-    r.text = why;
-    r.icon = MessageIcon::Exclamation;
-    r.beep = true;
-    messageService().show(r);
+    showMessage(say("Entry Error", "Erreur d'entrée"), why, MessageIcon::Exclamation, okOnly(),
+                Beep::Yes);
     return false;
   }
   return true;
@@ -295,12 +288,13 @@ bool FormFields::store() {
 void FormFields::remember() {
   QMutexLocker lock(&history().mutex);
   for (const Binding& b : bindings_)
-    history().values[form_ + u'/' + b.widget->objectName()] = b.value();
+    if (b.value) history().values[form_ + u'/' + b.widget->objectName()] = b.value();
 }
 
 bool FormFields::recall(QWidget* entry) {
   for (const Binding& b : bindings_) {
     if (b.widget != entry) continue;
+    if (!b.setValue) return false;
     QString value;
     {
       QMutexLocker lock(&history().mutex);

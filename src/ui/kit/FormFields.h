@@ -10,6 +10,7 @@
 //   fields.date(ui.PYR_PERIODENDDATE, &payers.rec.PERIODENDDATE);
 //   fields.phone(ui.PYR_CONTACTPHONE, &payers.rec.CONTACTPHONE);
 //   fields.flag(ui.PYR_ISESTATEORTRUST, &payers.rec.ISESTATEORTRUST);
+//   fields.dropList(ui.L_FILINGMETHOD, &payers.rec.FILINGMETHOD, false, Pick::StoresAtOnce);
 //   fields.load();            // record -> entries, when the form opens
 //   if (!fields.store()) ...  // entries -> record; false with the entry focused and marked
 //   fields.remember();        // after a save: the history of Ctrl+'
@@ -23,6 +24,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -58,6 +60,16 @@ public:
   // A telephone number of 10 digits shown "(###) ###-####", blank when 0.
   void phone(QLineEdit* entry, Decimal* field);
   void flag(QCheckBox* box, std::int32_t* field);
+  // A drop list over an item's number (counted from 0 when `zeroBased`, else from 1), stored
+  // as a number or as its digit. It shows the item the field names, none for a number it does
+  // not offer. Drop lists keep no history.
+  enum class Pick {
+    StoresAtOnce, // a pick goes into the field as it is made
+    StoresOnSave, // with the entries, on store()
+    DisplayOnly,  // never picked from: disabled, on the pale cyan
+  };
+  void dropList(QComboBox* box, std::int32_t* number, bool zeroBased, Pick pick);
+  void dropList(QComboBox* box, QString* digit, bool zeroBased, Pick pick);
 
   // Makes every entry display only (a view request) or editable again.
   void setReadOnly(bool readOnly);
@@ -75,9 +87,13 @@ private:
     QWidget* widget;
     std::function<void()> load;
     std::function<QString()> store; // empty when stored, else why not
-    std::function<QString()> value; // the entry's text, for the history
+    std::function<QString()> value; // the entry's text, for the history; empty: none
     std::function<void(const QString&)> setValue;
+    bool displayOnly = false; // stays so whatever setReadOnly says
   };
+  // `shownRow` gives the item the field names among `itemCount`, or -1.
+  void bindDropList(QComboBox* box, Pick pick, std::function<int(int itemCount)> shownRow,
+                    std::function<void(int row)> storeRow);
   class RecallKey;
   void add(Binding b);
 

@@ -2,6 +2,8 @@
 
 #include "ui/kit/FormFields.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +18,25 @@ QLineEdit* entry(const QString& name) {
   return named(new QLineEdit, name);
 }
 
-QLineEdit* shownEntry(const QString& name) {
+QLineEdit* displayOnly(const QString& name, int chars, Qt::FocusPolicy focus) {
   QLineEdit* e = entry(name);
-  e->setFocusPolicy(Qt::NoFocus);
+  e->setReadOnly(true);
+  e->setFocusPolicy(focus);
   setBackground(e, kDisplayOnly);
+  if (chars > 0) fit(e, chars);
   return e;
+}
+
+QCheckBox* checkBox(const QString& name, bool checked) {
+  auto* box = named(new QCheckBox, name);
+  box->setChecked(checked);
+  return box;
+}
+
+QComboBox* dropList(const QString& name, const QString& items) {
+  auto* box = named(new QComboBox, name);
+  if (!items.isEmpty()) box->addItems(items.split(u'|'));
+  return box;
 }
 
 void fit(QWidget* w, int chars) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -22,8 +24,14 @@ template <class W> W* named(W* w, const QString& name) {
 
 QLineEdit* entry(const QString& name);
 
-// A figure shown, never typed into: pale cyan and out of the focus chain.
-QLineEdit* shownEntry(const QString& name);
+// A value shown, never typed into: read only, pale cyan, room for `chars` characters when
+// given, and out of the Tab chain; `focus` Qt::ClickFocus lets a click put the cursor in it.
+QLineEdit* displayOnly(const QString& name, int chars = 0, Qt::FocusPolicy focus = Qt::NoFocus);
+
+QCheckBox* checkBox(const QString& name, bool checked = false);
+
+// A drop list of `items`, "First|Second|…" (none when blank); FormFields binds it to its field.
+QComboBox* dropList(const QString& name, const QString& items);
 
 // Room for about `chars` characters of the widget's font.
 void fit(QWidget* w, int chars);

@@ -41,9 +41,9 @@ BrowseOperators::BrowseOperators(QWidget* parent)
 
   auto* contact = named(new QGroupBox(this), QStringLiteral("SUMMARYCONTACT"));
   auto* rows = new QVBoxLayout(contact);
-  QLineEdit* name = shownEntry(QStringLiteral("L_SUMCONTACTNAME"));
-  QLineEdit* phone = shownEntry(QStringLiteral("USR_CONTACTPHONE"));
-  QLineEdit* title = shownEntry(QStringLiteral("USR_CERTIFYTITLE"));
+  QLineEdit* name = displayOnly(QStringLiteral("L_SUMCONTACTNAME"));
+  QLineEdit* phone = displayOnly(QStringLiteral("USR_CONTACTPHONE"));
+  QLineEdit* title = displayOnly(QStringLiteral("USR_CERTIFYTITLE"));
   rows->addWidget(name);
   rows->addWidget(phone);
   rows->addWidget(title);

@@ -60,7 +60,7 @@ ShowTotals::ShowTotals(QWidget* parent)
   setObjectName(QStringLiteral("ShowTotals"));
   setProperty("helpTopic", QStringLiteral("PayerTotals.htm"));
 
-  const auto figure = [](const char* name) { return shownEntry(QString::fromLatin1(name)); };
+  const auto figure = [](const char* name) { return displayOnly(QString::fromLatin1(name)); };
   QLineEdit* onFile = figure("L_ONFILE");
   QLineEdit* slips = figure("L_SLIPCOUNT");
   QLineEdit* box16 = figure("L_BOX16_GROSS");

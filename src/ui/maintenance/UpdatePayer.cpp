@@ -112,20 +112,6 @@ constexpr const char* kTabOrder[] = {
     "CANCEL",
 };
 
-QCheckBox* checkBox(const char* name) {
-  return named(new QCheckBox, QString::fromLatin1(name));
-}
-
-// A display-only entry: pale cyan, skipped by Tab, never typed into.
-QLineEdit* displayOnly(const QString& name, int chars) {
-  auto* e = named(new QLineEdit, name);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::ClickFocus);
-  setBackground(e, kDisplayOnly);
-  fit(e, chars);
-  return e;
-}
-
 // A row of a grid: the prompt (named after its field) and the control it leads to.
 void addRow(QGridLayout* grid, const QString& fieldName, QWidget* control, int columnSpan = 1) {
   const int row = grid->rowCount();
@@ -198,8 +184,6 @@ UpdatePayer::UpdatePayer(Request request, Table<Payer>& payers, Table<Lookup>& l
     fields_.setReadOnly(true);
     for (LookupField* f : lookups_)
       f->setViewOnly(true);
-    for (const DropList& d : dropLists_)
-      d.box->setEnabled(false);
   }
   SetCurrentPayer(rec_);
   // The opener hears of it once it has connected to the form built here.
@@ -262,7 +246,7 @@ QWidget* UpdatePayer::buildNameTab() {
     const QString n = QStringLiteral("0%1").arg(i + 1);
     LookupField* code = lookup(QStringLiteral("L_INCCODE") + n, PDL_IncomeNR4, true, 2,
                                lines[i].incomeNumber, lines[i].incomeCode);
-    incDesc_[i] = displayOnly(QStringLiteral("L_INCDESC") + n, 35);
+    incDesc_[i] = displayOnly(QStringLiteral("L_INCDESC") + n, 35, Qt::ClickFocus);
     code->addCopy(LookupColumn::Description,
                   [desc = incDesc_[i]](const QString& d) { desc->setText(d); });
     LookupField* currency = lookup(QStringLiteral("L_CURRENCY") + n, PDL_Currency, false, 35,
@@ -275,16 +259,6 @@ QWidget* UpdatePayer::buildNameTab() {
   }
   layout->addStretch();
   return page;
-}
-
-QComboBox* UpdatePayer::dropList(const char* name, const QString& items,
-                                 std::function<int(int)> row, std::function<void(int)> picked) {
-  auto* box = named(new QComboBox, QString::fromLatin1(name));
-  box->addItems(items.split(u'|'));
-  if (picked)
-    connect(box, &QComboBox::activated, this, [picked = std::move(picked)](int r) { picked(r); });
-  dropLists_.push_back({box, std::move(row)});
-  return box;
 }
 
 QWidget* UpdatePayer::buildSummaryTab() {
@@ -307,30 +281,21 @@ QWidget* UpdatePayer::buildSummaryTab() {
   account->setToolTip(say("Format: 3 letters, 6 numbers", "Format : 3 lettres, 6 chiffres"));
   fit(account, 10);
   addRow(general, QStringLiteral("PYR_NR_ACCTNUMBER"), account);
-  QComboBox* language = dropList(
-      "L_LANGUAGE", items(kLanguages, "English|French"),
-      [this](int n) { return dropListRow(rec_.LANGUAGEISFRENCH, true, n); },
-      [this](int r) {
-        rec_.LANGUAGEISFRENCH = static_cast<std::int32_t>(dropListNumber(r, true));
-      });
+  using Pick = FormFields::Pick;
+  QComboBox* language = dropList("L_LANGUAGE", items(kLanguages, "English|French"));
+  fields_.dropList(language, &rec_.LANGUAGEISFRENCH, true, Pick::StoresAtOnce);
   addRow(general, QStringLiteral("L_LANGUAGE"), language);
-  remitterType_ = dropList(
-      "L_REMITTERTYPE", say("Payer|Disbursing agent", "Payeur|Agent payeur"),
-      [this](int n) { return dropListRow(rec_.REMITTERTYPE, false, n); },
-      [this](int r) { rec_.REMITTERTYPE = dropListDigit(r, false); });
+  remitterType_ = dropList("L_REMITTERTYPE", say("Payer|Disbursing agent", "Payeur|Agent payeur"));
+  fields_.dropList(remitterType_, &rec_.REMITTERTYPE, false, Pick::StoresAtOnce);
   addRow(general, QStringLiteral("L_REMITTERTYPE"), remitterType_);
-  QComboBox* filing = dropList(
-      "L_FILINGMETHOD", items(kFilingMethods, "Paper|Magnetic|Done"),
-      [this](int n) { return dropListRow(rec_.FILINGMETHOD, false, n); },
-      [this](int r) { rec_.FILINGMETHOD = dropListDigit(r, false); });
+  QComboBox* filing = dropList("L_FILINGMETHOD", items(kFilingMethods, "Paper|Magnetic|Done"));
+  fields_.dropList(filing, &rec_.FILINGMETHOD, false, Pick::StoresAtOnce);
   addRow(general, QStringLiteral("L_FILINGMETHOD"), filing);
   // Shown only: the summary type keeps its stored value.
-  QComboBox* summary = dropList(
-      "L_SUMTYPE", items(kSummaryTypes, "Original|Additional|Amended"),
-      [this](int n) { return dropListRow(rec_.SUMMARYTYPE, true, n); }, nullptr);
-  summary->setEnabled(false);
+  QComboBox* summary = dropList("L_SUMTYPE", items(kSummaryTypes, "Original|Additional|Amended"));
+  fields_.dropList(summary, &rec_.SUMMARYTYPE, true, Pick::DisplayOnly);
+  // The closed list is drawn in the button colour, which takes the pale cyan as well.
   QPalette cyan = summary->palette();
-  cyan.setColor(QPalette::Base, kDisplayOnly);
   cyan.setColor(QPalette::Button, kDisplayOnly);
   summary->setPalette(cyan);
   addRow(general, QStringLiteral("L_SUMTYPE"), summary);
@@ -366,10 +331,10 @@ QWidget* UpdatePayer::buildSummaryTab() {
 
 QWidget* UpdatePayer::buildGeneralTab() {
   auto* counts = grid();
-  slips_ = displayOnly(QStringLiteral("PYR_NUMBERSLIPSNR"), 6);
+  slips_ = displayOnly(QStringLiteral("PYR_NUMBERSLIPSNR"), 6, Qt::ClickFocus);
   slips_->setToolTip(say("Number of slips to be printed", "Nombre de feuillets à imprimer"));
   addRow(counts, QStringLiteral("PYR_NUMBERSLIPSNR"), slips_);
-  onFile_ = displayOnly(QStringLiteral("PYR_NUMBERONFILE"), 6);
+  onFile_ = displayOnly(QStringLiteral("PYR_NUMBERONFILE"), 6, Qt::ClickFocus);
   onFile_->setToolTip(say("Number of recipients on file", "Nombre de bénéficiaires au dossier"));
   addRow(counts, QStringLiteral("PYR_NUMBERONFILE"), onFile_);
   QLineEdit* tech = entry("PYR_FILERNAME_03");
@@ -419,8 +384,6 @@ void UpdatePayer::showRecord() {
     f->reset();
   // The province → country rule holds for a stored payer as it does for a new one.
   province_->reset(true);
-  for (const DropList& d : dropLists_)
-    d.box->setCurrentIndex(d.row(d.box->count()));
   onFile_->setText(QString::number(rec_.NUMBERONFILE));
   slips_->setText(QString::number(rec_.NUMBERSLIPSNR));
 }

@@ -11,7 +11,6 @@
 #include "ui/kit/FormFields.h"
 
 #include <QDialog>
-#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -54,18 +53,12 @@ signals:
   void currentPayerChanged();
 
 private:
-  struct DropList {
-    QComboBox* box;
-    std::function<int(int itemCount)> row; // the item the stored value names, or -1
-  };
   QWidget* buildNameTab();
   QWidget* buildSummaryTab();
   QWidget* buildGeneralTab();
   LookupField* lookup(const QString& name, std::int32_t topic, bool byCode, int width,
                       std::int32_t* recordNumber, QString* code);
-  QComboBox* dropList(const char* name, const QString& items, std::function<int(int)> row,
-                      std::function<void(int)> picked);
-  void showRecord(); // entries, lookup fields and drop lists from the buffer
+  void showRecord(); // entries, drop lists and lookup fields from the buffer
   void ok();
   QStringList shownValues() const;
 
@@ -75,7 +68,6 @@ private:
   Payer& rec_;
   FormFields fields_;
   std::vector<LookupField*> lookups_;
-  std::vector<DropList> dropLists_;
   QTabWidget* tabs_ = nullptr;
   LookupField* province_ = nullptr;
   LookupField* country_ = nullptr;

@@ -180,7 +180,7 @@ LookupField* UpdateRecipient::lookup(const QString& name, std::int32_t topic, bo
 
 QWidget* UpdateRecipient::buildRecipientGroup() {
   auto* grid = new QGridLayout;
-  auto* french = named(new QCheckBox, QStringLiteral("EMP_LANGUAGEISFRENCH"));
+  auto* french = checkBox(QStringLiteral("EMP_LANGUAGEISFRENCH"));
   fields_.flag(french, &rec_.LANGUAGEISFRENCH);
   grid->addWidget(french, 0, 0, 1, 4);
 

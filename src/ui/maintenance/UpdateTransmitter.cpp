@@ -20,6 +20,8 @@
 
 namespace nr4 {
 namespace {
+using Pick = FormFields::Pick;
+
 constexpr UiText kTexts[] = {
     {"", "Update the Transmitter File", nullptr},
     {"GENERAL_TAB", "  &General", nullptr},
@@ -144,22 +146,10 @@ UpdateTransmitter::UpdateTransmitter(QWidget* parent)
 
 UpdateTransmitter::~UpdateTransmitter() = default;
 
-QLineEdit* UpdateTransmitter::displayOnly(const char* name) {
-  QLineEdit* e = shownEntry(QString::fromLatin1(name));
-  e->setReadOnly(true);
-  return e;
-}
-
 QComboBox* UpdateTransmitter::dropList(const char* name, std::int32_t topic, QString* field,
-                                       bool zeroBased, bool editable) {
-  auto* box = named(new QComboBox, name);
-  const QString items = BuildTopicList(loo_, topic);
-  if (!items.isEmpty()) box->addItems(items.split(u'|'));
-  if (!editable) {
-    box->setEnabled(false);
-    setBackground(box, kDisplayOnly);
-  }
-  dropLists_.push_back({box, field, zeroBased, editable});
+                                       bool zeroBased, FormFields::Pick pick) {
+  QComboBox* box = nr4::dropList(QString::fromLatin1(name), BuildTopicList(loo_, topic));
+  fields_.dropList(box, field, zeroBased, pick);
   return box;
 }
 
@@ -206,7 +196,8 @@ QWidget* UpdateTransmitter::buildGeneralTab() {
   org->addWidget(country_, 6, 1, 1, 3);
 
   auto* contacts = named(new QGroupBox, "CONTACTS");
-  QComboBox* language = dropList("L_LANGUAGE", kLanguages, &rec_.LANGUAGEISFRENCH, true, true);
+  QComboBox* language =
+      dropList("L_LANGUAGE", kLanguages, &rec_.LANGUAGEISFRENCH, true, Pick::StoresOnSave);
   QLineEdit* fax = entry("TRA_TECHFAX");
   QLineEdit* email = entry("TRA_TECHEMAIL");
   QLineEdit* techName = entry("TRA_TECHNAME");
@@ -267,9 +258,9 @@ QWidget* UpdateTransmitter::buildFilingTab() {
   fields_.number(number, &rec_.FEDMMNUMBER, 6, true);
   // Never picked from: every return goes as original.
   QComboBox* dataType =
-      dropList("L_DATATYPEFED", kFederalDataTypes, &rec_.FEDDATATYPE, false, false);
+      dropList("L_DATATYPEFED", kFederalDataTypes, &rec_.FEDDATATYPE, false, Pick::DisplayOnly);
   QComboBox* transmitterType = dropList("L_TRANSMITTERTYPEFED", kFederalTransmitterTypes,
-                                        &rec_.FEDTRANSMITTERTYPE, false, true);
+                                        &rec_.FEDTRANSMITTERTYPE, false, Pick::StoresOnSave);
   auto* fed = new QGridLayout(federal);
   fed->addWidget(prompt("TRA_FEDMMNUMBER"), 0, 0);
   fed->addWidget(named(new QLabel, "MM"), 0, 1);
@@ -280,8 +271,8 @@ QWidget* UpdateTransmitter::buildFilingTab() {
   fed->addWidget(transmitterType, 2, 1, 1, 2);
 
   auto* serials = named(new QGroupBox, "RL3SERIALS");
-  QLineEdit* laser = displayOnly("TRA_SERIAL_R3_LASER");
-  QLineEdit* disk = displayOnly("TRA_SERIAL_R3_MFILE");
+  QLineEdit* laser = displayOnly(QStringLiteral("TRA_SERIAL_R3_LASER"));
+  QLineEdit* disk = displayOnly(QStringLiteral("TRA_SERIAL_R3_MFILE"));
   auto* ser = new QGridLayout(serials);
   ser->addWidget(prompt("TRA_SERIAL_R3_LASER"), 0, 0);
   ser->addWidget(laser, 0, 1);
@@ -289,15 +280,15 @@ QWidget* UpdateTransmitter::buildFilingTab() {
   ser->addWidget(disk, 1, 1);
 
   auto* quebec = named(new QGroupBox, "QUEBEC");
-  QLineEdit* npNumber = displayOnly("TRA_QUENPNUMBER");
-  QLineEdit* enterprise = displayOnly("TRA_QUEENTERPRISENUM");
-  QLineEdit* identifier = displayOnly("TRA_QUEIDENTIFIER");
+  QLineEdit* npNumber = displayOnly(QStringLiteral("TRA_QUENPNUMBER"));
+  QLineEdit* enterprise = displayOnly(QStringLiteral("TRA_QUEENTERPRISENUM"));
+  QLineEdit* identifier = displayOnly(QStringLiteral("TRA_QUEIDENTIFIER"));
   QComboBox* queDataType =
-      dropList("L_DATATYPEQUE", kQuebecDataTypes, &rec_.QUEDATATYPE, false, false);
+      dropList("L_DATATYPEQUE", kQuebecDataTypes, &rec_.QUEDATATYPE, false, Pick::DisplayOnly);
   QComboBox* queTransmitterType = dropList("L_TRANSMITTERTYPEQUE", kQuebecTransmitterTypes,
-                                           &rec_.QUETRANSMITTERTYPE, false, false);
-  QComboBox* slipSource =
-      dropList("L_SLIPSOURCEQUE", kQuebecSlipSources, &rec_.QUERELEVESOURCE, false, false);
+                                           &rec_.QUETRANSMITTERTYPE, false, Pick::DisplayOnly);
+  QComboBox* slipSource = dropList("L_SLIPSOURCEQUE", kQuebecSlipSources, &rec_.QUERELEVESOURCE,
+                                   false, Pick::DisplayOnly);
   auto* que = new QGridLayout(quebec);
   que->addWidget(prompt("TRA_QUENPNUMBER"), 0, 0);
   que->addWidget(named(new QLabel, "NP"), 0, 1);
@@ -340,8 +331,6 @@ void UpdateTransmitter::showRecord() {
     b->setChecked(rec_.TECHSEX == (b == male_ ? u"M" : u"F"));
     b->setAutoExclusive(true);
   }
-  for (const DropList& d : dropLists_)
-    d.box->setCurrentIndex(dropListRow(*d.field, d.zeroBased, d.box->count()));
   for (const auto& show : shown_)
     show();
 }
@@ -352,9 +341,6 @@ void UpdateTransmitter::ok() {
     rec_.TECHSEX = QStringLiteral("M");
   else if (female_->isChecked())
     rec_.TECHSEX = QStringLiteral("F");
-  for (const DropList& d : dropLists_)
-    if (d.editable && d.box->currentIndex() >= 0)
-      *d.field = dropListDigit(d.box->currentIndex(), d.zeroBased);
   switch (storeTransmitter(tra_, inserting_)) {
   case Status::Ok:
     inserting_ = false;

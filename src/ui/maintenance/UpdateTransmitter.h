@@ -33,18 +33,11 @@ public:
   void toolbarCommand(ToolbarCommand command) override;
 
 private:
-  struct DropList {
-    QComboBox* box;
-    QString* field;
-    bool zeroBased;
-    bool editable; // false: display only
-  };
   QWidget* buildGeneralTab();
   QWidget* buildFilingTab();
-  QLineEdit* displayOnly(const char* name);
-  // A drop list filled from `topic` showing `field`; `editable` lists store what is picked.
+  // A drop list of the descriptions of `topic`, bound to `field`.
   QComboBox* dropList(const char* name, std::int32_t topic, QString* field, bool zeroBased,
-                      bool editable);
+                      FormFields::Pick pick);
   void showRecord();
   void ok();
 
@@ -58,7 +51,6 @@ private:
   LookupField* country_ = nullptr;
   QRadioButton* male_ = nullptr;
   QRadioButton* female_ = nullptr;
-  std::vector<DropList> dropLists_;
   std::vector<std::function<void()>> shown_; // the display-only values, from the record
 };
 

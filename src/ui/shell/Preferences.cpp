@@ -1,11 +1,12 @@
 #include "ui/shell/Preferences.h"
 
 #include "core/base/Globals.h"
-#include "core/base/MessageService.h"
 #include "core/shell/PreferencesRule.h"
 #include "core/shell/ProfileFile.h"
 #include "ui/data/LookupField.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -38,17 +39,6 @@ constexpr UiText kTexts[] = {
     {"CLOSE", "Close", "&Fermer"},
 };
 
-template <class W> W* named(W* w, const char* object) {
-  w->setObjectName(QString::fromLatin1(object));
-  return w;
-}
-
-QCheckBox* checkBox(const char* object, int setting) {
-  auto* box = named(new QCheckBox, object);
-  box->setChecked(setting != 0);
-  return box;
-}
-
 QGroupBox* frame(const char* object, std::initializer_list<QWidget*> controls) {
   auto* group = named(new QGroupBox, object);
   auto* layout = new QVBoxLayout(group);
@@ -75,9 +65,9 @@ Preferences::Preferences(ProfileFile& settings, QWidget* parent)
   province_->entry()->setMaxLength(2);
   province_->reset();
 
-  greenBar_ = checkBox("G_GREENBARONRPT", G.GreenBarOnRpt);
-  previewForms_ = checkBox("G_PREVIEWFORMS", G.PreviewForms);
-  previewReports_ = checkBox("G_PREVIEWREPORTS", G.PreviewReports);
+  greenBar_ = checkBox("G_GREENBARONRPT", G.GreenBarOnRpt != 0);
+  previewForms_ = checkBox("G_PREVIEWFORMS", G.PreviewForms != 0);
+  previewReports_ = checkBox("G_PREVIEWREPORTS", G.PreviewReports != 0);
   auto* closeButton = named(new QPushButton, "CLOSE");
   closeButton->setDefault(true);
 
@@ -134,12 +124,8 @@ void Preferences::closeWithChecks() {
 }
 
 void Preferences::refuse(const QString& text) {
-  MessageRequest r;
-  r.caption = say("Preferences", "Préférences");
-  r.text = text;
-  r.icon = MessageIcon::Exclamation;
-  r.beep = true;
-  messageService().show(r);
+  showMessage(say("Preferences", "Préférences"), text, MessageIcon::Exclamation, okOnly(),
+              Beep::Yes);
   province_->entry()->setFocus();
 }
 
