@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "ui/efile/ReturnCheckWindow.h"
@@ -22,16 +23,11 @@
 #include <QTreeWidget>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
 std::int32_t fixedDraw() {
   return 48213377;
-}
-
-void press(QWidget* w, const char* name) {
-  auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-  QVERIFY2(b && b->isEnabled(), name);
-  b->click();
 }
 
 // Answers the windows of the steps: the numbers, all payers, or Cancel at one step; the list

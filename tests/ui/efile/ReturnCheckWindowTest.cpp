@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "ui/maintenance/UpdatePayer.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
 constexpr std::int32_t kUser = 1;
@@ -80,11 +82,6 @@ QStringList topNames(QTreeWidget* tree) {
   return names;
 }
 
-void press(QWidget* w, const char* name) {
-  auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-  QVERIFY2(b && b->isEnabled(), name);
-  b->click();
-}
 } // namespace
 
 class ReturnCheckWindowTest : public QObject {

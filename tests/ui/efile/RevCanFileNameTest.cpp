@@ -3,6 +3,7 @@
 #include "ui/efile/RevCanFileName.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFileName.h"
 #include "ui/kit/FormFields.h"
@@ -14,21 +15,13 @@
 #include <QTest>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
 std::int32_t fixedDraw() {
   return 48213377;
 }
 
-QString text(const QWidget& w, const char* name) {
-  return w.findChild<QLineEdit*>(name)->text();
-}
-QColor background(const QWidget& w, const char* name) {
-  return w.findChild<QLineEdit*>(name)->palette().color(QPalette::Base);
-}
-void click(QWidget& w, const char* name) {
-  w.findChild<QPushButton*>(name)->click();
-}
 void setSubmission(QWidget& w, const QString& value) {
   auto* e = w.findChild<QLineEdit*>("L_SUBMISSIONNUM");
   e->setText(value);
@@ -70,29 +63,29 @@ private slots:
     dialog.setDrawer(fixedDraw);
     QSignalSpy done(&dialog, &QDialog::finished);
     dialog.show();
-    QCOMPARE(text(dialog, "G_XMLFILENAMESHORT"), QStringLiteral("NR4-2009-12345678-001.xml"));
-    QCOMPARE(text(dialog, "L_RANDOMNUM"), QStringLiteral("1234 5678"));
-    QCOMPARE(background(dialog, "L_RANDOMNUM"), kDisplayOnly);
+    QCOMPARE(text(&dialog, "G_XMLFILENAMESHORT"), QStringLiteral("NR4-2009-12345678-001.xml"));
+    QCOMPARE(text(&dialog, "L_RANDOMNUM"), QStringLiteral("1234 5678"));
+    QCOMPARE(background(&dialog, "L_RANDOMNUM"), kDisplayOnly);
 
-    click(dialog, "OK"); // no number drawn yet
+    press(&dialog, "OK"); // no number drawn yet
     QCOMPARE(done.count(), 0);
-    QCOMPARE(background(dialog, "L_RANDOMNUM"), kWarning);
+    QCOMPARE(background(&dialog, "L_RANDOMNUM"), kWarning);
     QVERIFY(dialog.findChild<QLineEdit*>("L_SUBMISSIONNUM")->hasFocus() ||
             !dialog.isActiveWindow());
 
-    click(dialog, "RANDOMBUTTON");
-    QCOMPARE(background(dialog, "L_RANDOMNUM"), kDisplayOnly);
-    QCOMPARE(text(dialog, "L_RANDOMNUM"), QStringLiteral("4821 3377"));
+    press(&dialog, "RANDOMBUTTON");
+    QCOMPARE(background(&dialog, "L_RANDOMNUM"), kDisplayOnly);
+    QCOMPARE(text(&dialog, "L_RANDOMNUM"), QStringLiteral("4821 3377"));
     setSubmission(dialog, QStringLiteral("0"));
-    QCOMPARE(background(dialog, "L_SUBMISSIONNUM"), kWarning);
-    QCOMPARE(text(dialog, "L_SUBMISSIONNUM"), QStringLiteral("000"));
-    click(dialog, "OK");
+    QCOMPARE(background(&dialog, "L_SUBMISSIONNUM"), kWarning);
+    QCOMPARE(text(&dialog, "L_SUBMISSIONNUM"), QStringLiteral("000"));
+    press(&dialog, "OK");
     QCOMPARE(done.count(), 0);
 
     setSubmission(dialog, QStringLiteral("12"));
-    QCOMPARE(text(dialog, "G_XMLFILENAMESHORT"), QStringLiteral("NR4-2009-48213377-012.xml"));
-    QCOMPARE(text(dialog, "L_SUBMISSIONNUM"), QStringLiteral("012"));
-    click(dialog, "OK");
+    QCOMPARE(text(&dialog, "G_XMLFILENAMESHORT"), QStringLiteral("NR4-2009-48213377-012.xml"));
+    QCOMPARE(text(&dialog, "L_SUBMISSIONNUM"), QStringLiteral("012"));
+    press(&dialog, "OK");
     QCOMPARE(done.count(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(G.XMLFILENAMESHORT, QStringLiteral("NR4-2009-48213377-012.xml"));
@@ -104,8 +97,8 @@ private slots:
     RevCanFileName dialog;
     dialog.setDrawer(fixedDraw);
     dialog.show();
-    click(dialog, "RANDOMBUTTON");
-    click(dialog, "CANCEL");
+    press(&dialog, "RANDOMBUTTON");
+    press(&dialog, "CANCEL");
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(G.XMLFILENAME.isEmpty());
   }

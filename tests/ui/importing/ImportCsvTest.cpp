@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
 const char* const kOperators =
@@ -60,12 +62,6 @@ QByteArray recipients(int count) {
   for (int n = 1; n <= count; ++n)
     text += recipientRow(n % 2 ? "ACME" : "BETA", n);
   return text.toUtf8();
-}
-
-template <class W = QWidget> W* child(QWidget* root, const char* name) {
-  W* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no control %s", name);
-  return w;
 }
 
 // The test's directories, the delivered codes, a scripted message service and the window.

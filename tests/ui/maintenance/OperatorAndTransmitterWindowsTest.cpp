@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/LookupFiles.h"
@@ -25,34 +26,16 @@
 #include <memory>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
-template <class W> W* control(QObject* root, const char* name) {
-  auto* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-void click(QObject* root, const char* name) {
-  control<QAbstractButton>(root, name)->click();
-}
 void fill(QObject* root, const char* name, const QString& text) {
-  control<QLineEdit>(root, name)->setText(text);
-}
-QString shown(QObject* root, const char* name) {
-  return control<QLineEdit>(root, name)->text();
+  child<QLineEdit>(root, name)->setText(text);
 }
 bool displayOnly(QWidget* w) {
   const bool locked =
       qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->isReadOnly() : !w->isEnabled();
   return locked && w->palette().color(QPalette::Base) == kDisplayOnly;
-}
-template <class W> bool gone(const QPointer<W>& window) {
-  return QTest::qWaitFor(
-      [&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window.isNull() || !window->isVisible();
-      },
-      1000);
 }
 
 // The operators' table as another part of the program sees it.
@@ -115,7 +98,7 @@ class OperatorAndTransmitterWindowsTest : public QObject {
   }
   // The form the browse's button opened.
   static QPointer<UpdateOperator> pressForForm(BrowseOperators* browse, const char* button) {
-    click(browse, button);
+    press(browse, button);
     auto* form = browse->findChild<UpdateOperator*>();
     if (!form || !form->isVisible()) qFatal("%s opened no form", button);
     return form;
@@ -154,16 +137,16 @@ private slots:
 
   void theFirstOperatorIsEnteredAndBecomesCurrent() {
     QPointer<BrowseOperators> browse = openBrowse();
-    QVERIFY(!control<QPushButton>(browse, "CHANGE")->isEnabled());
+    QVERIFY(!child<QPushButton>(browse, "CHANGE")->isEnabled());
     QPointer<UpdateOperator> form = pressForForm(browse, "INSERT");
     QCOMPARE(form->windowTitle(), QStringLiteral("Adding An Operator"));
-    QCOMPARE(control<QLineEdit>(form, "USR_USERNAME")->maxLength(), 22);
+    QCOMPARE(child<QLineEdit>(form, "USR_USERNAME")->maxLength(), 22);
     fill(form, "USR_USERNAME", QStringLiteral("Jean Tremblay"));
     fill(form, "USR_CERTIFYTITLE", QStringLiteral("President"));
     fill(form, "USR_CONTACTGIVENNAME", QStringLiteral("Jean"));
     fill(form, "USR_CONTACTSURNAME", QStringLiteral("Tremblay"));
     fill(form, "USR_CONTACTPHONE", QStringLiteral("6045551234"));
-    click(form, "OK");
+    press(form, "OK");
     QVERIFY(gone(form));
 
     Operators o;
@@ -173,14 +156,14 @@ private slots:
     QCOMPARE(o.users.rec.CONTACTPHONE, Decimal(6045551234, 0));
     QCOMPARE(browse->list()->rowCount(), 1);
     QCOMPARE(highlightedName(browse), QStringLiteral("Jean Tremblay"));
-    QCOMPARE(shown(browse, "L_SUMCONTACTNAME"), QStringLiteral("Jean Tremblay"));
-    QCOMPARE(shown(browse, "USR_CONTACTPHONE"), QStringLiteral("(604) 555-1234"));
-    QCOMPARE(shown(browse, "USR_CERTIFYTITLE"), QStringLiteral("President"));
-    QVERIFY(displayOnly(control<QLineEdit>(browse, "L_SUMCONTACTNAME")));
+    QCOMPARE(text(browse, "L_SUMCONTACTNAME"), QStringLiteral("Jean Tremblay"));
+    QCOMPARE(text(browse, "USR_CONTACTPHONE"), QStringLiteral("(604) 555-1234"));
+    QCOMPARE(text(browse, "USR_CERTIFYTITLE"), QStringLiteral("President"));
+    QVERIFY(displayOnly(child<QLineEdit>(browse, "L_SUMCONTACTNAME")));
 
     // Nobody chose the operator; as the only one on file, closing makes him current.
     QCOMPARE(G.User, 0);
-    click(browse, "CLOSE");
+    press(browse, "CLOSE");
     QVERIFY(gone(browse));
     QCOMPARE(G.User, 1);
   }
@@ -208,7 +191,7 @@ private slots:
     if (current) QCOMPARE(highlightedName(browse), QStringLiteral("Operator %1").arg(current));
     if (deleteHighlighted) {
       msgs_->answer(MessageButton::Yes);
-      click(browse, "DELETE");
+      press(browse, "DELETE");
       QCOMPARE(msgs_->lastCaption(), QStringLiteral("Confirm Delete"));
       QVERIFY(!o.fetch(current));
       QCOMPARE(browse->list()->rowCount(), operators - 1);
@@ -223,7 +206,7 @@ private slots:
     o.add(QStringLiteral("Marie"));
     QPointer<BrowseOperators> browse = openBrowse();
     msgs_->answer(MessageButton::No);
-    click(browse, "DELETE");
+    press(browse, "DELETE");
     QVERIFY(o.fetch(1));
     QCOMPARE(browse->list()->rowCount(), 1);
     browse->close();
@@ -236,9 +219,9 @@ private slots:
     QPointer<BrowseOperators> browse = openBrowse();
     QCOMPARE(highlightedName(browse), QStringLiteral("Anne"));
     browse->list()->locate(QStringLiteral("B"));
-    QCOMPARE(shown(browse, "L_SUMCONTACTNAME"), QStringLiteral("Bernard Roy"));
-    QCOMPARE(shown(browse, "USR_CONTACTPHONE"), QString());
-    click(browse, "SELECT");
+    QCOMPARE(text(browse, "L_SUMCONTACTNAME"), QStringLiteral("Bernard Roy"));
+    QCOMPARE(text(browse, "USR_CONTACTPHONE"), QString());
+    press(browse, "SELECT");
     QVERIFY(gone(browse));
     QCOMPARE(G.User, 2);
   }
@@ -249,14 +232,14 @@ private slots:
     QPointer<BrowseOperators> browse = openBrowse();
     QPointer<UpdateOperator> form = pressForForm(browse, "INSERT");
     fill(form, "USR_USERNAME", QStringLiteral("Marie"));
-    click(form, "OK");
+    press(form, "OK");
     QCOMPARE(msgs_->lastCaption(), QStringLiteral("Duplicate Key Error"));
     QCOMPARE(msgs_->lastText(), QStringLiteral("Adding this record creates a duplicate entry for "
                                                "the key: USR:KeyUserName"));
     QVERIFY(form->isVisible());
     QCOMPARE(o.users.count(), 1);
     fill(form, "USR_USERNAME", QStringLiteral("Marie Roy"));
-    click(form, "OK");
+    press(form, "OK");
     QVERIFY(gone(form));
     QCOMPARE(o.users.count(), 2);
     QCOMPARE(highlightedName(browse), QStringLiteral("Marie Roy"));
@@ -269,21 +252,21 @@ private slots:
     QPointer<BrowseOperators> browse = openBrowse();
     QPointer<UpdateOperator> form = pressForForm(browse, "CHANGE");
     QCOMPARE(form->windowTitle(), QStringLiteral("Changing Operator Data"));
-    QCOMPARE(shown(form, "USR_CONTACTSURNAME"), QStringLiteral("Roy"));
+    QCOMPARE(text(form, "USR_CONTACTSURNAME"), QStringLiteral("Roy"));
     fill(form, "USR_CONTACTSURNAME", QStringLiteral("Gagnon"));
-    click(form, "OK");
+    press(form, "OK");
     QVERIFY(gone(form));
     QVERIFY(o.fetch(1));
     QCOMPARE(o.users.rec.CONTACTSURNAME, QStringLiteral("Gagnon"));
-    QCOMPARE(shown(browse, "L_SUMCONTACTNAME"), QStringLiteral("Marie Gagnon"));
+    QCOMPARE(text(browse, "L_SUMCONTACTNAME"), QStringLiteral("Marie Gagnon"));
 
     // Ctrl+' in a new operator's entry puts back the value last saved with the form.
     form = pressForForm(browse, "INSERT");
-    QLineEdit* surname = control<QLineEdit>(form, "USR_CONTACTSURNAME");
+    QLineEdit* surname = child<QLineEdit>(form, "USR_CONTACTSURNAME");
     QCOMPARE(surname->text(), QString());
     QTest::keyClick(surname, Qt::Key_Apostrophe, Qt::ControlModifier);
     QCOMPARE(surname->text(), QStringLiteral("Gagnon"));
-    click(form, "CANCEL");
+    press(form, "CANCEL");
     QVERIFY(gone(form));
     QCOMPARE(o.users.count(), 1);
     browse->close();
@@ -295,7 +278,7 @@ private slots:
     o.add(QStringLiteral("Marie"));
     QPointer<BrowseOperators> browse = openBrowse();
     QCOMPARE(browse->windowTitle(), QStringLiteral("Parcourir les opérateurs"));
-    QCOMPARE(control<QGroupBox>(browse, "SUMMARYCONTACT")->title(),
+    QCOMPARE(child<QGroupBox>(browse, "SUMMARYCONTACT")->title(),
              QStringLiteral("Liaison Sommaire"));
     QCOMPARE(browse->list()->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Opérateur"));
@@ -305,17 +288,17 @@ private slots:
                                                            {"SELECT", "&Sélectionner"},
                                                            {"CLOSE", "&Fermer"}};
     for (const auto& [name, text] : buttons)
-      QCOMPARE(control<QPushButton>(browse, name)->text(), QString::fromUtf8(text));
+      QCOMPARE(child<QPushButton>(browse, name)->text(), QString::fromUtf8(text));
     QPointer<UpdateOperator> form = pressForForm(browse, "CHANGE");
     QCOMPARE(form->windowTitle(), QStringLiteral("Modification des données d'opérateur"));
-    QCOMPARE(control<QLabel>(form, "USR_USERNAME_PROMPT")->text(), QStringLiteral("&Opérateur"));
-    QCOMPARE(control<QLabel>(form, "USR_CERTIFYTITLE_PROMPT")->text(),
+    QCOMPARE(child<QLabel>(form, "USR_USERNAME_PROMPT")->text(), QStringLiteral("&Opérateur"));
+    QCOMPARE(child<QLabel>(form, "USR_CERTIFYTITLE_PROMPT")->text(),
              QStringLiteral("Titre d'attestation"));
-    QCOMPARE(control<QGroupBox>(form, "CONTACT")->title(), QStringLiteral("&Liaison"));
-    QCOMPARE(control<QLabel>(form, "USR_CONTACTSURNAME_PROMPT")->text(),
+    QCOMPARE(child<QGroupBox>(form, "CONTACT")->title(), QStringLiteral("&Liaison"));
+    QCOMPARE(child<QLabel>(form, "USR_CONTACTSURNAME_PROMPT")->text(),
              QStringLiteral("Nom de famille"));
-    QCOMPARE(control<QPushButton>(form, "CANCEL")->text(), QStringLiteral("&Annuler"));
-    click(form, "CANCEL");
+    QCOMPARE(child<QPushButton>(form, "CANCEL")->text(), QStringLiteral("&Annuler"));
+    press(form, "CANCEL");
     browse->close();
   }
 
@@ -324,24 +307,23 @@ private slots:
   void theFirstOpeningAddsTheTransmitter() {
     QPointer<UpdateTransmitter> form = openTransmitter();
     QCOMPARE(form->windowTitle(), QStringLiteral("Adding the Transmitter"));
-    QVERIFY(control<QRadioButton>(form, "TRA_TECHSEX_MALE")->isChecked());
-    QCOMPARE(control<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentIndex(), 0);
-    QCOMPARE(control<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentText(),
-             QStringLiteral("Self"));
-    QCOMPARE(control<QComboBox>(form, "L_LANGUAGE")->currentText(), QStringLiteral("English"));
-    QCOMPARE(shown(form, "L_PROV"), QStringLiteral("BC"));
-    QCOMPARE(shown(form, "L_COUNTRY"), QStringLiteral("Canada"));
-    QVERIFY(control<QLineEdit>(form, "L_COUNTRY")->isReadOnly());
+    QVERIFY(child<QRadioButton>(form, "TRA_TECHSEX_MALE")->isChecked());
+    QCOMPARE(child<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentText(), QStringLiteral("Self"));
+    QCOMPARE(child<QComboBox>(form, "L_LANGUAGE")->currentText(), QStringLiteral("English"));
+    QCOMPARE(text(form, "L_PROV"), QStringLiteral("BC"));
+    QCOMPARE(text(form, "L_COUNTRY"), QStringLiteral("Canada"));
+    QVERIFY(child<QLineEdit>(form, "L_COUNTRY")->isReadOnly());
 
     fill(form, "TRA_NAME01", QStringLiteral("Services ABC"));
     fill(form, "TRA_TECHNAME", QStringLiteral("Paul Roy"));
     fill(form, "TRA_TECHPHONE", QStringLiteral("(514) 555-0101"));
     fill(form, "TRA_TECHEXTENSION", QStringLiteral("12"));
     fill(form, "TRA_FEDMMNUMBER", QStringLiteral("123456"));
-    click(form, "TRA_TECHSEX_FEMALE");
-    control<QComboBox>(form, "L_LANGUAGE")->setCurrentIndex(1);
-    control<QComboBox>(form, "L_TRANSMITTERTYPEFED")->setCurrentIndex(3);
-    click(form, "OK");
+    press(form, "TRA_TECHSEX_FEMALE");
+    child<QComboBox>(form, "L_LANGUAGE")->setCurrentIndex(1);
+    child<QComboBox>(form, "L_TRANSMITTERTYPEFED")->setCurrentIndex(3);
+    press(form, "OK");
     QVERIFY(gone(form));
 
     Transmitters t;
@@ -363,17 +345,17 @@ private slots:
     // The second opening changes the record saved, and remembers what was typed.
     form = openTransmitter();
     QCOMPARE(form->windowTitle(), QStringLiteral("Changing the Transmitter"));
-    QCOMPARE(shown(form, "TRA_NAME01"), QStringLiteral("Services ABC"));
-    QCOMPARE(shown(form, "TRA_TECHPHONE"), QStringLiteral("(514) 555-0101"));
-    QCOMPARE(shown(form, "TRA_FEDMMNUMBER"), QStringLiteral("123456"));
-    QVERIFY(control<QRadioButton>(form, "TRA_TECHSEX_FEMALE")->isChecked());
-    QCOMPARE(control<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentIndex(), 3);
-    QLineEdit* techName = control<QLineEdit>(form, "TRA_TECHNAME");
+    QCOMPARE(text(form, "TRA_NAME01"), QStringLiteral("Services ABC"));
+    QCOMPARE(text(form, "TRA_TECHPHONE"), QStringLiteral("(514) 555-0101"));
+    QCOMPARE(text(form, "TRA_FEDMMNUMBER"), QStringLiteral("123456"));
+    QVERIFY(child<QRadioButton>(form, "TRA_TECHSEX_FEMALE")->isChecked());
+    QCOMPARE(child<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentIndex(), 3);
+    QLineEdit* techName = child<QLineEdit>(form, "TRA_TECHNAME");
     techName->clear();
     QTest::keyClick(techName, Qt::Key_Apostrophe, Qt::ControlModifier);
     QCOMPARE(techName->text(), QStringLiteral("Paul Roy"));
     fill(form, "TRA_CITY", QStringLiteral("Montréal"));
-    click(form, "OK");
+    press(form, "OK");
     QVERIFY(gone(form));
     QCOMPARE(t.tra.count(), 1);
     QCOMPARE(t.stored().CITY, QStringLiteral("Montréal"));
@@ -383,9 +365,9 @@ private slots:
     G.DefaultProv = QStringLiteral("NY");
     G.DefaultProvPDL = lookupNumber(PDL_ProvState, "NY");
     QPointer<UpdateTransmitter> form = openTransmitter();
-    QCOMPARE(shown(form, "L_PROV"), QStringLiteral("NY"));
-    QCOMPARE(shown(form, "L_COUNTRY"), QStringLiteral("United States"));
-    click(form, "OK");
+    QCOMPARE(text(form, "L_PROV"), QStringLiteral("NY"));
+    QCOMPARE(text(form, "L_COUNTRY"), QStringLiteral("United States"));
+    press(form, "OK");
     QVERIFY(gone(form));
     Transmitters t;
     QCOMPARE(t.stored().PROV, QStringLiteral("NY"));
@@ -400,13 +382,13 @@ private slots:
       r.FEDTRANSMITTERTYPE = QStringLiteral("3");
     });
     QPointer<UpdateTransmitter> form = openTransmitter();
-    QComboBox* dataType = control<QComboBox>(form, "L_DATATYPEFED");
+    QComboBox* dataType = child<QComboBox>(form, "L_DATATYPEFED");
     QCOMPARE(dataType->currentIndex(), 0);
     QCOMPARE(dataType->currentText(), QStringLiteral("Original"));
     QVERIFY(displayOnly(dataType));
-    QCOMPARE(control<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentText(),
+    QCOMPARE(child<QComboBox>(form, "L_TRANSMITTERTYPEFED")->currentText(),
              QStringLiteral("Software"));
-    click(form, "OK");
+    press(form, "OK");
     QVERIFY(gone(form));
     QCOMPARE(t.stored().FEDDATATYPE, QStringLiteral("1"));
     QCOMPARE(t.stored().FEDTRANSMITTERTYPE, QStringLiteral("3"));
@@ -430,18 +412,18 @@ private slots:
         {"TRA_QUEIDENTIFIER", "1234567890 RS 0001"},
         {"TRA_SERIAL_R3_LASER", "55"},
         {"TRA_SERIAL_R3_MFILE", ""}};
-    for (const auto& [name, text] : values) {
-      QCOMPARE(shown(form, name), QString::fromLatin1(text));
-      QVERIFY2(displayOnly(control<QLineEdit>(form, name)), name);
+    for (const auto& [name, value] : values) {
+      QCOMPARE(text(form, name), QString::fromLatin1(value));
+      QVERIFY2(displayOnly(child<QLineEdit>(form, name)), name);
     }
     const std::pair<const char*, const char*> lists[] = {{"L_DATATYPEQUE", "Replacement"},
                                                          {"L_TRANSMITTERTYPEQUE", "Both"},
                                                          {"L_SLIPSOURCEQUE", "Combo"}};
     for (const auto& [name, text] : lists) {
-      QCOMPARE(control<QComboBox>(form, name)->currentText(), QString::fromLatin1(text));
-      QVERIFY2(displayOnly(control<QComboBox>(form, name)), name);
+      QCOMPARE(child<QComboBox>(form, name)->currentText(), QString::fromLatin1(text));
+      QVERIFY2(displayOnly(child<QComboBox>(form, name)), name);
     }
-    click(form, "OK");
+    press(form, "OK");
     QVERIFY(gone(form));
     const Transmitter stored = t.stored();
     QCOMPARE(stored.QUENPNUMBER, 4321);
@@ -453,16 +435,16 @@ private slots:
 
   void provinceOutsideLetsTheCountryBeChosen() {
     QPointer<UpdateTransmitter> form = openTransmitter();
-    QLineEdit* province = control<QLineEdit>(form, "L_PROV");
+    QLineEdit* province = child<QLineEdit>(form, "L_PROV");
     province->selectAll();
     QTest::keyClicks(province, QStringLiteral("ZZ"));
     QCOMPARE(province->text(), QStringLiteral("ZZ"));
-    QLineEdit* country = control<QLineEdit>(form, "L_COUNTRY");
+    QLineEdit* country = child<QLineEdit>(form, "L_COUNTRY");
     QVERIFY(!country->isReadOnly());
     country->selectAll();
     QTest::keyClicks(country, QStringLiteral("Fran"));
     QCOMPARE(country->text(), QStringLiteral("France"));
-    click(form, "OK");
+    press(form, "OK");
     QVERIFY(gone(form));
     Transmitters t;
     QCOMPARE(t.stored().PROV, QStringLiteral("ZZ"));
@@ -470,30 +452,30 @@ private slots:
 
     // A province again puts the country back under the rule.
     form = openTransmitter();
-    QVERIFY(!control<QLineEdit>(form, "L_COUNTRY")->isReadOnly());
-    QCOMPARE(shown(form, "L_COUNTRY"), QStringLiteral("France"));
-    province = control<QLineEdit>(form, "L_PROV");
+    QVERIFY(!child<QLineEdit>(form, "L_COUNTRY")->isReadOnly());
+    QCOMPARE(text(form, "L_COUNTRY"), QStringLiteral("France"));
+    province = child<QLineEdit>(form, "L_PROV");
     province->selectAll();
     QTest::keyClicks(province, QStringLiteral("ON"));
-    QCOMPARE(shown(form, "L_COUNTRY"), QStringLiteral("Canada"));
-    QVERIFY(control<QLineEdit>(form, "L_COUNTRY")->isReadOnly());
-    click(form, "CANCEL");
+    QCOMPARE(text(form, "L_COUNTRY"), QStringLiteral("Canada"));
+    QVERIFY(child<QLineEdit>(form, "L_COUNTRY")->isReadOnly());
+    press(form, "CANCEL");
   }
 
   void aSalutationOutsideTheListIsRefused() {
     Transmitters t;
     t.store([](Transmitter& r) { r.TECHSEX = QStringLiteral("X"); });
     QPointer<UpdateTransmitter> form = openTransmitter();
-    QVERIFY(!control<QRadioButton>(form, "TRA_TECHSEX_MALE")->isChecked());
-    QVERIFY(!control<QRadioButton>(form, "TRA_TECHSEX_FEMALE")->isChecked());
-    click(form, "OK");
+    QVERIFY(!child<QRadioButton>(form, "TRA_TECHSEX_MALE")->isChecked());
+    QVERIFY(!child<QRadioButton>(form, "TRA_TECHSEX_FEMALE")->isChecked());
+    press(form, "OK");
     QCOMPARE(msgs_->lastCaption(), QStringLiteral("Value Error"));
     QCOMPARE(msgs_->lastText(),
              QStringLiteral("The value of TRA:TechSex must be in the list : 'Male','Female'."));
     QVERIFY(form->isVisible());
     QCOMPARE(t.stored().TECHSEX, QStringLiteral("X"));
-    click(form, "TRA_TECHSEX_MALE");
-    click(form, "OK");
+    press(form, "TRA_TECHSEX_MALE");
+    press(form, "OK");
     QVERIFY(gone(form));
     QCOMPARE(t.stored().TECHSEX, QStringLiteral("M"));
   }
@@ -502,7 +484,7 @@ private slots:
     G.Language = 1;
     QPointer<UpdateTransmitter> form = openTransmitter();
     QCOMPARE(form->windowTitle(), QStringLiteral("Ajouter un transmetteur"));
-    QTabWidget* tabs = control<QTabWidget>(form, "TABS");
+    QTabWidget* tabs = child<QTabWidget>(form, "TABS");
     QCOMPARE(tabs->tabText(0), QStringLiteral("  &General"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("   &Données de remise"));
     const std::pair<const char*, const char*> groups[] = {
@@ -510,7 +492,7 @@ private slots:
         {"FEDERAL", "Fédéral"},      {"RL3SERIALS", "Numéro de Série RL3"},
         {"QUEBEC", "Québec"},        {"TRA_TECHSEX", "Salutation"}};
     for (const auto& [name, text] : groups)
-      QCOMPARE(control<QGroupBox>(form, name)->title(), QString::fromUtf8(text));
+      QCOMPARE(child<QGroupBox>(form, name)->title(), QString::fromUtf8(text));
     const std::pair<const char*, const char*> prompts[] = {
         {"TRA_NAME01_PROMPT", "Nom"},
         {"TRA_POSTCODE_PROMPT", "Code postal"},
@@ -523,10 +505,10 @@ private slots:
         {"L_SLIPSOURCEQUE_PROMPT", "Provenance du relevé"},
         {"MM", "MM"}};
     for (const auto& [name, text] : prompts)
-      QCOMPARE(control<QLabel>(form, name)->text(), QString::fromUtf8(text));
-    QCOMPARE(control<QRadioButton>(form, "TRA_TECHSEX_MALE")->text(), QStringLiteral("Male"));
-    QCOMPARE(control<QPushButton>(form, "CANCEL")->text(), QStringLiteral("&Annuler"));
-    click(form, "CANCEL");
+      QCOMPARE(child<QLabel>(form, name)->text(), QString::fromUtf8(text));
+    QCOMPARE(child<QRadioButton>(form, "TRA_TECHSEX_MALE")->text(), QStringLiteral("Male"));
+    QCOMPARE(child<QPushButton>(form, "CANCEL")->text(), QStringLiteral("&Annuler"));
+    press(form, "CANCEL");
     QVERIFY(gone(form));
     Transmitters t;
     QCOMPARE(t.tra.count(), 0);

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/shell/StartUp.h"
@@ -25,6 +26,7 @@
 #include <functional>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
 // The test's directories with the delivered lookup files.
@@ -72,36 +74,6 @@ struct Station {
   Table<Recipient> recipients{ws, tables::Recipient};
 };
 
-template <class W = QWidget> W* child(QWidget* root, const char* name) {
-  W* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-
-QString text(QWidget* root, const char* name) {
-  return child<QLineEdit>(root, name)->text();
-}
-
-// Shows the tab page that holds `w`.
-void showTabOf(QWidget* w) {
-  for (QWidget* page = w; page->parentWidget(); page = page->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
-      if (tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
-}
-
-// Types over the whole text of an entry, as a user does after selecting it.
-void typeOver(QWidget* root, const char* name, const QString& typed) {
-  auto* e = child<QLineEdit>(root, name);
-  showTabOf(e);
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClicks(e, typed);
-}
-
-void click(QWidget* root, const char* name) {
-  QTest::mouseClick(child<QPushButton>(root, name), Qt::LeftButton);
-}
-
 LookupField* lookupOf(QWidget* root, const char* name) {
   return qobject_cast<LookupField*>(child(root, name)->parentWidget());
 }
@@ -122,7 +94,7 @@ UpdatePayer* form(QWidget* browse) {
 }
 
 // Opens the form by the browse's button; nullptr when none opened.
-UpdatePayer* press(QWidget* browse, const char* button) {
+UpdatePayer* openBy(QWidget* browse, const char* button) {
   click(browse, button);
   return form(browse);
 }
@@ -160,7 +132,7 @@ private slots:
     const std::int32_t before = station.addPayer([](Payer& p) { p.SLIPNAME_01 = "Earlier Payer"; });
     SetCurrentPayer(station.payer(before));
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "INSERT");
+    UpdatePayer* f = openBy(browse, "INSERT");
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("Adding a Payer"));
     // The new, empty payer is the current one while the form is open.
@@ -234,7 +206,7 @@ private slots:
     QPointer<BrowsePayers> browse = openBrowse();
 
     // Nothing changed: Esc closes without asking.
-    UpdatePayer* f = press(browse, "INSERT");
+    UpdatePayer* f = openBy(browse, "INSERT");
     QVERIFY(f);
     QTest::keyClick(f, Qt::Key_Escape);
     QVERIFY(closed(browse));
@@ -243,7 +215,7 @@ private slots:
     QCOMPARE(payerStatusText(), QStringLiteral("Payer = Earlier Payer"));
 
     // Something typed: Cancel asks, and No keeps the form open.
-    f = press(browse, "INSERT");
+    f = openBy(browse, "INSERT");
     typeOver(f, "PYR_SLIPCITY", "Kamloops");
     files.msgs.answer(MessageButton::No);
     click(f, "CANCEL");
@@ -258,7 +230,7 @@ private slots:
     QCOMPARE(G.CurrentPayerName, QStringLiteral("Earlier Payer"));
 
     // Closing the browse (the program ending, say) asks for the form's changes first.
-    f = press(browse, "INSERT");
+    f = openBy(browse, "INSERT");
     typeOver(f, "PYR_SLIPNAME_01", "Half Typed");
     files.msgs.answer(MessageButton::No);
     QVERIFY(!browse->close());
@@ -275,7 +247,7 @@ private slots:
     Files files;
     Station station;
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "INSERT");
+    UpdatePayer* f = openBy(browse, "INSERT");
     typeOver(f, "PYR_SLIPNAME_01", "Overseas Holdings");
     typeOver(f, "L_SLIPPROV", "ZZ");
     LookupField* country = lookupOf(f, "L_SLIPCOUNTRY");
@@ -310,7 +282,7 @@ private slots:
   void tabGoesThroughTheEntriesInReadingOrder() {
     Files files;
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "INSERT");
+    UpdatePayer* f = openBy(browse, "INSERT");
     QStringList order;
     QWidget* w = child(f, "PYR_USER_ID");
     do {
@@ -359,7 +331,7 @@ private slots:
     Files files;
     Station station;
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "INSERT");
+    UpdatePayer* f = openBy(browse, "INSERT");
     typeOver(f, "PYR_PERIODENDDATE", "200913");
     f->findChild<QTabWidget*>()->setCurrentIndex(0);
     click(f, "OK");
@@ -386,7 +358,7 @@ private slots:
       p.REMITTERTYPE = "2";
     });
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "CHANGE");
+    UpdatePayer* f = openBy(browse, "CHANGE");
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("Changing a Payer"));
     QCOMPARE(G.CurrentPayer, id);
@@ -413,7 +385,7 @@ private slots:
       p.REMITTERTYPE = "3";
     });
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "CHANGE");
+    UpdatePayer* f = openBy(browse, "CHANGE");
     auto* remitter = child<QComboBox>(f, "L_REMITTERTYPE");
     QCOMPARE(remitter->currentIndex(), -1);
     click(f, "OK");
@@ -437,7 +409,7 @@ private slots:
       p.SLIPCITY = "Regina";
     });
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "CHANGE");
+    UpdatePayer* f = openBy(browse, "CHANGE");
     typeOver(f, "PYR_SLIPNAME_01", "Mine");
 
     Station other;
@@ -468,12 +440,12 @@ private slots:
   void recallPutsBackTheLastSavedPayer() {
     Files files;
     QPointer<BrowsePayers> browse = openBrowse();
-    UpdatePayer* f = press(browse, "INSERT");
+    UpdatePayer* f = openBy(browse, "INSERT");
     typeOver(f, "PYR_SLIPNAME_01", "Pacific Shipping");
     typeOver(f, "PYR_SLIPCITY", "Nanaimo");
     click(f, "OK");
     QVERIFY(closed(browse));
-    f = press(browse, "INSERT");
+    f = openBy(browse, "INSERT");
     QCOMPARE(text(f, "PYR_SLIPNAME_01"), QString());
     QTest::keyClick(child(f, "PYR_SLIPNAME_01"), Qt::Key_Apostrophe, Qt::ControlModifier);
     QCOMPARE(text(f, "PYR_SLIPNAME_01"), QStringLiteral("Pacific Shipping"));
@@ -599,7 +571,7 @@ private slots:
              QStringLiteral("Bénéficiaires avec données NR4"));
     QCOMPARE(child<QTableView>(browse, "LIST")->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Nom - Sommaire"));
-    UpdatePayer* f = press(browse, "INSERT");
+    UpdatePayer* f = openBy(browse, "INSERT");
     QCOMPARE(f->windowTitle(), QStringLiteral("Ajouter un payeur"));
     QCOMPARE(child<QLabel>(f, "PYR_NR_ACCTNUMBER_PROMPT")->text(),
              QStringLiteral("Numéro de compte NR"));

@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
 // The test's directories and codes, and a payer whose income lines have the codes given.
@@ -90,38 +92,6 @@ struct Desk {
   Table<Lookup> loo{ws, tables::Lookup};
   std::int32_t payer = 0;
 };
-
-template <class W = QWidget> W* child(QWidget* root, const char* name) {
-  W* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-
-QString text(QWidget* root, const char* name) {
-  return child<QLineEdit>(root, name)->text();
-}
-
-QColor background(QWidget* root, const char* name) {
-  return child(root, name)->palette().color(QPalette::Base);
-}
-
-// Types over the whole text of an entry and leaves it, as a user does.
-void typeOver(QWidget* root, const char* name, const QString& typed) {
-  auto* e = child<QLineEdit>(root, name);
-  e->setFocus();
-  e->selectAll();
-  if (typed.isEmpty())
-    QTest::keyClick(e, Qt::Key_Delete);
-  else
-    QTest::keyClicks(e, typed);
-  emit e->editingFinished();
-}
-
-// Clicks near the left edge, where a radio button's indicator and text are.
-void click(QWidget* root, const char* name) {
-  auto* b = child<QAbstractButton>(root, name);
-  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
-}
 
 // The browse as the menu opens it: a window of its own that goes away once closed.
 QPointer<BrowseRecipients> openBrowse() {

@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 
 #include <QGroupBox>
@@ -16,16 +17,9 @@
 #include <memory>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
-template <class W> W* control(QObject* root, const char* name) {
-  auto* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-QString shown(QObject* root, const char* name) {
-  return control<QLineEdit>(root, name)->text();
-}
 
 struct Slip {
   std::int32_t printNr;
@@ -69,7 +63,7 @@ struct PayerData {
 };
 
 bool passOver(ShowTotals* window) {
-  return QTest::qWaitFor([&] { return control<QPushButton>(window, "CLOSE")->isEnabled(); }, 5000);
+  return QTest::qWaitFor([&] { return child<QPushButton>(window, "CLOSE")->isEnabled(); }, 5000);
 }
 } // namespace
 
@@ -104,19 +98,19 @@ private slots:
     d.add({0, -2000, -300, -500, -50});
 
     QPointer<ShowTotals> window = openTotals();
-    QCOMPARE(control<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("0% Completed"));
-    QCOMPARE(control<QLabel>(window, "USERSTRING")->text(), QString());
+    QCOMPARE(child<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("0% Completed"));
+    QCOMPARE(child<QLabel>(window, "USERSTRING")->text(), QString());
     QVERIFY(passOver(window));
-    QCOMPARE(control<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("100% Complete"));
-    QCOMPARE(control<QProgressBar>(window, "THERMOMETER")->value(), 100);
+    QCOMPARE(child<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("100% Complete"));
+    QCOMPARE(child<QProgressBar>(window, "THERMOMETER")->value(), 100);
     const std::pair<const char*, const char*> figures[] = {
         {"L_ONFILE", "3"},           {"L_SLIPCOUNT", "2"},
         {"L_BOX16_GROSS", "150.00"}, {"L_BOX17_WITHHELD", "22.50"},
         {"L_BOX26_GROSS", "10.00"},  {"L_BOX27_WITHHELD", "1.00"},
         {"L_TOTGROSS", "160.00"},    {"L_TOTWITHHELD", "23.50"}};
-    for (const auto& [name, text] : figures) {
-      QCOMPARE(shown(window, name), QString::fromLatin1(text));
-      QLineEdit* e = control<QLineEdit>(window, name);
+    for (const auto& [name, value] : figures) {
+      QCOMPARE(text(window, name), QString::fromLatin1(value));
+      QLineEdit* e = child<QLineEdit>(window, name);
       QVERIFY2(e->isReadOnly() && e->palette().color(QPalette::Base) == QColor(225, 255, 255),
                name);
     }
@@ -124,7 +118,7 @@ private slots:
     QCOMPARE(d.counts(), std::make_pair(3, 2));
     QVERIFY(window->isDone());
     QVERIFY(window->isVisible());
-    control<QPushButton>(window, "CLOSE")->click();
+    child<QPushButton>(window, "CLOSE")->click();
     QTRY_VERIFY(window.isNull() || !window->isVisible());
     QCOMPARE(d.counts(), std::make_pair(3, 2));
     QVERIFY(msgs_->shown().isEmpty());
@@ -137,7 +131,7 @@ private slots:
     // Kept after it closes, as an opener that waits on the window keeps it.
     ShowTotals window;
     window.show();
-    control<QPushButton>(&window, "CANCEL")->click();
+    child<QPushButton>(&window, "CANCEL")->click();
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QTest::qWait(300); // longer than a timer tick: no pass goes on behind the closed window
@@ -157,10 +151,10 @@ private slots:
     QCOMPARE(msgs_->shown().size(), 1);
     QCOMPARE(msgs_->lastCaption(), QStringLiteral("Record Retrieval Error"));
     QVERIFY(!window->isDone());
-    control<QPushButton>(window, "CLOSE")->click();
+    child<QPushButton>(window, "CLOSE")->click();
     QCOMPARE(msgs_->shown().size(), 2);
     QVERIFY(window->isVisible());
-    control<QPushButton>(window, "CANCEL")->click();
+    child<QPushButton>(window, "CANCEL")->click();
     QVERIFY(window.isNull() || !window->isVisible());
     QCOMPARE(d.counts(), std::make_pair(-1, -1)); // never stored again
   }
@@ -171,20 +165,20 @@ private slots:
     d.add({1, 100, 0, 0, 0});
     QPointer<ShowTotals> window = openTotals();
     QCOMPARE(window->windowTitle(), QStringLiteral("Traitement des enregistrements"));
-    QCOMPARE(control<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("0% Completed"));
+    QCOMPARE(child<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("0% Completed"));
     const std::pair<const char*, const char*> texts[] = {{"L_SLIPCOUNT_PROMPT", "Feuillets NR4"},
                                                          {"L_ONFILE_PROMPT", "Sur le fichier"},
                                                          {"L_BOX16_GROSS_PROMPT", "Gross"},
                                                          {"L_TOTWITHHELD_PROMPT", "Withheld"}};
     for (const auto& [name, text] : texts)
-      QCOMPARE(control<QLabel>(window, name)->text(), QString::fromUtf8(text));
-    QCOMPARE(control<QGroupBox>(window, "LINE1")->title(), QStringLiteral("Ligne 1"));
-    QCOMPARE(control<QGroupBox>(window, "TOTALS")->title(), QStringLiteral("Totaux"));
-    QCOMPARE(control<QPushButton>(window, "CANCEL")->text(), QStringLiteral("&Annuler"));
-    QCOMPARE(control<QPushButton>(window, "CLOSE")->text(), QStringLiteral("&Fermer"));
+      QCOMPARE(child<QLabel>(window, name)->text(), QString::fromUtf8(text));
+    QCOMPARE(child<QGroupBox>(window, "LINE1")->title(), QStringLiteral("Ligne 1"));
+    QCOMPARE(child<QGroupBox>(window, "TOTALS")->title(), QStringLiteral("Totaux"));
+    QCOMPARE(child<QPushButton>(window, "CANCEL")->text(), QStringLiteral("&Annuler"));
+    QCOMPARE(child<QPushButton>(window, "CLOSE")->text(), QStringLiteral("&Fermer"));
     QVERIFY(passOver(window));
-    QCOMPARE(control<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("Fini"));
-    control<QPushButton>(window, "CLOSE")->click();
+    QCOMPARE(child<QLabel>(window, "PCTTEXT")->text(), QStringLiteral("Fini"));
+    child<QPushButton>(window, "CLOSE")->click();
   }
 };
 

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/shell/ProfileFile.h"
 #include "ui/shell/AppFrame.h"
@@ -21,31 +22,10 @@
 #include <QTest>
 
 using namespace nr4;
+using namespace nr4test;
 using nr4::MessageButton;
 
 namespace {
-template <class W> W* control(QObject* root, const char* name) {
-  auto* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-void click(QObject* root, const char* name) {
-  control<QPushButton>(root, name)->click();
-}
-QString entry(QObject* root, const char* name) {
-  return control<QLineEdit>(root, name)->text();
-}
-
-// A window closing may take another with it (a sub-window with its dialog): deletions are
-// carried out until none is left pending.
-template <class W> bool gone(const QPointer<W>& window) {
-  return QTest::qWaitFor(
-      [&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window.isNull();
-      },
-      1000);
-}
 
 void touch(const QString& file) {
   QFile f(file);
@@ -85,7 +65,7 @@ class DataPathDialogsTest : public QObject {
 
   void selectDirectory(QObject* dialog, const QString& dir) {
     choice_ = dir;
-    click(dialog, "SELECT");
+    press(dialog, "SELECT");
   }
 
 private slots:
@@ -112,11 +92,11 @@ private slots:
 
     selectDirectory(dialog, dirs_->root() + QStringLiteral("empty"));
     QCOMPARE(starts_, QStringList{opening});
-    QCOMPARE(entry(dialog, "L_DATADIR"), empty);
+    QCOMPARE(text(dialog, "L_DATADIR"), empty);
     QVERIFY(msgs_->shown().isEmpty());
 
     msgs_->answer(MessageButton::No);
-    click(dialog, "OK");
+    press(dialog, "OK");
     QCOMPARE(msgs_->shown().size(), 1);
     const MessageRequest asked = msgs_->last();
     QCOMPARE(asked.caption, QStringLiteral("Empty Datapath"));
@@ -137,7 +117,7 @@ private slots:
 
     // The entry still differs from the directory the window opened on.
     msgs_->answer(MessageButton::Yes);
-    click(dialog, "CANCEL");
+    press(dialog, "CANCEL");
     QCOMPARE(msgs_->shown().size(), 2);
     const MessageRequest confusion = msgs_->last();
     QCOMPARE(confusion.caption, QStringLiteral("Datapath confusion"));
@@ -154,10 +134,10 @@ private slots:
     QPointer<GetDataPath> dialog = openGetDataPath();
     const QString full = makeDir("full", true) + u'/';
     selectDirectory(dialog, full);
-    QCOMPARE(entry(dialog, "L_DATADIR"), full);
+    QCOMPARE(text(dialog, "L_DATADIR"), full);
 
     msgs_->answer(MessageButton::No);
-    click(dialog, "CANCEL");
+    press(dialog, "CANCEL");
     QCOMPARE(msgs_->shown().size(), 1);
     QCOMPARE(msgs_->lastCaption(), QStringLiteral("Datapath confusion"));
     QVERIFY(gone(dialog));
@@ -171,7 +151,7 @@ private slots:
     const QString opening = G.DataPath;
     QPointer<GetDataPath> dialog = openGetDataPath();
     QSignalSpy changed(dialog.data(), &GetDataPath::dataPathChanged);
-    click(dialog, "OK");
+    press(dialog, "OK");
     QVERIFY(msgs_->shown().isEmpty());
     QVERIFY(gone(dialog));
     // Nothing changed, so the current payer stays and the settings file is not written.
@@ -185,8 +165,8 @@ private slots:
     const QString opening = G.DataPath;
     QPointer<GetDataPath> dialog = openGetDataPath();
     selectDirectory(dialog, QString());
-    QCOMPARE(entry(dialog, "L_DATADIR"), opening);
-    click(dialog, "CANCEL");
+    QCOMPARE(text(dialog, "L_DATADIR"), opening);
+    press(dialog, "CANCEL");
     QVERIFY(msgs_->shown().isEmpty());
     QVERIFY(gone(dialog));
     QCOMPARE(G.CurrentPayer, 7);
@@ -196,13 +176,13 @@ private slots:
     const QString opening = G.DataPath;
     QPointer<GetDataPath> dialog = openGetDataPath();
 
-    click(dialog, "CREATEDIR");
+    press(dialog, "CREATEDIR");
     QPointer<CreateNewDir> create = dialog->findChild<CreateNewDir*>();
     QVERIFY(create);
     QVERIFY(!dialog->isEnabled() && create->isEnabled()); // blocks the window that opened it
-    QCOMPARE(entry(create, "L_PATHNEW"), opening);
-    control<QLineEdit>(create, "L_PATHNEW")->setText(QStringLiteral("nr4/2009"));
-    click(create, "DOIT");
+    QCOMPARE(text(create, "L_PATHNEW"), opening);
+    child<QLineEdit>(create, "L_PATHNEW")->setText(QStringLiteral("nr4/2009"));
+    press(create, "DOIT");
     QCOMPARE(msgs_->shown().size(), 1);
     const MessageRequest format = msgs_->last();
     QCOMPARE(format.caption, QStringLiteral("Incorrect format"));
@@ -212,21 +192,21 @@ private slots:
     QVERIFY(create->isVisible());
 
     const QString made = dirs_->root() + QStringLiteral("nr4/2009");
-    control<QLineEdit>(create, "L_PATHNEW")->setText(made);
-    click(create, "DOIT");
+    child<QLineEdit>(create, "L_PATHNEW")->setText(made);
+    press(create, "DOIT");
     QVERIFY(gone(create));
     QVERIFY(QFileInfo(made).isDir());
-    QCOMPARE(entry(dialog, "L_DATADIR"), made + u'/');
+    QCOMPARE(text(dialog, "L_DATADIR"), made + u'/');
     // Creating a directory only fills the entry; OK applies it.
     QCOMPARE(G.DataPath, opening);
 
-    click(dialog, "CREATEDIR");
+    press(dialog, "CREATEDIR");
     create = dialog->findChild<CreateNewDir*>();
     QVERIFY(create);
-    control<QLineEdit>(create, "L_PATHNEW")->setText(dirs_->root() + QStringLiteral("other"));
-    click(create, "CANCEL");
+    child<QLineEdit>(create, "L_PATHNEW")->setText(dirs_->root() + QStringLiteral("other"));
+    press(create, "CANCEL");
     QVERIFY(gone(create));
-    QCOMPARE(entry(dialog, "L_DATADIR"), made + u'/');
+    QCOMPARE(text(dialog, "L_DATADIR"), made + u'/');
     QVERIFY(!QFileInfo::exists(dirs_->root() + QStringLiteral("other")));
     QCOMPARE(msgs_->shown().size(), 1);
   }
@@ -253,7 +233,7 @@ private slots:
     QVERIFY(sub->isVisible());
 
     msgs_->answer(MessageButton::Yes);
-    click(dialog, "OK");
+    press(dialog, "OK");
     QVERIFY(gone(sub));
     QVERIFY(gone(dialog));
     QCOMPARE(frame.subWindowList().size(), 0);
@@ -304,31 +284,31 @@ private slots:
     G.Language = language;
     QPointer<GetDataPath> dialog = openGetDataPath();
     QCOMPARE(dialog->windowTitle(), window[0]);
-    QCOMPARE(control<QLabel>(dialog, "DATADIR_PROMPT")->text(), window[1]);
-    QCOMPARE(control<QPushButton>(dialog, "OK")->text(), window[2]);
-    QCOMPARE(control<QPushButton>(dialog, "SELECT")->text(), window[3]);
-    QCOMPARE(control<QPushButton>(dialog, "CREATEDIR")->text(), window[4]);
-    QCOMPARE(control<QPushButton>(dialog, "CANCEL")->text(), window[5]);
+    QCOMPARE(child<QLabel>(dialog, "DATADIR_PROMPT")->text(), window[1]);
+    QCOMPARE(child<QPushButton>(dialog, "OK")->text(), window[2]);
+    QCOMPARE(child<QPushButton>(dialog, "SELECT")->text(), window[3]);
+    QCOMPARE(child<QPushButton>(dialog, "CREATEDIR")->text(), window[4]);
+    QCOMPARE(child<QPushButton>(dialog, "CANCEL")->text(), window[5]);
 
     // The window of the new directory reads the same in both languages; its messages do not.
-    click(dialog, "CREATEDIR");
+    press(dialog, "CREATEDIR");
     QPointer<CreateNewDir> create = dialog->findChild<CreateNewDir*>();
     QCOMPARE(create->windowTitle(), QStringLiteral("Directory to Create"));
-    QCOMPARE(control<QPushButton>(create, "DOIT")->text(), QStringLiteral("&Do it"));
-    QCOMPARE(control<QPushButton>(create, "CANCEL")->text(), QStringLiteral("Cancel"));
-    control<QLineEdit>(create, "L_PATHNEW")->setText(QStringLiteral("relative"));
-    click(create, "DOIT");
+    QCOMPARE(child<QPushButton>(create, "DOIT")->text(), QStringLiteral("&Do it"));
+    QCOMPARE(child<QPushButton>(create, "CANCEL")->text(), QStringLiteral("Cancel"));
+    child<QLineEdit>(create, "L_PATHNEW")->setText(QStringLiteral("relative"));
+    press(create, "DOIT");
     touch(dirs_->root() + QStringLiteral("file"));
-    control<QLineEdit>(create, "L_PATHNEW")->setText(dirs_->root() + QStringLiteral("file/sub"));
-    click(create, "DOIT");
+    child<QLineEdit>(create, "L_PATHNEW")->setText(dirs_->root() + QStringLiteral("file/sub"));
+    press(create, "DOIT");
     QVERIFY(create->isVisible());
-    click(create, "CANCEL");
+    press(create, "CANCEL");
 
     selectDirectory(dialog, makeDir("empty", false));
     msgs_->answer(MessageButton::No);
-    click(dialog, "OK");
+    press(dialog, "OK");
     msgs_->answer(MessageButton::Yes);
-    click(dialog, "CANCEL");
+    press(dialog, "CANCEL");
     QVERIFY(gone(dialog));
 
     QStringList shown;

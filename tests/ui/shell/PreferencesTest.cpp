@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/shell/ProfileFile.h"
@@ -23,27 +24,11 @@
 #include <QToolButton>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
-template <class W> W* control(QObject* root, const char* name) {
-  auto* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no control %s", name);
-  return w;
-}
-void click(QObject* root, const char* name) {
-  control<QAbstractButton>(root, name)->click();
-}
 void setProvince(QObject* dialog, const QString& code) {
-  control<QLineEdit>(dialog, "G_DEFAULTPROV")->setText(code);
-}
-
-template <class W> bool gone(const QPointer<W>& window) {
-  return QTest::qWaitFor(
-      [&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window.isNull();
-      },
-      1000);
+  child<QLineEdit>(dialog, "G_DEFAULTPROV")->setText(code);
 }
 
 // The seven settings the window edits, as the program holds them.
@@ -109,13 +94,13 @@ private slots:
     G.GreenBarOnRpt = 0;
     G.PreviewReports = 0;
     QPointer<Preferences> dialog = openPreferences();
-    const QLineEdit* entry = control<QLineEdit>(dialog, "G_DEFAULTPROV");
+    const QLineEdit* entry = child<QLineEdit>(dialog, "G_DEFAULTPROV");
     QCOMPARE(entry->text(), QStringLiteral("QC"));
     QCOMPARE(entry->maxLength(), 2);
-    QVERIFY(control<QToolButton>(dialog, "LOOKUP")->isEnabled());
-    QVERIFY(!control<QCheckBox>(dialog, "G_GREENBARONRPT")->isChecked());
-    QVERIFY(control<QCheckBox>(dialog, "G_PREVIEWFORMS")->isChecked());
-    QVERIFY(!control<QCheckBox>(dialog, "G_PREVIEWREPORTS")->isChecked());
+    QVERIFY(child<QToolButton>(dialog, "LOOKUP")->isEnabled());
+    QVERIFY(!child<QCheckBox>(dialog, "G_GREENBARONRPT")->isChecked());
+    QVERIFY(child<QCheckBox>(dialog, "G_PREVIEWFORMS")->isChecked());
+    QVERIFY(!child<QCheckBox>(dialog, "G_PREVIEWREPORTS")->isChecked());
     QCOMPARE(dialog->property("helpTopic").toString(), QStringLiteral("Preferences.htm"));
     dialog->close();
     QVERIFY(gone(dialog));
@@ -142,7 +127,7 @@ private slots:
     const QStringList before = defaults(G);
     QPointer<Preferences> dialog = openPreferences();
     setProvince(dialog, province);
-    click(dialog, "CLOSE");
+    press(dialog, "CLOSE");
 
     if (!kept.isEmpty()) {
       QVERIFY(msgs_->shown().isEmpty());
@@ -163,7 +148,7 @@ private slots:
 
     // Put right, the same window closes.
     setProvince(dialog, QStringLiteral("BC"));
-    click(dialog, "CLOSE");
+    press(dialog, "CLOSE");
     QVERIFY(gone(dialog));
     QCOMPARE(written().first(), QStringLiteral("BC"));
   }
@@ -171,21 +156,21 @@ private slots:
   // Through the lookup field as the user types: "o" takes the first code, "n" the next one.
   void typedCodeIsTaken() {
     QPointer<Preferences> dialog = openPreferences();
-    QLineEdit* entry = control<QLineEdit>(dialog, "G_DEFAULTPROV");
+    QLineEdit* entry = child<QLineEdit>(dialog, "G_DEFAULTPROV");
     entry->selectAll();
     QTest::keyClicks(entry, QStringLiteral("o"));
     QCOMPARE(entry->text(), QStringLiteral("OH"));
     QTest::keyClicks(entry, QStringLiteral("n"));
     QCOMPARE(entry->text(), QStringLiteral("ON"));
-    click(dialog, "CLOSE");
+    press(dialog, "CLOSE");
     QVERIFY(gone(dialog));
     QCOMPARE(G.DefaultProvPDL, 375);
   }
 
   void untickedPreviewIsKeptAsZero() {
     QPointer<Preferences> dialog = openPreferences();
-    click(dialog, "G_PREVIEWREPORTS");
-    click(dialog, "CLOSE");
+    press(dialog, "G_PREVIEWREPORTS");
+    press(dialog, "CLOSE");
     QVERIFY(gone(dialog));
     QCOMPARE(written(), (QStringList{"BC", "183", "CAN", "4", "1", "1", "0"}));
     QCOMPARE(G.PreviewReports, 0);
@@ -197,7 +182,7 @@ private slots:
     const QStringList before = defaults(G);
     QPointer<Preferences> dialog = openPreferences();
     setProvince(dialog, QStringLiteral("ON"));
-    click(dialog, "CLOSE");
+    press(dialog, "CLOSE");
     QCOMPARE(msgs_->shown().size(), 1);
     QCOMPARE(msgs_->lastCaption(), QStringLiteral("Preferences"));
     QVERIFY(msgs_->lastText().contains(iniPath()));
@@ -231,7 +216,7 @@ private slots:
     QCOMPARE(sub->windowTitle(), QStringLiteral("Preferences"));
 
     setProvince(dialog, QStringLiteral("ZZ"));
-    click(dialog, "G_GREENBARONRPT");
+    press(dialog, "G_GREENBARONRPT");
     sub->close();
     QVERIFY(gone(sub));
     QVERIFY(gone(dialog));
@@ -284,20 +269,20 @@ private slots:
 
     QStringList shown{dialog->windowTitle()};
     for (const char* name : {"G_DEFAULTPROV_PROMPT", "STRING3", "STRING4"})
-      shown << control<QLabel>(dialog, name)->text();
-    shown << control<QCheckBox>(dialog, "G_GREENBARONRPT")->text();
+      shown << child<QLabel>(dialog, name)->text();
+    shown << child<QCheckBox>(dialog, "G_GREENBARONRPT")->text();
     for (const char* name : {"STRING5", "STRING6", "STRING9"})
-      shown << control<QLabel>(dialog, name)->text();
+      shown << child<QLabel>(dialog, name)->text();
     for (const char* name : {"G_PREVIEWFORMS", "G_PREVIEWREPORTS", "CLOSE"})
-      shown << control<QAbstractButton>(dialog, name)->text();
+      shown << child<QAbstractButton>(dialog, name)->text();
     QCOMPARE(shown, window);
     // The frames carry no caption.
-    QCOMPARE(control<QGroupBox>(dialog, "GROUP1")->title(), QString());
-    QCOMPARE(control<QGroupBox>(dialog, "GROUP2")->title(), QString());
+    QCOMPARE(child<QGroupBox>(dialog, "GROUP1")->title(), QString());
+    QCOMPARE(child<QGroupBox>(dialog, "GROUP2")->title(), QString());
 
     for (const char* code : {"ZZ", "XX"}) {
       setProvince(dialog, QString::fromLatin1(code));
-      click(dialog, "CLOSE");
+      press(dialog, "CLOSE");
     }
     QStringList told;
     for (const MessageRequest& m : msgs_->shown())
