@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 using namespace nr4;
+using namespace nr4test;
 
 namespace {
 // Every menu title and item text, by control name.
@@ -71,9 +73,6 @@ template <class W> W* openedFrom(QWidget* opener) {
   return nullptr;
 }
 
-void click(QWidget* root, const char* name) {
-  QTest::mouseClick(root->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
-}
 } // namespace
 
 class AppFrameTest : public QObject {
