@@ -78,17 +78,17 @@ MessageRequest boxFor(MessageLevel level, QString caption, QString text) {
 }
 
 // A number missing from the table is the program's own fault; say so rather than show nothing.
-MessageRequest unknownMessage(int number, bool french) {
+MessageRequest unknownMessage(Msg number, bool french) {
   if (french) {
     return boxFor(MessageLevel::ProgramError, QStringLiteral("Erreur de programme"),
                   QStringLiteral("Le programme a demandé le message numéro %1, qui n'existe pas "
                                  "dans sa table des messages.")
-                      .arg(number));
+                      .arg(static_cast<int>(number)));
   }
   return boxFor(MessageLevel::ProgramError, QStringLiteral("Program Error"),
                 QStringLiteral("The program asked for message number %1, which is not in its "
                                "table of messages.")
-                    .arg(number));
+                    .arg(static_cast<int>(number)));
 }
 
 } // namespace
@@ -106,7 +106,7 @@ int ErrorManager::language() const {
   return language_.load();
 }
 
-MessageRequest ErrorManager::request(int number, const MessageArgs& args) const {
+MessageRequest ErrorManager::request(Msg number, const MessageArgs& args) const {
   const bool french = language() == 1;
   const MessageDef* def = find(number);
   if (!def) return unknownMessage(number, french);
@@ -114,7 +114,7 @@ MessageRequest ErrorManager::request(int number, const MessageArgs& args) const 
   return boxFor(def->level, QString::fromUtf8(t.caption), fillIn(t.text, args));
 }
 
-MessageButton ErrorManager::throwMessage(int number, const MessageArgs& args) {
+MessageButton ErrorManager::throwMessage(Msg number, const MessageArgs& args) {
   MessageService& service = messageService();
   const MessageButton answer = service.show(request(number, args));
   const MessageDef* def = find(number);

@@ -2,6 +2,7 @@
 // The error manager: the numbered messages of the program, each with a level, a caption and
 // a text in English and French, shown in the current message language.
 #include "core/base/MessageService.h"
+#include "core/base/Msg.h"
 
 #include <QString>
 #include <atomic>
@@ -16,7 +17,7 @@ struct MessageText {
 };
 
 struct MessageDef {
-  int number;
+  Msg number;
   MessageLevel level;
   MessageText english;
   MessageText french;
@@ -40,15 +41,15 @@ public:
   int language() const;
 
   // The definition of message `number`, or nullptr when the table has no such number.
-  static const MessageDef* find(int number);
+  static const MessageDef* find(Msg number);
 
   // The request the message box shows: caption and text in the current language with the
   // placeholders replaced, "|" made a line break, the fatal suffix, icon and buttons.
-  MessageRequest request(int number, const MessageArgs& args = {}) const;
+  MessageRequest request(Msg number, const MessageArgs& args = {}) const;
 
   // Shows message `number`. Questions return Yes or No, the others Ok; after a fatal
   // message the program is ended through the message service.
-  MessageButton throwMessage(int number, const MessageArgs& args = {});
+  MessageButton throwMessage(Msg number, const MessageArgs& args = {});
 
 private:
   ErrorManager() = default;

@@ -229,4 +229,24 @@ void Connection::rollback() {
   --depth_;
 }
 
+Transaction::Transaction(Connection& c, Kind kind)
+    : c_(c), started_(c.begin(kind == Write)), open_(started_ == SQLITE_OK) {}
+
+Transaction::~Transaction() {
+  rollback();
+}
+
+int Transaction::commit() {
+  if (!open_) return started_ == SQLITE_OK ? SQLITE_MISUSE : started_; // ended already
+  const int rc = c_.commit();
+  if (rc == SQLITE_OK) open_ = false;
+  return rc;
+}
+
+void Transaction::rollback() {
+  if (!open_) return;
+  c_.rollback();
+  open_ = false;
+}
+
 } // namespace nr4

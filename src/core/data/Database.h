@@ -1,6 +1,7 @@
 #pragma once
 // A small RAII layer over SQLite: one connection with the files of a relation group attached,
-// the program's own collation, cached statements and nested transactions.
+// the program's own collation, cached statements and nested transactions, each held by a
+// Transaction.
 #include "core/data/Schema.h"
 
 #include <QHashFunctions>
@@ -59,16 +60,15 @@ public:
   std::int64_t lastInsertRowid() const;
   sqlite3* handle() const { return db_; }
 
-  // Nested transactions: the outermost takes the write lock at once (BEGIN IMMEDIATE), or
-  // for reading only (`write` false) the read lock at its first read; the inner ones are
-  // savepoints, so a cascade inside a larger run is still all or nothing.
-  int begin(bool write = true);
-  int commit();
-  void rollback();
+  // How many transactions are open on the connection, the outermost counted.
   int depth() const { return depth_; }
 
 private:
+  friend class Transaction;
   explicit Connection(sqlite3* db) : db_(db) {}
+  int begin(bool write);
+  int commit();
+  void rollback();
   sqlite3* db_ = nullptr;
   int depth_ = 0;
   // By the statement's text as given: looking it up costs no conversion.
@@ -76,6 +76,34 @@ private:
     size_t operator()(const QString& s) const { return qHash(s); }
   };
   std::unordered_map<QString, Statement, TextHash> cache_;
+};
+
+// One transaction of a connection, undone when it ends without a commit: no path out of a
+// write can leave it half done or leave the file locked. Transactions nest: the outermost takes
+// the write lock at once (BEGIN IMMEDIATE), or for reading only the read lock at its first
+// read; the inner ones are savepoints, so a cascade inside a larger run is still all or
+// nothing.
+class Transaction {
+public:
+  enum Kind { Write, Read };
+  explicit Transaction(Connection& c, Kind kind = Write);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // The engine's code for the start: SQLITE_OK when the transaction is open.
+  int started() const { return started_; }
+  // Makes the work lasting (or, inside another, part of that one's work). On failure the
+  // transaction stays open, to be undone; the engine's code either way.
+  int commit();
+  // Undoes the work now rather than at the end of the scope, so that a failure is reported
+  // with the lock already let go.
+  void rollback();
+
+private:
+  Connection& c_;
+  int started_;
+  bool open_;
 };
 
 // True for the engine's codes of a damaged file, or of a file that is no table file at all.

@@ -63,7 +63,8 @@ bool buildFile(const QString& path, const QList<LookupEntry>& entries, bool fren
   const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(TableSql::table(QStringLiteral("main"), layout), columns.join(u','),
                                parameters.join(u','));
-  rc = c->begin();
+  Transaction t(*c);
+  rc = t.started();
   Statement* insert = rc == SQLITE_OK ? &c->prepare(sql, &rc) : nullptr;
   for (qsizetype i = 0; i < entries.size() && rc == SQLITE_OK; ++i) {
     const LookupEntry& e = entries[i];
@@ -73,10 +74,9 @@ bool buildFile(const QString& path, const QList<LookupEntry>& entries, bool fren
     rc = insert->step() == SQLITE_DONE ? SQLITE_OK : c->extendedError();
     insert->reset();
   }
-  if (rc == SQLITE_OK) rc = c->commit();
+  if (rc == SQLITE_OK) rc = t.commit();
   if (rc != SQLITE_OK) {
     *reason = c->errorText();
-    if (c->depth() > 0) c->rollback();
     return false;
   }
   return true;

@@ -96,29 +96,29 @@ int TableBase::readRow(Statement& s, Row* row) {
   return rc;
 }
 
-Status TableBase::engineFailure(int messageNumber, int rc, QString error) {
+Status TableBase::engineFailure(Msg message, int rc, QString error) {
   if (error.isEmpty()) error = file_.connection->errorText();
   if (isDamage(rc)) ws_.repair(def_, file_);
   ErrorManager::instance().throwMessage(
-      messageNumber, {.file = QString::fromLatin1(def_.name), .errorText = error});
+      message, {.file = QString::fromLatin1(def_.name), .errorText = error});
   return Status::Error;
 }
 
-Status TableBase::abandon(int messageNumber) {
+Status TableBase::abandon(Transaction& t, Msg message) {
   // The failed statement's code and text, taken before the rollback replaces them.
   Connection& c = *file_.connection;
   const int code = c.extendedError();
   const QString error = c.errorText();
-  if (c.depth() > 0) c.rollback();
-  return engineFailure(messageNumber, code, error);
+  t.rollback();
+  return engineFailure(message, code, error);
 }
 
-bool TableBase::writable(int messageNumber) {
+bool TableBase::writable(Msg message) {
   if (!file_.readOnly) return true;
   ErrorManager::instance().throwMessage(
-      messageNumber, {.file = QString::fromLatin1(def_.name),
-                      .errorText = say("the file is open for reading only",
-                                       "le fichier est ouvert en lecture seulement")});
+      message, {.file = QString::fromLatin1(def_.name),
+                .errorText = say("the file is open for reading only",
+                                 "le fichier est ouvert en lecture seulement")});
   return false;
 }
 
@@ -223,7 +223,7 @@ Status TableBase::fetch(int key) {
   }
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(sql, &rc);
-  if (rc != SQLITE_OK) return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(Msg::CannotReadRecord, rc);
   int n = 0;
   for (const Value& v : wanted.second)
     s.bind(++n, v);
@@ -241,7 +241,7 @@ Status TableBase::readOne(Statement& s) {
   const int rc = readRow(s, &row);
   s.reset();
   if (rc == SQLITE_DONE) return Status::NotFound;
-  if (rc != SQLITE_ROW) return engineFailure(1, rc);
+  if (rc != SQLITE_ROW) return engineFailure(Msg::CannotReadRecord, rc);
   load(row);
   rowid_ = row.rowid;
   saved_ = std::move(row.values);
@@ -254,13 +254,13 @@ qint64 TableBase::count() {
   Statement& s =
       file_.connection->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table_), &rc);
   if (rc != SQLITE_OK) {
-    engineFailure(1, rc);
+    engineFailure(Msg::CannotReadRecord, rc);
     return 0;
   }
   rc = s.step();
   const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
   s.reset();
-  if (rc != SQLITE_ROW) engineFailure(1, rc);
+  if (rc != SQLITE_ROW) engineFailure(Msg::CannotReadRecord, rc);
   return n;
 }
 
@@ -339,14 +339,14 @@ qint64 TableBase::countRange() {
                            : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
       &rc);
   if (rc != SQLITE_OK) {
-    engineFailure(1, rc);
+    engineFailure(Msg::CannotReadRecord, rc);
     return 0;
   }
   bindRange(s);
   rc = s.step();
   const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
   s.reset();
-  if (rc != SQLITE_ROW) engineFailure(1, rc);
+  if (rc != SQLITE_ROW) engineFailure(Msg::CannotReadRecord, rc);
   return n;
 }
 
@@ -365,7 +365,7 @@ qint64 TableBase::rankOfBuffer() {
                                                .arg(table_, where.join(QStringLiteral(" AND "))),
                                            &rc);
   if (rc != SQLITE_OK) {
-    engineFailure(1, rc);
+    engineFailure(Msg::CannotReadRecord, rc);
     return 0;
   }
   bindRange(s);
@@ -376,7 +376,7 @@ qint64 TableBase::rankOfBuffer() {
   rc = s.step();
   const qint64 n = rc == SQLITE_ROW ? s.integer(0) : 0;
   s.reset();
-  if (rc != SQLITE_ROW) engineFailure(1, rc);
+  if (rc != SQLITE_ROW) engineFailure(Msg::CannotReadRecord, rc);
   return n;
 }
 
@@ -395,7 +395,7 @@ Status TableBase::readPage(qint64 offset, int count, const std::function<void()>
           .arg(n + 1)
           .arg(n + 2),
       &rc);
-  if (rc != SQLITE_OK) return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(Msg::CannotReadRecord, rc);
   bindRange(s);
   s.bind(n + 1, static_cast<std::int64_t>(count));
   s.bind(n + 2, offset);
@@ -407,7 +407,7 @@ Status TableBase::readPage(qint64 offset, int count, const std::function<void()>
     each();
   }
   s.reset();
-  return rc == SQLITE_DONE ? Status::Ok : engineFailure(1, rc);
+  return rc == SQLITE_DONE ? Status::Ok : engineFailure(Msg::CannotReadRecord, rc);
 }
 
 Status TableBase::fetchRowid(std::int64_t rowid) {
@@ -415,7 +415,7 @@ Status TableBase::fetchRowid(std::int64_t rowid) {
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(
       QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
-  if (rc != SQLITE_OK) return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(Msg::CannotReadRecord, rc);
   s.bind(1, rowid);
   return readOne(s);
 }
@@ -478,7 +478,7 @@ Status TableBase::readBatch(bool forward) {
           .arg(param + 1);
   int rc = SQLITE_OK;
   Statement& s = file_.connection->prepare(sql, &rc);
-  if (rc != SQLITE_OK) return engineFailure(1, rc);
+  if (rc != SQLITE_OK) return engineFailure(Msg::CannotReadRecord, rc);
   bindRange(s);
   int p = rangeParams();
   if (anchored) {
@@ -494,7 +494,7 @@ Status TableBase::readBatch(bool forward) {
   while ((rc = readRow(s, &row)) == SQLITE_ROW)
     batch_.push_back(std::move(row));
   s.reset();
-  if (rc != SQLITE_DONE) return engineFailure(1, rc);
+  if (rc != SQLITE_DONE) return engineFailure(Msg::CannotReadRecord, rc);
   // Long reads fetch ever larger batches; a browse that shows one page reads little.
   batchSize_ = std::min(batchSize_ * 2, 1024);
   return batch_.empty() ? Status::NotFound : Status::Ok;
@@ -572,7 +572,7 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
     rc = s.step();
     s.reset();
     if (rc == SQLITE_ROW) {
-      ErrorManager::instance().throwMessage(15,
+      ErrorManager::instance().throwMessage(Msg::DuplicateKey,
                                             {.file = QString::fromLatin1(def_.name),
                                              .message = def_.keyDescription(static_cast<int>(k))});
       return Status::Duplicate;
@@ -583,10 +583,10 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
 }
 
 Status TableBase::insert(bool fieldsChecked) {
-  if (!isOpen() || !writable(4)) return Status::Error;
+  if (!isOpen() || !writable(Msg::CannotInsertRecord)) return Status::Error;
   if (const QString problem = fieldsChecked ? QString() : fieldCheck(); !problem.isEmpty()) {
     ErrorManager::instance().throwMessage(
-        4, {.file = QString::fromLatin1(def_.name), .errorText = problem});
+        Msg::CannotInsertRecord, {.file = QString::fromLatin1(def_.name), .errorText = problem});
     return Status::Invalid;
   }
   const Layout& l = def_.layout;
@@ -612,16 +612,17 @@ Status TableBase::insert(bool fieldsChecked) {
     Connection& c = *file_.connection;
     // Inside a larger transaction the write lock is held already and a failed insert
     // statement changes nothing, so the insert needs no transaction of its own there.
-    const bool own = c.depth() == 0;
+    std::optional<Transaction> own;
+    if (c.depth() == 0) own.emplace(c);
     const auto fail = [&] {
-      return own ? abandon(4) : engineFailure(4, c.extendedError(), c.errorText());
+      return own ? abandon(*own, Msg::CannotInsertRecord)
+                 : engineFailure(Msg::CannotInsertRecord, c.extendedError(), c.errorText());
     };
-    int rc = own ? c.begin() : SQLITE_OK;
+    int rc = own ? own->started() : SQLITE_OK;
     if (rc == SQLITE_OK) {
       if (const Status dup = findDuplicate(std::numeric_limits<std::int64_t>::min());
           dup != Status::Ok) {
         if (dup != Status::Duplicate) return fail();
-        if (own) c.rollback();
         return dup;
       }
       Statement& s = c.prepare(sql, &rc);
@@ -633,7 +634,7 @@ Status TableBase::insert(bool fieldsChecked) {
         rc = s.step();
         const std::int64_t rowid = c.lastInsertRowid();
         s.reset();
-        if (rc == SQLITE_DONE) rc = own ? c.commit() : SQLITE_OK;
+        if (rc == SQLITE_DONE) rc = own ? own->commit() : SQLITE_OK;
         if (rc == SQLITE_OK) {
           if (autoField >= 0) {
             l.fields[static_cast<size_t>(autoField)].set(buffer(), rowid);
@@ -646,59 +647,62 @@ Status TableBase::insert(bool fieldsChecked) {
       }
       if (!(own && numbering && isBusy(c.extendedError()))) return fail();
     } else if (!(numbering && isBusy(rc))) {
-      return engineFailure(4, rc);
+      return engineFailure(Msg::CannotInsertRecord, rc);
     }
     // Another program held the file for the whole lock wait: the number could not be taken.
     const QString error = c.errorText();
-    if (c.depth() > 0) c.rollback();
-    if (ErrorManager::instance().throwMessage(35, {.file = QString::fromLatin1(def_.name),
-                                                   .key = def_.keyDescription(autoKey),
-                                                   .errorText = error}) != MessageButton::Yes)
+    if (own) own->rollback();
+    if (ErrorManager::instance().throwMessage(Msg::AutoNumberFailedTryAgain,
+                                              {.file = QString::fromLatin1(def_.name),
+                                               .key = def_.keyDescription(autoKey),
+                                               .errorText = error}) != MessageButton::Yes)
       return Status::Cancelled;
   }
 }
 
 Status TableBase::update(bool showStored) {
-  if (!isOpen() || !writable(28)) return Status::Error;
+  if (!isOpen() || !writable(Msg::CannotUpdateRecord)) return Status::Error;
   if (rowid_ == 0 && saved_.empty()) return Status::NotFound;
   if (const QString problem = fieldCheck(); !problem.isEmpty()) {
     ErrorManager::instance().throwMessage(
-        28, {.file = QString::fromLatin1(def_.name), .errorText = problem});
+        Msg::CannotUpdateRecord, {.file = QString::fromLatin1(def_.name), .errorText = problem});
     return Status::Invalid;
   }
   const Layout& l = def_.layout;
   Connection& c = *file_.connection;
-  int rc = c.begin();
-  if (rc != SQLITE_OK) return engineFailure(28, rc);
-  auto fail = [this](int message) { return abandon(message); };
+  Transaction t(c);
+  int rc = t.started();
+  if (rc != SQLITE_OK) return engineFailure(Msg::CannotUpdateRecord, rc);
+  const auto fail = [&] { return abandon(t, Msg::CannotUpdateRecord); };
   Statement& read =
       c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
-  if (rc != SQLITE_OK) return fail(28);
+  if (rc != SQLITE_OK) return fail();
   read.bind(1, rowid_);
   Row stored;
   rc = readRow(read, &stored);
   read.reset();
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(28);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail();
   if (rc == SQLITE_DONE) {
-    c.rollback();
+    t.rollback();
     ErrorManager::instance().throwMessage(
-        9, {.file = QString::fromLatin1(def_.name),
-            .errorText = say("the record no longer exists", "l'enregistrement n'existe plus")});
+        Msg::ChangedOrDeletedByAnotherStation,
+        {.file = QString::fromLatin1(def_.name),
+         .errorText = say("the record no longer exists", "l'enregistrement n'existe plus")});
     return Status::Changed;
   }
   if (stored.values != saved_) {
-    c.rollback();
+    t.rollback();
     if (showStored) {
       load(stored);
       saved_ = std::move(stored.values);
     }
-    ErrorManager::instance().throwMessage(showStored ? 8 : 7,
+    ErrorManager::instance().throwMessage(showStored ? Msg::AnotherStationsChangesShown
+                                                     : Msg::ChangedByAnotherStation,
                                           {.file = QString::fromLatin1(def_.name)});
     return Status::Changed;
   }
   if (const Status dup = findDuplicate(rowid_); dup != Status::Ok) {
-    if (dup != Status::Duplicate) return fail(28);
-    c.rollback();
+    if (dup != Status::Duplicate) return fail();
     return dup;
   }
   QStringList sets;
@@ -708,7 +712,7 @@ Status TableBase::update(bool showStored) {
                                    .arg(table_, sets.join(u','))
                                    .arg(l.fields.size() + 1),
                                &rc);
-  if (rc != SQLITE_OK) return fail(28);
+  if (rc != SQLITE_OK) return fail();
   const std::vector<Value> after = bufferValues();
   for (size_t i = 0; i < after.size(); ++i)
     write.bind(static_cast<int>(i) + 1, after[i]);
@@ -720,9 +724,9 @@ Status TableBase::update(bool showStored) {
     rc = write.step();
   }
   write.reset();
-  if (rc != SQLITE_DONE) return fail(28);
-  if (cascadeUpdate(saved_, after) != Status::Ok) return fail(28);
-  if ((rc = c.commit()) != SQLITE_OK) return fail(28);
+  if (rc != SQLITE_DONE) return fail();
+  if (cascadeUpdate(saved_, after) != Status::Ok) return fail();
+  if (t.commit() != SQLITE_OK) return fail();
   rowid_ = newRowid;
   saved_ = after;
   return Status::Ok;
@@ -795,7 +799,7 @@ Status TableBase::cascadeUpdate(const std::vector<Value>& before, const std::vec
 }
 
 qint64 TableBase::removeRange() {
-  if (!isOpen() || !writable(13)) return -1;
+  if (!isOpen() || !writable(Msg::CannotDeleteRecord)) return -1;
   bool parent = false;
   for (const RelationDef& r : tables::relations())
     parent = parent || &r.parent == &def_;
@@ -821,14 +825,14 @@ qint64 TableBase::removeRange() {
                            : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
       &rc);
   if (rc != SQLITE_OK) {
-    engineFailure(13, rc);
+    engineFailure(Msg::CannotDeleteRecord, rc);
     return -1;
   }
   bindRange(s);
   rc = s.step();
   s.reset();
   if (rc != SQLITE_DONE) {
-    engineFailure(13, rc);
+    engineFailure(Msg::CannotDeleteRecord, rc);
     return -1;
   }
   batch_.clear();
@@ -836,18 +840,19 @@ qint64 TableBase::removeRange() {
 }
 
 Status TableBase::remove() {
-  if (!isOpen() || !writable(13)) return Status::Error;
+  if (!isOpen() || !writable(Msg::CannotDeleteRecord)) return Status::Error;
   if (saved_.empty()) return Status::NotFound;
   Connection& c = *file_.connection;
-  int rc = c.begin();
-  if (rc != SQLITE_OK) return engineFailure(13, rc);
+  Transaction t(c);
+  int rc = t.started();
+  if (rc != SQLITE_OK) return engineFailure(Msg::CannotDeleteRecord, rc);
   if (cascadeDelete(saved_) == Status::Ok) {
     Statement& s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(table_), &rc);
     if (rc == SQLITE_OK) {
       s.bind(1, rowid_);
       rc = s.step();
       s.reset();
-      if (rc == SQLITE_DONE && (rc = c.commit()) == SQLITE_OK) {
+      if (rc == SQLITE_DONE && t.commit() == SQLITE_OK) {
         rowid_ = 0;
         saved_.clear();
         return Status::Ok;
@@ -855,13 +860,7 @@ Status TableBase::remove() {
     }
   }
   // Nothing of a failed cascade stays done: the payer keeps every one of its recipients.
-  const int code = c.extendedError();
-  const QString error = c.errorText();
-  if (c.depth() > 0) c.rollback();
-  if (isDamage(code)) ws_.repair(def_, file_);
-  ErrorManager::instance().throwMessage(
-      13, {.file = QString::fromLatin1(def_.name), .errorText = error});
-  return Status::Error;
+  return abandon(t, Msg::CannotDeleteRecord);
 }
 
 bool TableBase::validateField(int field, bool show) {
@@ -879,7 +878,8 @@ bool TableBase::validateField(int field, bool show) {
     }
     if (!ok) {
       if (show)
-        ErrorManager::instance().throwMessage(r.kind == FieldRule::List ? 17 : 18,
+        ErrorManager::instance().throwMessage(r.kind == FieldRule::List ? Msg::ValueNotInList
+                                                                        : Msg::ValueOutOfRange,
                                               {.field = QString::fromUtf8(r.fieldDescription),
                                                .message = QString::fromUtf8(r.valueText)});
       return false;
@@ -896,29 +896,25 @@ int TableBase::validateAll(bool show) {
 
 bool TableBase::readingTogether(const std::function<bool()>& work) {
   if (!isOpen()) return false;
-  Connection& c = *file_.connection;
-  if (const int rc = c.begin(false); rc != SQLITE_OK) {
-    engineFailure(24, rc);
+  // Nothing is written, so the transaction is never committed: ending the read changes nothing.
+  Transaction t(*file_.connection, Transaction::Read);
+  if (const int rc = t.started(); rc != SQLITE_OK) {
+    engineFailure(Msg::CannotFrameTransaction, rc);
     return false;
   }
-  const bool result = work();
-  c.rollback(); // nothing was written: ending the read changes nothing
-  return result;
+  return work();
 }
 
 bool TableBase::transaction(const std::function<bool()>& work) {
   if (!isOpen()) return false;
-  Connection& c = *file_.connection;
-  if (const int rc = c.begin(); rc != SQLITE_OK) {
-    engineFailure(24, rc);
+  Transaction t(*file_.connection);
+  if (const int rc = t.started(); rc != SQLITE_OK) {
+    engineFailure(Msg::CannotFrameTransaction, rc);
     return false;
   }
-  if (!work()) {
-    c.rollback();
-    return false;
-  }
-  if (c.commit() != SQLITE_OK) {
-    abandon(28);
+  if (!work()) return false;
+  if (t.commit() != SQLITE_OK) {
+    abandon(t, Msg::CannotUpdateRecord);
     return false;
   }
   return true;

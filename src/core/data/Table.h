@@ -4,6 +4,7 @@
 // key order within a range and filter, inserts with auto-numbering, updates (refusing to
 // overwrite another station's change), deletes with the referential actions, counts and
 // validates. Failures are reported through the error manager and returned as a status.
+#include "core/base/Msg.h"
 #include "core/data/Schema.h"
 #include "core/data/Workspace.h"
 
@@ -18,11 +19,11 @@ namespace nr4 {
 enum class Status {
   Ok,
   NotFound,  // no record with that key / end of the range in the direction read
-  Duplicate, // a unique key would repeat (message 15)
-  Changed,   // another station changed or deleted the record since it was read (7, 8, 9)
-  Invalid,   // a field cannot hold its value (messages 4, 28) or fails its rule
+  Duplicate, // a unique key would repeat (Msg::DuplicateKey)
+  Changed,   // another station changed or deleted the record since it was read
+  Invalid,   // a field cannot hold its value or fails its rule
   Error,     // the engine failed; reported
-  Cancelled, // the user gave up (auto-numbering, message 35)
+  Cancelled, // the user gave up (Msg::AutoNumberFailedTryAgain)
 };
 
 class TableBase {
@@ -92,7 +93,8 @@ public:
   // says so with `fieldsChecked` and the insert does not check them again.
   Status insert(bool fieldsChecked = false);
   // Refuses when another station changed the record since it was read: with
-  // `showStored` the buffer then holds the stored values (message 8), else message 7.
+  // `showStored` the buffer then holds the stored values (Msg::AnotherStationsChangesShown),
+  // else Msg::ChangedByAnotherStation.
   Status update(bool showStored = false);
   Status remove();
   // Deletes every record of the current range and condition in one statement; for tables
@@ -139,12 +141,12 @@ private:
   Status readOne(Statement& s);
   Status findDuplicate(std::int64_t ownRowid);
   // Reports a failure of the engine (the connection's latest error text unless given).
-  Status engineFailure(int messageNumber, int rc, QString error = {});
-  // A failure inside this table's transaction: undone first, then reported.
-  Status abandon(int messageNumber);
+  Status engineFailure(Msg message, int rc, QString error = {});
+  // A failure inside the transaction `t` of this table: undone first, then reported.
+  Status abandon(Transaction& t, Msg message);
   Status cascadeDelete(const std::vector<Value>& parentValues);
   Status cascadeUpdate(const std::vector<Value>& before, const std::vector<Value>& after);
-  bool writable(int messageNumber);
+  bool writable(Msg message);
   // The text of a statement built from the layout alone, built once per open: building it
   // anew on every insert cost more than running it.
   // The key's number is added to the kinds that name a key.

@@ -111,14 +111,14 @@ int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool
                     indexName(layout, key), quoted(layout.storeName), terms.join(u','));
   }
   // Two programs may create the same file at once: the write lock orders them.
-  rc = c.begin();
+  Transaction t(c);
+  rc = t.started();
   for (const QString& statement : ddl)
     if (rc == SQLITE_OK) rc = c.exec(statement);
-  if (rc == SQLITE_OK) rc = c.commit();
+  if (rc == SQLITE_OK) rc = t.commit();
   if (rc != SQLITE_OK) {
     *error = c.errorText();
     rc = c.extendedError();
-    if (c.depth() > 0) c.rollback();
   }
   return rc;
 }

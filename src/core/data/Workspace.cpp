@@ -14,7 +14,8 @@ namespace {
 // The message of a failure that is neither damage nor refused write access.
 void reportOpenFailure(bool creating, const QString& path, const QString& error) {
   ErrorManager::instance().throwMessage(
-      creating ? 12 : 26, {.file = QDir::toNativeSeparators(path), .errorText = error});
+      creating ? Msg::CannotCreateFile : Msg::CannotOpenFile,
+      {.file = QDir::toNativeSeparators(path), .errorText = error});
 }
 } // namespace
 
@@ -100,7 +101,8 @@ bool Workspace::openFile(Group& group, const TableDef& def, const QString& path,
   // still useful for reading: say so and open it read-only.
   bool readOnly = false;
   if (exists && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())) {
-    ErrorManager::instance().throwMessage(2, {.file = QDir::toNativeSeparators(path)});
+    ErrorManager::instance().throwMessage(Msg::WriteAccessDenied,
+                                          {.file = QDir::toNativeSeparators(path)});
     readOnly = true;
   }
   const QString alias =
@@ -114,9 +116,10 @@ bool Workspace::openFile(Group& group, const TableDef& def, const QString& path,
   if (!opened) {
     if (isDamage(code)) {
       // The engine cannot even read the file, so there are no keys it could rebuild.
-      ErrorManager::instance().throwMessage(30, {.file = QDir::toNativeSeparators(path)});
+      ErrorManager::instance().throwMessage(Msg::KeyMustBeRebuilt,
+                                            {.file = QDir::toNativeSeparators(path)});
       ErrorManager::instance().throwMessage(
-          29, {.file = QDir::toNativeSeparators(path), .errorText = error});
+          Msg::CannotRepairKey, {.file = QDir::toNativeSeparators(path), .errorText = error});
     } else {
       reportOpenFailure(!exists, path, error);
     }
@@ -142,7 +145,7 @@ bool Workspace::openFile(Group& group, const TableDef& def, const QString& path,
 bool Workspace::repair(const TableDef& def, const OpenFile& file) {
   auto& errors = ErrorManager::instance();
   const QString shown = QDir::toNativeSeparators(file.path);
-  errors.throwMessage(30, {.file = shown});
+  errors.throwMessage(Msg::KeyMustBeRebuilt, {.file = shown});
   Connection& c = *file.connection;
   int rc = file.readOnly ? SQLITE_READONLY
                          : c.exec(QStringLiteral("REINDEX %1.\"%2\"")
@@ -152,7 +155,7 @@ bool Workspace::repair(const TableDef& def, const OpenFile& file) {
     rc = TableSql::quickCheck(c, file.alias, &error);
   }
   if (rc != SQLITE_OK) {
-    errors.throwMessage(29, {.file = shown, .errorText = error});
+    errors.throwMessage(Msg::CannotRepairKey, {.file = shown, .errorText = error});
     return false;
   }
   return true;

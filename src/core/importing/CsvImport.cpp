@@ -314,12 +314,13 @@ bool Importer::checkFields(Source& s, TableBase& table) {
       ok = problem(s, s.record.line, columnOf(static_cast<int>(f)), p);
   for (const FieldRule& r : layout.rules)
     if (!table.validateField(r.field, false))
-      ok = problem(s, s.record.line, columnOf(r.field),
-                   ErrorManager::instance()
-                       .request(r.kind == FieldRule::List ? 17 : 18,
-                                {.field = QString::fromUtf8(r.fieldDescription),
-                                 .message = QString::fromUtf8(r.valueText)})
-                       .text.replace(u'\n', u' '));
+      ok = problem(
+          s, s.record.line, columnOf(r.field),
+          ErrorManager::instance()
+              .request(r.kind == FieldRule::List ? Msg::ValueNotInList : Msg::ValueOutOfRange,
+                       {.field = QString::fromUtf8(r.fieldDescription),
+                        .message = QString::fromUtf8(r.valueText)})
+              .text.replace(u'\n', u' '));
   return ok;
 }
 

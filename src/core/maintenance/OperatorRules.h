@@ -27,7 +27,7 @@ QString summaryContactName(const Users& user);
 // Stores the operator in the buffer, new (`inserting`) or changed, after the table's checks
 // (the tax office range among them); a failed check or a refused store has been reported.
 // A change refused because another station changed the operator leaves its stored values in
-// the buffer (message 8), for the form to show.
+// the buffer (Msg::AnotherStationsChangesShown), for the form to show.
 Status storeOperator(Table<Users>& users, bool inserting);
 
 } // namespace nr4

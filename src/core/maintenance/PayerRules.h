@@ -40,8 +40,8 @@ bool preparePayerForSave(Table<Lookup>& loo, Payer& p);
 
 // Saves the payer in the buffer, new (`inserting`) or changed: prepares it (refusing "ZZ"
 // with Canada or the USA), checks the table's rules and stores. A change that another station made
-// first is not overwritten: the buffer then holds the stored values (message 8) and the status is
-// Changed.
+// first is not overwritten: the buffer then holds the stored values
+// (Msg::AnotherStationsChangesShown) and the status is Changed.
 PayerSave savePayer(Table<Payer>& payers, Table<Lookup>& loo, bool inserting);
 
 } // namespace nr4

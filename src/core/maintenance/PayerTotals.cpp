@@ -48,9 +48,10 @@ bool PayerRecount::store(Table<Payer>& payers) const {
   const Status found = payers.fetch(Payer::KeyAutoInc);
   if (found == Status::NotFound)
     ErrorManager::instance().throwMessage(
-        9, {.file = QString::fromLatin1(tables::Payer.name),
-            .errorText = G.Language == 1 ? QStringLiteral("le payeur n'existe plus")
-                                         : QStringLiteral("the payer no longer exists")});
+        Msg::ChangedOrDeletedByAnotherStation,
+        {.file = QString::fromLatin1(tables::Payer.name),
+         .errorText = G.Language == 1 ? QStringLiteral("le payeur n'existe plus")
+                                      : QStringLiteral("the payer no longer exists")});
   if (found != Status::Ok) return false;
   payers.rec.NUMBERONFILE = saturatedCount(totals_.onFile);
   payers.rec.NUMBERSLIPSNR = saturatedCount(totals_.slipCount);

@@ -74,12 +74,12 @@ void prepareRecipientForSave(Table<Lookup>& loo, Recipient& r);
 Status changePayerCounts(Workspace& ws, Table<Payer>& payers, std::int32_t payer,
                          CountChange change);
 
-// Inserts, changes (refusing another station's change with message 8, the stored values then
-// in the buffer) or deletes the recipient in `recipients`, and changes its payer's counts, in
-// one transaction: both are stored or neither is. The change of the slip count comes from the
-// recipient as stored when the save begins. A payer that is gone changes nothing, but a new
-// recipient is refused then (Status::NotFound: it would belong to no payer). After any other
-// failure the buffers hold what they held before.
+// Inserts, changes (refusing another station's change with Msg::AnotherStationsChangesShown, the
+// stored values then in the buffer) or deletes the recipient in `recipients`, and changes its
+// payer's counts, in one transaction: both are stored or neither is. The change of the slip count
+// comes from the recipient as stored when the save begins. A payer that is gone changes nothing,
+// but a new recipient is refused then (Status::NotFound: it would belong to no payer). After any
+// other failure the buffers hold what they held before.
 Status storeRecipient(Workspace& ws, Table<Recipient>& recipients, Table<Payer>& payers,
                       RecipientEdit edit);
 

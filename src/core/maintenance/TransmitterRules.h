@@ -26,7 +26,7 @@ void newTransmitterDefaults(Transmitter& t, Table<Lookup>& loo);
 // Stores the transmitter in the buffer, as original, new (`inserting`) or changed, after the
 // table's checks (the salutation among them); a failed check or a refused store has been
 // reported. A change refused because another station changed the record leaves its stored
-// values in the buffer (message 8).
+// values in the buffer (Msg::AnotherStationsChangesShown).
 Status storeTransmitter(Table<Transmitter>& tra, bool inserting);
 
 } // namespace nr4

@@ -87,7 +87,8 @@ void reportGone(const char* file, int gone) {
   const QString text =
       G.Language == 1 ? QStringLiteral("%1 enregistrement(s) choisi(s) n'existe(nt) plus").arg(gone)
                       : QStringLiteral("%1 tagged record(s) no longer on file").arg(gone);
-  ErrorManager::instance().throwMessage(1, {.file = QString::fromLatin1(file), .errorText = text});
+  ErrorManager::instance().throwMessage(Msg::CannotReadRecord,
+                                        {.file = QString::fromLatin1(file), .errorText = text});
 }
 } // namespace
 

@@ -48,11 +48,11 @@ void refuseProvinceCountryMismatch(LookupField& province, LookupField& country) 
 
 bool mayDiscardChanges(Request request, const QStringList& shown, const QStringList& opened) {
   return request == Request::View || shown == opened ||
-         ErrorManager::instance().throwMessage(10) == MessageButton::Yes;
+         ErrorManager::instance().throwMessage(Msg::ConfirmCancelChanges) == MessageButton::Yes;
 }
 
 bool deleteConfirmed() {
-  return ErrorManager::instance().throwMessage(11) == MessageButton::Yes;
+  return ErrorManager::instance().throwMessage(Msg::ConfirmDelete) == MessageButton::Yes;
 }
 
 } // namespace nr4

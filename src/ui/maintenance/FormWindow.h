@@ -29,10 +29,10 @@ LookupField* formLookup(Table<Lookup>& loo, const QString& name, std::int32_t to
 void refuseProvinceCountryMismatch(LookupField& province, LookupField& country);
 
 // Whether the form may close without saving: it only showed a record, nothing differs from what
-// it showed when it opened, or the user agrees (message 10) to lose the changes.
+// it showed when it opened, or the user agrees (Msg::ConfirmCancelChanges) to lose the changes.
 bool mayDiscardChanges(Request request, const QStringList& shown, const QStringList& opened);
 
-// Whether the user confirms (message 11) the delete of the record in the buffer.
+// Whether the user confirms (Msg::ConfirmDelete) the delete of the record in the buffer.
 bool deleteConfirmed();
 
 } // namespace nr4

@@ -27,7 +27,8 @@ public:
     return result() == Accepted ? Response::Completed : Response::Cancelled;
   }
 
-  // The Delete request: asks (message 11) and deletes the operator in the buffer of `users`.
+  // The Delete request: asks (Msg::ConfirmDelete) and deletes the operator in the buffer of
+  // `users`.
   static Response deleteOperator(Table<Users>& users);
 
 private:

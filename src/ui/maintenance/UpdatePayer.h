@@ -42,7 +42,7 @@ public:
     return result() == Accepted ? Response::Completed : Response::Cancelled;
   }
 
-  // The Delete request: asks (message 11) and deletes the payer in the buffer of `payers`
+  // The Delete request: asks (Msg::ConfirmDelete) and deletes the payer in the buffer of `payers`
   // with all of its recipients, or nothing of them.
   static Response deletePayer(Table<Payer>& payers);
 

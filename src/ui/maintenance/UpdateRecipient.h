@@ -43,7 +43,7 @@ public:
     return result() == Accepted ? Response::Completed : Response::Cancelled;
   }
 
-  // The Delete request: asks (message 11), then deletes the recipient in the buffer of
+  // The Delete request: asks (Msg::ConfirmDelete), then deletes the recipient in the buffer of
   // `recipients` and counts it out of its payer, both or neither.
   static Response deleteRecipient(Workspace& ws, Table<Recipient>& recipients,
                                   Table<Payer>& payers);

@@ -29,7 +29,7 @@ private slots:
   }
 
   void textsAfterSubstitution_data() {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<Msg>("number");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("field");
@@ -42,75 +42,78 @@ private slots:
     const QString payers = QStringLiteral("NR4P090.TPS");
     const QString none;
     QTest::newRow("1 both placeholders, en")
-        << 1 << kEnglish << payers << none << none << none << QStringLiteral("Record locked")
-        << QStringLiteral("Record Retrieval Error")
+        << Msg::CannotReadRecord << kEnglish << payers << none << none << none
+        << QStringLiteral("Record locked") << QStringLiteral("Record Retrieval Error")
         << QStringLiteral("Error: (Record locked) attempting to access a record from the "
                           "NR4P090.TPS file.  Returning to previous window.");
     QTest::newRow("1 both placeholders, fr")
-        << 1 << kFrench << payers << none << none << none << QStringLiteral("Record locked")
-        << QStringLiteral("Erreur d'extraction de fichier")
+        << Msg::CannotReadRecord << kFrench << payers << none << none << none
+        << QStringLiteral("Record locked") << QStringLiteral("Erreur d'extraction de fichier")
         << QStringLiteral("Erreur: (Record locked) en essayant d'accéder à un enregistrement du "
                           "fichier NR4P090.TPS.  Renvoi à la fenêtre précédente.");
-    QTest::newRow("2 file, en") << 2 << kEnglish << payers << none << none << none << none
-                                << QStringLiteral("Access Denied")
+    QTest::newRow("2 file, en") << Msg::WriteAccessDenied << kEnglish << payers << none << none
+                                << none << none << QStringLiteral("Access Denied")
                                 << QStringLiteral(
                                        "Could not get write access to NR4P090.TPS so trying "
                                        "read-only.");
-    QTest::newRow("2 file, fr") << 2 << kFrench << payers << none << none << none << none
-                                << QStringLiteral("Accès refusé")
+    QTest::newRow("2 file, fr") << Msg::WriteAccessDenied << kFrench << payers << none << none
+                                << none << none << QStringLiteral("Accès refusé")
                                 << QStringLiteral("N'a pu obtenir le droit d'écriture au fichier "
                                                   "NR4P090.TPS alors essayant lecture-seulement.");
     QTest::newRow("15 key, en")
-        << 15 << kEnglish << none << none << none << QStringLiteral("USR:KeyUserName") << none
-        << QStringLiteral("Duplicate Key Error")
+        << Msg::DuplicateKey << kEnglish << none << none << none
+        << QStringLiteral("USR:KeyUserName") << none << QStringLiteral("Duplicate Key Error")
         << QStringLiteral(
                "Adding this record creates a duplicate entry for the key: USR:KeyUserName");
     QTest::newRow("15 key, fr")
-        << 15 << kFrench << none << none << none << QStringLiteral("USR:KeyUserName") << none
-        << QStringLiteral("Erreur clé en double")
+        << Msg::DuplicateKey << kFrench << none << none << none << QStringLiteral("USR:KeyUserName")
+        << none << QStringLiteral("Erreur clé en double")
         << QStringLiteral("L'ajout de cet enregistrement crée une entrée en double pour la clé: "
                           "USR:KeyUserName");
     const QString remitterField = QStringLiteral("1=Payer, 2=Disbursing agent");
     const QString remitterList = QStringLiteral("'Payer','Disbursing agent'");
     QTest::newRow("17 list, en")
-        << 17 << kEnglish << none << remitterField << none << remitterList << none
+        << Msg::ValueNotInList << kEnglish << none << remitterField << none << remitterList << none
         << QStringLiteral("Value Error")
         << QStringLiteral("The value of 1=Payer, 2=Disbursing agent must be in the list : "
                           "'Payer','Disbursing agent'.");
     QTest::newRow("17 list, fr")
-        << 17 << kFrench << none << remitterField << none << remitterList << none
+        << Msg::ValueNotInList << kFrench << none << remitterField << none << remitterList << none
         << QStringLiteral("Valeur erronée")
         << QStringLiteral("La valeur de 1=Payer, 2=Disbursing agent doit être dans la liste : "
                           "'Payer','Disbursing agent'.");
-    QTest::newRow("18 range, en") << 18 << kEnglish << none << QStringLiteral("USR:TaxOffice")
-                                  << none << QStringLiteral("0 .. 99") << none
+    QTest::newRow("18 range, en") << Msg::ValueOutOfRange << kEnglish << none
+                                  << QStringLiteral("USR:TaxOffice") << none
+                                  << QStringLiteral("0 .. 99") << none
                                   << QStringLiteral("Range Error")
                                   << QStringLiteral(
                                          "The value of USR:TaxOffice must be in range 0 .. 99.");
     QTest::newRow("18 range, fr")
-        << 18 << kFrench << none << QStringLiteral("USR:TaxOffice") << none
+        << Msg::ValueOutOfRange << kFrench << none << QStringLiteral("USR:TaxOffice") << none
         << QStringLiteral("0 .. 99") << none << QStringLiteral("Erreur de plage")
         << QStringLiteral("La valeur de USR:TaxOffice doit se situer entre 0 .. 99.");
     QTest::newRow("35 line breaks, en")
-        << 35 << kEnglish << payers << none << QStringLiteral("PYR:KeyAutoInc") << none
-        << QStringLiteral("Record locked") << QStringLiteral("Auto Increment Error")
+        << Msg::AutoNumberFailedTryAgain << kEnglish << payers << none
+        << QStringLiteral("PYR:KeyAutoInc") << none << QStringLiteral("Record locked")
+        << QStringLiteral("Auto Increment Error")
         << QStringLiteral("Attempts to automatically number this record have failed.\n"
                           "File: NR4P090.TPS\nKey: PYR:KeyAutoInc\nError: Record locked.\n"
                           "Try Again?");
     QTest::newRow("35 one line, fr")
-        << 35 << kFrench << payers << none << QStringLiteral("PYR:KeyAutoInc") << none
-        << QStringLiteral("Record locked") << QStringLiteral("Erreur d'auto-incrémentation")
+        << Msg::AutoNumberFailedTryAgain << kFrench << payers << none
+        << QStringLiteral("PYR:KeyAutoInc") << none << QStringLiteral("Record locked")
+        << QStringLiteral("Erreur d'auto-incrémentation")
         << QStringLiteral("Les essais de numérotage automatique ont échoué pour cet "
                           "enregistrement.  Erreur: Record locked. Essayer de nouveau?");
     // Values are never read again for placeholders or line breaks.
     QTest::newRow("16 values kept as given")
-        << 16 << kEnglish << none << QStringLiteral("%Message") << none
+        << Msg::ValueNotInFile << kEnglish << none << QStringLiteral("%Message") << none
         << QStringLiteral("%Field|%ErrorText") << QStringLiteral("unused")
         << QStringLiteral("Field contents error")
         << QStringLiteral("The value of %Message must be found in the %Field|%ErrorText file.");
   }
   void textsAfterSubstitution() {
-    QFETCH(int, number);
+    QFETCH(Msg, number);
     QFETCH(int, language);
     QFETCH(QString, file);
     QFETCH(QString, field);
@@ -127,19 +130,19 @@ private slots:
   }
 
   void fatalEndsTheProgram_data() {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<Msg>("number");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("text");
-    QTest::newRow("12 en") << 12 << kEnglish
+    QTest::newRow("12 en") << Msg::CannotCreateFile << kEnglish
                            << QStringLiteral("Error: (Disk full) creating NR4C090.TPS.  "
                                              "Press OK to end this application");
     QTest::newRow("26 fr, sentence stays English")
-        << 26 << kFrench
+        << Msg::CannotOpenFile << kFrench
         << QStringLiteral("Le fichier (NR4C090.TPS) n'a pu être ouvert.  Erreur: Disk full.  "
                           "Press OK to end this application");
   }
   void fatalEndsTheProgram() {
-    QFETCH(int, number);
+    QFETCH(Msg, number);
     QFETCH(int, language);
     QFETCH(QString, text);
 
@@ -162,9 +165,9 @@ private slots:
     for (int language : {kEnglish, kFrench}) {
       em.setLanguage(language);
       for (int n = 1; n <= kHighestNumber; ++n) {
-        const MessageDef* def = ErrorManager::find(n);
+        const MessageDef* def = ErrorManager::find(static_cast<Msg>(n));
         if (!def) continue;
-        const MessageRequest r = em.request(n);
+        const MessageRequest r = em.request(static_cast<Msg>(n));
         const QByteArray where = QByteArray::number(n) + (language ? " fr" : " en");
         switch (def->level) {
         case MessageLevel::Question:
@@ -190,17 +193,19 @@ private slots:
   }
 
   void questionAnswers_data() {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<Msg>("number");
     QTest::addColumn<QList<MessageButton>>("script");
     QTest::addColumn<MessageButton>("result");
-    QTest::newRow("question, No") << 11 << QList{MessageButton::No} << MessageButton::No;
+    QTest::newRow("question, No") << Msg::ConfirmDelete << QList{MessageButton::No}
+                                  << MessageButton::No;
     QTest::newRow("question, no answer takes Yes")
-        << 11 << QList<MessageButton>{} << MessageButton::Yes;
-    QTest::newRow("question, box closed") << 38 << QList{MessageButton::None} << MessageButton::No;
-    QTest::newRow("notice") << 25 << QList<MessageButton>{} << MessageButton::Ok;
+        << Msg::ConfirmDelete << QList<MessageButton>{} << MessageButton::Yes;
+    QTest::newRow("question, box closed")
+        << Msg::SaveChanges << QList{MessageButton::None} << MessageButton::No;
+    QTest::newRow("notice") << Msg::NoRecords << QList<MessageButton>{} << MessageButton::Ok;
   }
   void questionAnswers() {
-    QFETCH(int, number);
+    QFETCH(Msg, number);
     QFETCH(QList<MessageButton>, script);
     QFETCH(MessageButton, result);
 
@@ -219,13 +224,13 @@ private slots:
     const QRegularExpression placeholder(QStringLiteral("%[A-Za-z]+"));
     int count = 0;
     for (int n = 0; n <= kHighestNumber + 1; ++n) {
-      const MessageDef* def = ErrorManager::find(n);
+      const MessageDef* def = ErrorManager::find(static_cast<Msg>(n));
       if (n == 0 || n == 32 || n > kHighestNumber) {
         QVERIFY2(!def, QByteArray::number(n));
         continue;
       }
       QVERIFY2(def, QByteArray::number(n));
-      QCOMPARE(def->number, n);
+      QCOMPARE(static_cast<int>(def->number), n);
       ++count;
       for (const MessageText& t : {def->english, def->french}) {
         const QString caption = QString::fromUtf8(t.caption);
@@ -239,9 +244,9 @@ private slots:
       }
     }
     QCOMPARE(count, kHighestNumber - 1);
-    QCOMPARE(QString::fromUtf8(ErrorManager::find(22)->french.caption),
+    QCOMPARE(QString::fromUtf8(ErrorManager::find(Msg::CannotReadPicture)->french.caption),
              QStringLiteral("Erreur d’analyseur WMF"));
-    QCOMPARE(QString::fromUtf8(ErrorManager::find(48)->french.caption),
+    QCOMPARE(QString::fromUtf8(ErrorManager::find(Msg::NotAPicture)->french.caption),
              QStringLiteral("Erreur d'analyseur WMF"));
   }
 
@@ -256,7 +261,7 @@ private slots:
     nr4test::ScriptedMessages msgs;
     for (int language : {kEnglish, kFrench}) {
       em.setLanguage(language);
-      QCOMPARE(em.throwMessage(number), MessageButton::Ok);
+      QCOMPARE(em.throwMessage(static_cast<Msg>(number)), MessageButton::Ok);
       QCOMPARE(msgs.last().icon, MessageIcon::Stop);
       QVERIFY(!msgs.lastCaption().isEmpty());
       QVERIFY2(msgs.lastText().contains(QString::number(number)), qPrintable(msgs.lastText()));
@@ -271,22 +276,24 @@ private slots:
                            QStringLiteral("M"), QStringLiteral("E")};
     QList<MessageRequest> english;
     for (int n = 1; n <= kHighestNumber; ++n)
-      english.append(em.request(n, args));
+      english.append(em.request(static_cast<Msg>(n), args));
 
     G.Language = kFrench;
     FnSwitchErrorMsgs();
     QCOMPARE(em.language(), kFrench);
-    QCOMPARE(em.request(10).caption, QStringLiteral("Modifications seront perdues!"));
+    QCOMPARE(em.request(Msg::ConfirmCancelChanges).caption,
+             QStringLiteral("Modifications seront perdues!"));
     for (int n = 1; n <= kHighestNumber; ++n) {
-      if (ErrorManager::find(n))
-        QVERIFY2(em.request(n, args).text != english.at(n - 1).text, QByteArray::number(n));
+      if (ErrorManager::find(static_cast<Msg>(n)))
+        QVERIFY2(em.request(static_cast<Msg>(n), args).text != english.at(n - 1).text,
+                 QByteArray::number(n));
     }
 
     G.Language = kEnglish;
     FnSwitchErrorMsgs();
     QCOMPARE(em.language(), kEnglish);
     for (int n = 1; n <= kHighestNumber; ++n) {
-      const MessageRequest r = em.request(n, args);
+      const MessageRequest r = em.request(static_cast<Msg>(n), args);
       QCOMPARE(r.caption, english.at(n - 1).caption);
       QCOMPARE(r.text, english.at(n - 1).text);
     }
@@ -301,7 +308,7 @@ private slots:
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([this] {
         for (int i = 0; i < kEach; ++i)
-          em.throwMessage(25);
+          em.throwMessage(Msg::NoRecords);
       });
     for (int i = 0; i < 100; ++i)
       em.setLanguage(i % 2);
@@ -317,18 +324,18 @@ private slots:
   }
 
   void withoutServiceTheDefaultButtonAnswers() {
-    QCOMPARE(em.throwMessage(11), MessageButton::Yes);
-    QCOMPARE(em.throwMessage(25), MessageButton::Ok);
+    QCOMPARE(em.throwMessage(Msg::ConfirmDelete), MessageButton::Yes);
+    QCOMPARE(em.throwMessage(Msg::NoRecords), MessageButton::Ok);
   }
 
   void scriptedServicesNest() {
     nr4test::ScriptedMessages outer;
     {
       nr4test::ScriptedMessages inner;
-      em.throwMessage(25);
+      em.throwMessage(Msg::NoRecords);
       QCOMPARE(inner.shown().size(), 1);
     }
-    em.throwMessage(7);
+    em.throwMessage(Msg::ChangedByAnotherStation);
     QCOMPARE(outer.shown().size(), 1);
     QCOMPARE(outer.lastCaption(), QStringLiteral("Record Was Not Updated"));
   }
