@@ -61,6 +61,13 @@ QStringList orderTerms(const Layout& layout, int key) {
   return terms;
 }
 
+QString placeholders(int first, int count) {
+  QStringList p;
+  for (int i = 0; i < count; ++i)
+    p << QStringLiteral("?%1").arg(first + i);
+  return p.join(u',');
+}
+
 int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool readOnly,
                  QString* error) {
   int rc = SQLITE_OK;

@@ -15,6 +15,8 @@ QString table(const QString& alias, const Layout& layout);
 QString columns(const Layout& layout);
 // The key's components followed by rowid, which breaks ties of non-unique keys.
 QStringList orderTerms(const Layout& layout, int key);
+// "?first,?first+1,…": `count` numbered parameters.
+QString placeholders(int first, int count);
 
 // Creates the table and its indexes when the file has none yet, and checks that an existing
 // table has the layout's columns. Returns an SQLite code; the error text on failure.

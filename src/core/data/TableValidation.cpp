@@ -1,0 +1,118 @@
+// The table manager's checks of the buffer: whether each field can be stored as it is, and the
+// table's rules of lists and ranges.
+#include "core/data/Table.h"
+
+#include "core/base/Cp1252.h"
+#include "core/base/Decimal.h"
+#include "core/base/ErrorManager.h"
+#include "core/base/Say.h"
+#include "core/base/Text.h"
+
+#include <QDate>
+#include <limits>
+
+namespace nr4 {
+QString TableBase::fieldCheck() {
+  for (size_t i = 0; i < def_.layout.fields.size(); ++i)
+    if (QString problem = fieldProblem(static_cast<int>(i)); !problem.isEmpty()) return problem;
+  return {};
+}
+
+QString TableBase::fieldProblem(int field) {
+  const FieldDef& f = def_.layout.fields.at(static_cast<size_t>(field));
+  Value v = f.get(buffer());
+  // Named only when a check fails: the checks run on every insert and update.
+  const auto name = [&] {
+    return QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name);
+  };
+  if (f.type == FieldType::String) {
+    const QString text = trimTrailingBlanks(std::get<QString>(v));
+    if (text.size() != std::get<QString>(v).size()) f.set(buffer(), text);
+    if (text.size() > f.size)
+      return say("%1 holds %2 characters; it can hold %3",
+                 "%1 contient %2 caractères; il peut en contenir %3")
+          .arg(name())
+          .arg(text.size())
+          .arg(f.size);
+    if (const qsizetype at = cp1252::firstForeign(text); at >= 0)
+      return say("%1 holds the character \"%2\", which the Windows-1252 character set cannot store",
+                 "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut "
+                 "enregistrer")
+          .arg(name(), text.mid(at, text[at].isHighSurrogate() ? 2 : 1));
+    return {};
+  }
+  const std::int64_t n = std::get<std::int64_t>(v);
+  std::int64_t low = std::numeric_limits<std::int32_t>::min(),
+               high = std::numeric_limits<std::int32_t>::max();
+  switch (f.type) {
+  case FieldType::Byte:
+    low = 0, high = 255;
+    break;
+  case FieldType::Short:
+    low = -32768, high = 32767;
+    break;
+  case FieldType::UShort:
+    low = 0, high = 65535;
+    break;
+  case FieldType::Decimal: {
+    const Decimal d(n, f.scale);
+    if (!d.fits(f.size))
+      return say("%1 holds %2, which has more than %3 digits",
+                 "%1 contient %2, qui a plus de %3 chiffres")
+          .arg(name(), d.toString())
+          .arg(f.size);
+    return {};
+  }
+  case FieldType::Date:
+    if (n != 0 && !QDate(static_cast<int>(n / 10000), static_cast<int>(n / 100 % 100),
+                         static_cast<int>(n % 100))
+                       .isValid())
+      return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date")
+          .arg(name())
+          .arg(n);
+    return {};
+  default:
+    break;
+  }
+  if (n < low || n > high)
+    return say("%1 holds %2; it must be between %3 and %4",
+               "%1 contient %2; il doit se situer entre %3 et %4")
+        .arg(name())
+        .arg(n)
+        .arg(low)
+        .arg(high);
+  return {};
+}
+
+bool TableBase::validateField(int field, bool show) {
+  for (const FieldRule& r : def_.layout.rules) {
+    if (r.field != field) continue;
+    const Value v = def_.layout.fields[static_cast<size_t>(field)].get(buffer());
+    bool ok = true;
+    if (r.kind == FieldRule::List) {
+      // A blank value passes: the field was simply not filled in.
+      const QString clipped = trimTrailingBlanks(std::get<QString>(v));
+      ok = clipped.isEmpty() || QString::fromLatin1(r.list).contains(u']' + clipped + u'[');
+    } else {
+      const std::int64_t n = std::get<std::int64_t>(v);
+      ok = n >= r.low && n <= r.high;
+    }
+    if (!ok) {
+      if (show)
+        ErrorManager::instance().throwMessage(r.kind == FieldRule::List ? Msg::ValueNotInList
+                                                                        : Msg::ValueOutOfRange,
+                                              {.field = QString::fromUtf8(r.fieldDescription),
+                                               .message = QString::fromUtf8(r.valueText)});
+      return false;
+    }
+  }
+  return true;
+}
+
+int TableBase::validateAll(bool show) {
+  for (const FieldRule& r : def_.layout.rules)
+    if (!validateField(r.field, show)) return r.field;
+  return -1;
+}
+
+} // namespace nr4
