@@ -1,19 +1,27 @@
-// A second program on the same data directory, for the tests of sharing:
+// A second program on the same files, for the tests of sharing:
 //   nr4_table_worker insert-payers DATADIR COUNT TAG   inserts COUNT payers named TAG-n
 //   nr4_table_worker rename-payer DATADIR AUTOINC NAME  changes one payer's name
+//   nr4_table_worker write-settings FILE PREFIX COUNT  writes keys PREFIXn=n of [Global], one
+//                                                      write each
+//   nr4_table_worker write-return XMLFILE WORKFILE...  writes the XML return of the work files;
+//                                                      halfway it says "halfway" on standard
+//                                                      output and waits to be killed
 #include "core/base/Globals.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/efile/RevCanMakeXML.h"
+#include "core/shell/ProfileFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <cstdio>
 
 using namespace nr4;
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
+namespace {
+
+int tableCommand(const QStringList& args) {
   if (args.size() != 5) return 2;
   G.StartPath = args[2];
   G.setDataPath(args[2]);
@@ -36,4 +44,38 @@ int main(int argc, char** argv) {
     return payers.update() == Status::Ok ? 0 : 6;
   }
   return 2;
+}
+
+int writeSettings(const QStringList& args) {
+  if (args.size() != 5) return 2;
+  ProfileFile settings(args[2]);
+  const int count = args[4].toInt();
+  for (int i = 0; i < count; ++i)
+    if (!settings.writeInt(QStringLiteral("Global"), args[3] + QString::number(i), i)) return 4;
+  return 0;
+}
+
+int writeReturn(const QStringList& args) {
+  if (args.size() < 4) return 2;
+  const auto halfway = [](qint64 done, qint64 total) {
+    if (done * 2 >= total) {
+      std::fputs("halfway\n", stdout);
+      std::fflush(stdout);
+      for (;;)
+        QThread::sleep(60);
+    }
+    return true;
+  };
+  return RevCanMakeXML(args.mid(3), args[2], halfway).written() ? 0 : 4;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 2) return 2;
+  if (args[1] == QLatin1String("write-settings")) return writeSettings(args);
+  if (args[1] == QLatin1String("write-return")) return writeReturn(args);
+  return tableCommand(args);
 }

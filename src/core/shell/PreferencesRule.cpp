@@ -35,15 +35,16 @@ PreferenceDecision decidePreferences(Table<Lookup>& lookup, const PreferenceChoi
 }
 
 bool keepPreferences(const PreferenceDecision& d, ProfileFile& settings, Globals& g) {
-  const QString global = QStringLiteral("Global");
+  // One write: another program writing the file meanwhile loses none of these, nor they its.
   const bool written =
-      settings.writeInt(global, QStringLiteral("GreenBar"), d.GreenBarOnRpt) &&
-      settings.writeInt(global, QStringLiteral("PreviewFormsNR4"), d.PreviewForms) &&
-      settings.writeInt(global, QStringLiteral("PreviewRprtsNR4"), d.PreviewReports) &&
-      settings.writeString(global, QStringLiteral("DefaultProv"), d.DefaultProv) &&
-      settings.writeInt(global, QStringLiteral("DefaultProvPDL"), d.DefaultProvPDL) &&
-      settings.writeString(global, QStringLiteral("DefaultCountry"), d.DefaultCountry) &&
-      settings.writeInt(global, QStringLiteral("DefaultCountryPDL"), d.DefaultCountryPDL);
+      settings.write(QStringLiteral("Global"),
+                     {{QStringLiteral("GreenBar"), QString::number(d.GreenBarOnRpt)},
+                      {QStringLiteral("PreviewFormsNR4"), QString::number(d.PreviewForms)},
+                      {QStringLiteral("PreviewRprtsNR4"), QString::number(d.PreviewReports)},
+                      {QStringLiteral("DefaultProv"), d.DefaultProv},
+                      {QStringLiteral("DefaultProvPDL"), QString::number(d.DefaultProvPDL)},
+                      {QStringLiteral("DefaultCountry"), d.DefaultCountry},
+                      {QStringLiteral("DefaultCountryPDL"), QString::number(d.DefaultCountryPDL)}});
   if (!written) return false;
   g.GreenBarOnRpt = d.GreenBarOnRpt;
   g.PreviewForms = d.PreviewForms;

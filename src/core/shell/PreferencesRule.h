@@ -46,8 +46,8 @@ struct PreferenceDecision {
 PreferenceDecision decidePreferences(Table<Lookup>& lookup, const PreferenceChoice& choice);
 
 // Writes the seven settings of `decision` (which has no problem) to section "Global" of
-// `settings` and then puts them into `g`. False when the settings file refused a write: `g`
-// then keeps its values, and the caller tells the user.
+// `settings`, in one write, and then puts them into `g`. False when the settings file refused
+// the write: the file and `g` then keep their values, and the caller tells the user.
 bool keepPreferences(const PreferenceDecision& decision, ProfileFile& settings, Globals& g);
 
 } // namespace nr4

@@ -1,11 +1,13 @@
 #include "core/shell/ProfileFile.h"
 
 #include "core/base/Cp1252.h"
+#include "core/base/Platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -14,6 +16,10 @@
 
 namespace nr4 {
 namespace {
+
+// How long a write waits for another program's write, the wait the program allows for any
+// lock; a lock older than that was left by a program that ended without removing it.
+constexpr int kLockWaitMs = 10000;
 
 // One lock for every settings file of the process: two windows may each hold a ProfileFile
 // on the same file, and a write reads, changes and replaces the whole file.
@@ -176,14 +182,57 @@ void insertLine(QList<Line>& lines, qsizetype at, const QString& text, const QSt
   lines.insert(at, Line{text, end});
 }
 
+// Puts `key`=`value` into `section` of `lines`.
+void setLine(QList<Line>& lines, QStringView sectionName, QStringView keyName,
+             const QString& value) {
+  const QString end = lineEnd(lines);
+  const QString keyLine = keyName.toString() + u'=' + encodeValue(value);
+  const Found f = find(lines, sectionName, keyName);
+  if (f.key >= 0) {
+    // The key keeps its spelling and the blanks around its "=".
+    Line& line = lines[f.key];
+    line.text = line.text.left(parse(line.text).valueStart) + encodeValue(value);
+  } else if (f.section >= 0) {
+    // After the section's last entry, before the blank lines that set off the next section.
+    qsizetype at = f.section + 1;
+    for (qsizetype i = f.section + 1; i < f.sectionEnd; ++i)
+      if (!trimBlanks(lines[i].text).isEmpty()) at = i + 1;
+    insertLine(lines, at, keyLine, end);
+  } else {
+    if (!lines.isEmpty() && !trimBlanks(lines.last().text).isEmpty())
+      insertLine(lines, lines.size(), QString(), end);
+    insertLine(lines, lines.size(), u'[' + sectionName.toString() + u']', end);
+    insertLine(lines, lines.size(), keyLine, end);
+  }
+}
+
+// What a write makes of the file as it is now.
+struct Edit {
+  Load state = Load::Failed; // never replace a file whose other settings could not be read
+  QString before;
+  QString after;
+  bool needless() const { return state == Load::Ok && after == before; }
+};
+
+Edit edit(const QString& path, QStringView sectionName, const QList<ProfileFile::Entry>& entries) {
+  QList<Line> lines;
+  Edit e;
+  e.state = load(path, &lines);
+  e.before = join(lines);
+  for (const ProfileFile::Entry& entry : entries)
+    setLine(lines, sectionName, trimBlanks(entry.key), entry.value);
+  e.after = join(lines);
+  return e;
+}
+
 bool save(const QString& path, const QString& text) {
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  // The new text goes to a temporary file that then replaces the old one, so a crash or a
-  // full disk never leaves half a settings file.
+  // The new text goes to a temporary file of a new name that, once on the disk, replaces the
+  // old one, so a crash or a full disk never leaves half a settings file.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(text.toUtf8());
-  return file.commit();
+  QString why;
+  return file.commit() && platform::syncDirectory(QFileInfo(path).absolutePath(), &why);
 }
 
 } // namespace
@@ -209,48 +258,37 @@ int ProfileFile::readInt(const QString& section, const QString& key, int default
 }
 
 bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
-  if (isReadOnly()) return false;
-  const QStringView sectionName = trimBlanks(section);
-  const QStringView keyName = trimBlanks(key);
-  if (sectionName.isEmpty() || sectionName.contains(u']') || hasLineBreak(sectionName) ||
-      keyName.isEmpty() || keyName.contains(u'=') || keyName.startsWith(u'[') ||
-      keyName.startsWith(u';') || hasLineBreak(keyName) || hasLineBreak(value))
-    return false;
-
-  QMutexLocker lock(&fileMutex());
-  QList<Line> lines;
-  const Load state = load(path_, &lines);
-  if (state == Load::Failed) // never replace a file whose other settings could not be read
-    return false;
-  const QString before = join(lines);
-  const QString end = lineEnd(lines);
-  const QString keyLine = keyName.toString() + u'=' + encodeValue(value);
-
-  const Found f = find(lines, sectionName, keyName);
-  if (f.key >= 0) {
-    // The key keeps its spelling and the blanks around its "=".
-    Line& line = lines[f.key];
-    line.text = line.text.left(parse(line.text).valueStart) + encodeValue(value);
-  } else if (f.section >= 0) {
-    // After the section's last entry, before the blank lines that set off the next section.
-    qsizetype at = f.section + 1;
-    for (qsizetype i = f.section + 1; i < f.sectionEnd; ++i)
-      if (!trimBlanks(lines[i].text).isEmpty()) at = i + 1;
-    insertLine(lines, at, keyLine, end);
-  } else {
-    if (!lines.isEmpty() && !trimBlanks(lines.last().text).isEmpty())
-      insertLine(lines, lines.size(), QString(), end);
-    insertLine(lines, lines.size(), u'[' + sectionName.toString() + u']', end);
-    insertLine(lines, lines.size(), keyLine, end);
-  }
-
-  const QString after = join(lines);
-  if (state == Load::Ok && after == before) return true;
-  return save(path_, after);
+  return write(section, {{key, value}});
 }
 
 bool ProfileFile::writeInt(const QString& section, const QString& key, int value) {
   return writeString(section, key, QString::number(value));
+}
+
+bool ProfileFile::write(const QString& section, const QList<Entry>& entries) {
+  if (isReadOnly()) return false;
+  const QStringView sectionName = trimBlanks(section);
+  if (sectionName.isEmpty() || sectionName.contains(u']') || hasLineBreak(sectionName))
+    return false;
+  for (const Entry& e : entries) {
+    const QStringView keyName = trimBlanks(e.key);
+    if (keyName.isEmpty() || keyName.contains(u'=') || keyName.startsWith(u'[') ||
+        keyName.startsWith(u';') || hasLineBreak(keyName) || hasLineBreak(e.value))
+      return false;
+  }
+
+  QMutexLocker lock(&fileMutex());
+  // A write that changes nothing takes no lock: a start that finds its settings as they are
+  // costs nothing, even where the file cannot be written.
+  Edit e = edit(path_, sectionName, entries);
+  if (e.state == Load::Failed || e.needless()) return e.state != Load::Failed;
+  if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
+  QLockFile otherPrograms(path_ + QStringLiteral(".lock"));
+  otherPrograms.setStaleLockTime(kLockWaitMs);
+  if (!otherPrograms.tryLock(kLockWaitMs)) return false;
+  e = edit(path_, sectionName, entries); // afresh, as another program may have written
+  if (e.state == Load::Failed || e.needless()) return e.state != Load::Failed;
+  return save(path_, e.after);
 }
 
 QString ProfileFile::defaultSettingsPath() {

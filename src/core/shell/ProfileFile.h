@@ -5,6 +5,11 @@
 // line of its key, so comments, unknown lines and other sections stay exactly as they were.
 // Files are written in UTF-8; one that an older program left in Windows-1252 is read as such
 // and, on its first write, converted: its text stays, the bytes of its accented letters change.
+//
+// Several programs may share the file: each write holds a lock beside it ("Corvane.ini.lock")
+// across its read, change and replacement of the file, so that no program's write loses
+// another's, and a reader always finds a whole file.
+#include <QList>
 #include <QString>
 
 namespace nr4 {
@@ -33,6 +38,14 @@ public:
   // "=" in a key).
   bool writeString(const QString& section, const QString& key, const QString& value);
   bool writeInt(const QString& section, const QString& key, int value);
+
+  // Stores every entry of `entries` in `section` in one write of the file: all of them, or,
+  // when any of them cannot be kept, none.
+  struct Entry {
+    QString key;
+    QString value;
+  };
+  bool write(const QString& section, const QList<Entry>& entries);
 
   // "Corvane.ini" in the per-user configuration directory.
   static QString defaultSettingsPath();

@@ -136,6 +136,24 @@ private slots:
     QCOMPARE(G.DefaultCountry, defaults.DefaultCountry);
     QCOMPARE(G.DefaultCountryPDL, defaults.DefaultCountryPDL);
   }
+
+  // The seven settings go in one write: one the file cannot hold keeps all of them out.
+  void keepIsOneWrite() {
+    PreferenceDecision d = decideOn("ON");
+    d.DefaultCountry = QStringLiteral("CA\nN");
+    ProfileFile settings(iniPath());
+    QVERIFY(settings.writeString(QStringLiteral("Global"), QStringLiteral("Language"),
+                                 QStringLiteral("1")));
+    QFile before(iniPath());
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    QVERIFY(!keepPreferences(d, settings, G));
+    QFile after(iniPath());
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    QCOMPARE(G.GreenBarOnRpt, Globals{}.GreenBarOnRpt);
+  }
 };
 
 NR4_TEST(PreferencesRuleTest)

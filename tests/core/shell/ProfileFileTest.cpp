@@ -1,11 +1,15 @@
 // The settings file: names found without regard to letter case, writes that change only the
-// line of their key, files that are missing, damaged, read-only or written by several threads.
+// line of their key, files that are missing, damaged, read-only or written by several threads
+// or programs, and links planted beside them.
 #include "core/shell/ProfileFile.h"
 #include "TestMain.h"
 #include "core/base/Cp1252.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -368,6 +372,46 @@ private slots:
       for (int k = 0; k < kKeys; ++k)
         QCOMPARE(
             ini.readInt(QStringLiteral("Thread %1").arg(t), QStringLiteral("Key%1").arg(k), -1), k);
+  }
+
+  // Two programs writing keys of their own many times over: each write holds the file's lock
+  // across its read and replacement, so every key of both survives.
+  void programsWritingAtOnceLoseNothing() {
+    constexpr int kKeys = 150;
+    QProcess a, b;
+    const QString count = QString::number(kKeys);
+    a.start(QStringLiteral(NR4_TABLE_WORKER), {"write-settings", path_, "A", count});
+    b.start(QStringLiteral(NR4_TABLE_WORKER), {"write-settings", path_, "B", count});
+    QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    const ProfileFile ini(path_);
+    for (const char* program : {"A", "B"})
+      for (int k = 0; k < kKeys; ++k)
+        QCOMPARE(ini.readInt(QStringLiteral("Global"), program + QString::number(k), -1), k);
+  }
+
+  // A link someone put at the name of the lock beside the file: a write takes it for the lock
+  // of a program that ended, removes it and never writes through it. (The temporary a write
+  // replaces the file with is created under a new name of its own, never an existing one.)
+  void linksBesideTheFileAreNeverFollowed() {
+    const QString own = dir_->filePath(QStringLiteral("clerk's own file"));
+    QVERIFY(put(own, "not to be touched"));
+    // A lock that old was left by a program that ended.
+    QFile old(own);
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                            QFileDevice::FileModificationTime));
+    old.close();
+    QVERIFY(QFile::link(own, path_ + QStringLiteral(".lock")));
+    ProfileFile ini(path_);
+    QVERIFY(
+        ini.writeString(QStringLiteral("Global"), QStringLiteral("Language"), QStringLiteral("1")));
+    QVERIFY(ini.writeInt(QStringLiteral("Global"), QStringLiteral("GreenBar"), 0));
+    QCOMPARE(contents(own), QByteArray("not to be touched"));
+    QVERIFY(!QFileInfo(path_).isSymLink());
+    QCOMPARE(ini.readInt(QStringLiteral("Global"), QStringLiteral("GreenBar"), -1), 0);
+    QVERIFY(!QFileInfo(path_ + QStringLiteral(".lock")).isSymLink());
   }
 
   void settingsLiveInTheConfigurationDirectory() {
