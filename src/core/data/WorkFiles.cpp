@@ -1,5 +1,6 @@
 #include "core/data/WorkFiles.h"
 
+#include "core/base/Platform.h"
 #include "core/base/Say.h"
 
 #include <QDir>
@@ -10,13 +11,35 @@ namespace {
 // The XML return is written in chunks of this size, so that a large return costs few writes.
 constexpr qsizetype kXmlChunk = 64 * 1024;
 
-QString shownName(const QFile& file) {
-  return QDir::toNativeSeparators(file.fileName());
+QString shownName(const QString& fileName) {
+  return QDir::toNativeSeparators(fileName);
+}
+
+// Creates the file `name` anew: whatever is at the name (an older file, or a link someone put
+// there) is removed, never followed, and the file is created only if nothing is at the name, so
+// that a link put there in the meantime is refused instead of written through.
+bool createNew(QFile& file, const QString& name, QIODevice::OpenMode mode) {
+  QFile::remove(name);
+  file.setFileName(name);
+  return file.open(mode | QIODevice::NewOnly);
+}
+
+// Qt tells of a write that stopped short (the disk filled up inside it) without the system's
+// reason; writing what is left makes the system give it, such as "No space left on device".
+QString writeError(QFileDevice& file) {
+  QString why = file.errorString();
+  for (qint64 left = file.bytesToWrite(); left > 0; left = file.bytesToWrite()) {
+    file.unsetError();
+    const bool flushed = file.flush();
+    if (!flushed) why = file.errorString();
+    if (flushed || file.bytesToWrite() >= left) break;
+  }
+  return why;
 }
 } // namespace
 
 RecordFile::RecordFile(const QString& fileName, int recordLength)
-    : file_(fileName), length_(recordLength) {}
+    : name_(fileName), length_(recordLength) {}
 
 RecordFile::~RecordFile() {
   if (file_.isOpen()) (void)close();
@@ -24,20 +47,21 @@ RecordFile::~RecordFile() {
 
 WorkStatus RecordFile::create() {
   if (file_.isOpen()) (void)close();
-  if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate))
+  if (!createNew(file_, name_, QIODevice::ReadWrite))
     return WorkStatus::failure(say("The work file %1 cannot be created: %2.",
                                    "Le fichier de travail %1 ne peut pas être créé : %2.")
-                                   .arg(shownName(file_), file_.errorString()));
+                                   .arg(shownName(name_), file_.errorString()));
   count_ = 0;
   return {};
 }
 
 WorkStatus RecordFile::open() {
   if (file_.isOpen()) (void)close();
-  if (!file_.open(QIODevice::ReadWrite))
+  QString why;
+  if (!platform::openExisting(file_, name_, QIODevice::ReadWrite, &why))
     return WorkStatus::failure(say("The work file %1 cannot be opened: %2.",
                                    "Le fichier de travail %1 ne peut pas être ouvert : %2.")
-                                   .arg(shownName(file_), file_.errorString()));
+                                   .arg(shownName(name_), why));
   const qint64 size = file_.size();
   if (size % length_ != 0) {
     file_.close();
@@ -46,7 +70,7 @@ WorkStatus RecordFile::open() {
             "records.",
             "Le fichier de travail %1 est endommagé : ses %2 octets ne forment pas un nombre "
             "entier d'enregistrements de %3 octets.")
-            .arg(shownName(file_), QString::number(size), QString::number(length_)));
+            .arg(shownName(name_), QString::number(size), QString::number(length_)));
   }
   count_ = size / length_;
   return {};
@@ -56,26 +80,26 @@ WorkStatus RecordFile::close() {
   if (!file_.isOpen()) return {};
   file_.unsetError();
   const bool flushed = file_.flush();
-  const QString flushError = file_.errorString();
+  const QString flushError = flushed ? QString() : writeError(file_);
   file_.close();
   if (flushed && file_.error() == QFileDevice::NoError) return {};
   return WorkStatus::failure(
       say("The work file %1 could not be written completely: %2.",
           "Le fichier de travail %1 n'a pas pu être écrit au complet : %2.")
-          .arg(shownName(file_), flushed ? file_.errorString() : flushError));
+          .arg(shownName(name_), flushed ? file_.errorString() : flushError));
 }
 
 QString RecordFile::where(qint64 index) const {
   return say("Record %1 of the work file %2", "L'enregistrement %1 du fichier de travail %2")
       .arg(index + 1)
-      .arg(shownName(file_));
+      .arg(shownName(name_));
 }
 
 WorkStatus RecordFile::ensureOpen() const {
   if (file_.isOpen()) return {};
   return WorkStatus::failure(
       say("The work file %1 is not open.", "Le fichier de travail %1 n'est pas ouvert.")
-          .arg(shownName(file_)));
+          .arg(shownName(name_)));
 }
 
 WorkResult<QByteArray> RecordFile::readBytes(qint64 index) {
@@ -84,7 +108,7 @@ WorkResult<QByteArray> RecordFile::readBytes(qint64 index) {
     return WorkResult<QByteArray>::failure(
         say("The work file %1 holds %2 records; it has no record %3.",
             "Le fichier de travail %1 contient %2 enregistrements; il n'a pas d'enregistrement %3.")
-            .arg(shownName(file_), QString::number(count_), QString::number(index + 1)));
+            .arg(shownName(name_), QString::number(count_), QString::number(index + 1)));
   const qint64 at = index * length_;
   if (file_.pos() != at && !file_.seek(at))
     return WorkResult<QByteArray>::failure(
@@ -114,7 +138,7 @@ WorkStatus RecordFile::rewriteBytes(qint64 index, QByteArrayView record) {
         say("The work file %1 holds %2 records; it has no record %3 to rewrite.",
             "Le fichier de travail %1 contient %2 enregistrements; il n'a pas "
             "d'enregistrement %3 à réécrire.")
-            .arg(shownName(file_), QString::number(count_), QString::number(index + 1)));
+            .arg(shownName(name_), QString::number(count_), QString::number(index + 1)));
   return writeAt(index, record);
 }
 
@@ -124,17 +148,17 @@ WorkStatus RecordFile::writeAt(qint64 index, QByteArrayView record) {
     return WorkStatus::failure(
         say("A record of the work file %1 is %2 bytes long, not %3.",
             "Un enregistrement du fichier de travail %1 compte %2 octets, et non %3.")
-            .arg(shownName(file_), QString::number(length_), QString::number(record.size())));
+            .arg(shownName(name_), QString::number(length_), QString::number(record.size())));
   const qint64 at = index * length_;
   if ((file_.pos() != at && !file_.seek(at)) ||
       file_.write(record.data(), record.size()) != record.size())
     return WorkStatus::failure(
         where(index) +
-        say(" cannot be written: %1.", " ne peut pas être écrit : %1.").arg(file_.errorString()));
+        say(" cannot be written: %1.", " ne peut pas être écrit : %1.").arg(writeError(file_)));
   return {};
 }
 
-OutputXML::OutputXML(const QString& fileName) : file_(fileName) {}
+OutputXML::OutputXML(const QString& fileName) : name_(fileName) {}
 
 OutputXML::~OutputXML() {
   if (file_.isOpen()) (void)close();
@@ -145,10 +169,10 @@ WorkStatus OutputXML::create() {
   buffer_.clear();
   buffer_.reserve(kXmlChunk + kLineWidth + 2);
   // Unbuffered: the lines are gathered in buffer_, so a failed write shows in flush().
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+  if (!createNew(file_, name_, QIODevice::WriteOnly | QIODevice::Unbuffered))
     return WorkStatus::failure(say("The return file %1 cannot be created: %2.",
                                    "Le fichier de déclaration %1 ne peut pas être créé : %2.")
-                                   .arg(shownName(file_), file_.errorString()));
+                                   .arg(shownName(name_), file_.errorString()));
   return {};
 }
 
@@ -156,7 +180,7 @@ WorkStatus OutputXML::add(QStringView line) {
   if (!file_.isOpen())
     return WorkStatus::failure(
         say("The return file %1 is not open.", "Le fichier de déclaration %1 n'est pas ouvert.")
-            .arg(shownName(file_)));
+            .arg(shownName(name_)));
   qsizetype end = line.size();
   while (end > 0 && line[end - 1] == u' ')
     --end;
@@ -165,7 +189,7 @@ WorkStatus OutputXML::add(QStringView line) {
     return WorkStatus::failure(
         say("A line cannot be written to the return file %1: %2.",
             "Une ligne ne peut pas être écrite dans le fichier de déclaration %1 : %2.")
-            .arg(shownName(file_), why));
+            .arg(shownName(name_), why));
   };
   if (text.size() > kLineWidth)
     return refused(
@@ -193,7 +217,11 @@ WorkStatus OutputXML::add(QStringView line) {
 
 WorkStatus OutputXML::flush() {
   if (buffer_.isEmpty() || !file_.isOpen()) return {};
-  const qint64 written = file_.write(buffer_);
+  // A write that stops short (the disk filled up inside it) is followed by one for the rest,
+  // which fails with the system's reason.
+  qsizetype written = 0;
+  for (qint64 n = 0; written < buffer_.size(); written += n)
+    if ((n = file_.write(buffer_.constData() + written, buffer_.size() - written)) <= 0) break;
   if (written == buffer_.size()) {
     buffer_.truncate(0); // keeps its room for the next chunk
     return {};
@@ -203,20 +231,26 @@ WorkStatus OutputXML::flush() {
   return WorkStatus::failure(
       say("The return file %1 could not be written completely: %2.",
           "Le fichier de déclaration %1 n'a pas pu être écrit au complet : %2.")
-          .arg(shownName(file_), file_.errorString()));
+          .arg(shownName(name_), file_.errorString()));
 }
 
 WorkStatus OutputXML::close() {
   if (!file_.isOpen()) return {};
-  const WorkStatus flushed = flush();
+  WorkStatus flushed = flush();
   buffer_.clear();
+  // The return replaces an earlier one only once all of it is on the disk.
+  if (QString why; flushed && !platform::syncFile(file_, &why))
+    flushed = WorkStatus::failure(
+        say("The return file %1 could not be written completely: %2.",
+            "Le fichier de déclaration %1 n'a pas pu être écrit au complet : %2.")
+            .arg(shownName(name_), why));
   file_.unsetError();
   file_.close();
   if (!flushed) return flushed;
   if (file_.error() != QFileDevice::NoError)
     return WorkStatus::failure(say("The return file %1 could not be closed: %2.",
                                    "Le fichier de déclaration %1 n'a pas pu être fermé : %2.")
-                                   .arg(shownName(file_), file_.errorString()));
+                                   .arg(shownName(name_), file_.errorString()));
   return {};
 }
 

@@ -18,14 +18,16 @@ public:
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  QString fileName() const { return file_.fileName(); }
+  QString fileName() const { return name_; }
   int recordLength() const { return length_; }
   bool isOpen() const { return file_.isOpen(); }
 
-  // Creates the file anew, emptying one that exists, and keeps it open.
+  // Creates the file anew and keeps it open. Whatever was at its name, an older file or a link,
+  // is removed and never written through.
   WorkStatus create();
-  // Opens the file for reading and writing; a missing file is created empty. A file whose size
-  // is not a whole number of records is damaged and is not opened.
+  // Opens the existing file for reading and writing; a missing file, or a link at its name, is
+  // not opened. A file whose size is not a whole number of records is damaged and is not
+  // opened.
   WorkStatus open();
   // Writes out what is still buffered and closes; reports a write that failed (disk full).
   WorkStatus close();
@@ -45,6 +47,7 @@ private:
   WorkStatus writeAt(qint64 index, QByteArrayView record);
   WorkStatus ensureOpen() const;
 
+  QString name_;
   QFile file_;
   int length_;
   qint64 count_ = 0;
@@ -101,17 +104,18 @@ public:
   OutputXML(const OutputXML&) = delete;
   OutputXML& operator=(const OutputXML&) = delete;
 
-  // Creates the file anew, emptying one that exists.
+  // Creates the file anew, as RecordFile::create does.
   WorkStatus create();
   // Adds one line. A line longer than 250 characters, holding a line break or a character
   // Windows-1252 cannot hold is refused and nothing is written.
   WorkStatus add(QStringView line);
   // Writes out the buffered lines; reports a failed write (disk full).
   WorkStatus flush();
-  // Flushes and closes.
+  // Flushes, makes all of the file reach the disk, and closes.
   WorkStatus close();
 
 private:
+  QString name_;
   QFile file_;
   QByteArray buffer_;
 };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -72,11 +73,13 @@ public:
 
 private:
   // The work files of the last run go first, whatever their number, so that no file of it is
-  // ever read as part of this one.
+  // ever read as part of this one. A link at a work file's name goes too (the listing's System
+  // gives the links that lead nowhere); removing it never touches what it points to.
   WorkStatus removeLastRun() {
     const QDir dir(dir_);
     QStringList stale;
-    for (const QString& name : dir.entryList({kWorkFilePrefix + u'*'}, QDir::Files)) {
+    for (const QString& name :
+         dir.entryList({kWorkFilePrefix + u'*'}, QDir::Files | QDir::System)) {
       const QStringView number = QStringView(name).sliced(kWorkFilePrefix.size());
       if (number.size() == 3 && std::all_of(number.begin(), number.end(), isDigit))
         stale << dir_ + name;
@@ -84,7 +87,8 @@ private:
     stale << dir_ + QStringLiteral("RCSlipNR4") << sums_.fileName();
     for (const QString& path : std::as_const(stale)) {
       QFile file(path);
-      if (file.exists() && !file.remove())
+      const QFileInfo entry(path);
+      if ((entry.exists() || entry.isSymLink()) && !file.remove())
         return WorkStatus::failure(say("The work file %1 of the last return cannot be deleted: %2.",
                                        "Le fichier de travail %1 de la dernière déclaration ne "
                                        "peut pas être supprimé : %2.")

@@ -1,12 +1,19 @@
 // The return's work records and files: pictures, text fields, layouts, the fixed-length files
-// and the XML line file, down to their bytes.
+// and the XML line file, down to their bytes, and the ways writing them fails or is misled.
 #include "core/data/WorkFiles.h"
 #include "TestMain.h"
 #include "core/base/Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 using namespace nr4;
 
@@ -458,19 +465,97 @@ private slots:
     QVERIFY(!nowhere.create());
   }
 
+  // A disk that is full: the write fails and says so in the system's words. The XML file is
+  // only ever created anew, never opened where it exists, so the device is the work file's.
   void diskFullReported() {
-    if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("needs a device that is always full");
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+      QSKIP("needs /dev/full, a device that is always full");
     FixedFile<RCSlipNR4> file(QStringLiteral("/dev/full"));
     QVERIFY(file.open());
     (void)file.append(sampleSlip(QStringLiteral("Eng"), 1));
-    QVERIFY(!file.close());
-
-    OutputXML xml(QStringLiteral("/dev/full"));
-    QVERIFY(xml.create());
-    QVERIFY(xml.add(QStringLiteral("<Return>")));
-    const WorkStatus closed = xml.close();
+    const WorkStatus closed = file.close();
     QVERIFY(!closed);
     QVERIFY2(closed.error().contains(QLatin1String("/dev/full")), qPrintable(closed.error()));
+    QVERIFY2(closed.error().contains(QLatin1String("No space left on device")),
+             qPrintable(closed.error()));
+  }
+
+  // A write that stops short, here at a limit on the size of the files the process writes as
+  // a nearly full disk would: the failure gives the system's reason, never "Unknown error".
+  void shortWriteNamesTheReason() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    FixedFile<RCSlipNR4> work(dir.filePath(QStringLiteral("RCSlipNR4")));
+    OutputXML xml(dir.filePath(QStringLiteral("short.xml")));
+    QVERIFY(work.create());
+    QVERIFY(xml.create());
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(1000); // inside the third record, and inside the XML's one write
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    WorkStatus appended;
+    for (int i = 0; i < 100 && appended; ++i)
+      appended = work.append(sampleSlip(QStringLiteral("Eng"), i));
+    const WorkStatus workClosed = appended ? work.close() : appended;
+    for (int i = 0; i < 100; ++i)
+      (void)xml.add(QStringLiteral("<slip n=\"%1\">Hélène</slip>").arg(i));
+    const WorkStatus xmlClosed = xml.close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    for (const WorkStatus& failed : {workClosed, xmlClosed}) {
+      QVERIFY(!failed);
+      QVERIFY2(failed.error().contains(qt_error_string(EFBIG)), qPrintable(failed.error()));
+    }
+#else
+    QSKIP("A file-size limit is how this test stops a write short; this system has none.");
+#endif
+  }
+
+  // A link someone put at the name of a file the run creates, to a file the clerk can write or
+  // to one that does not exist yet: creating never writes through it, but replaces the link by
+  // a file of the run's own; opening an existing work file refuses a link.
+  void linksNeverFollowed_data() {
+    QTest::addColumn<bool>("xml");
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("work file") << false << false;
+    QTest::newRow("work file, to no file") << false << true;
+    QTest::newRow("XML file") << true << false;
+    QTest::newRow("XML file, to no file") << true << true;
+  }
+  void linksNeverFollowed() {
+    QFETCH(bool, xml);
+    QFETCH(bool, dangling);
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("clerk's own file"));
+    const QByteArray own("not to be touched");
+    if (!dangling) {
+      QFile f(victim);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(own) == own.size());
+    }
+    const QString name = dir.filePath(QStringLiteral("NR4RCTTAX.001"));
+    QVERIFY(QFile::link(victim, name));
+    if (xml) {
+      OutputXML out(name);
+      QVERIFY(out.create());
+      QVERIFY(out.add(QStringLiteral("<Return>")));
+      QVERIFY(out.close());
+      QCOMPARE(fileBytes(name), QByteArray("<Return>\r\n"));
+    } else {
+      FixedFile<RCSlipNR4> refused(name);
+      QVERIFY(!refused.open());
+      FixedFile<RCSlipNR4> work(name);
+      QVERIFY(work.create());
+      QVERIFY(work.append(sampleSlip(QStringLiteral("Eng"), 1)));
+      QVERIFY(work.close());
+      QCOMPARE(fileBytes(name).size(), 452);
+    }
+    QVERIFY(!QFileInfo(name).isSymLink());
+    if (dangling)
+      QVERIFY(!QFileInfo::exists(victim));
+    else
+      QCOMPARE(fileBytes(victim), own);
   }
 
   void xmlLines() {

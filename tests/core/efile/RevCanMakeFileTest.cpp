@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <utility>
 
@@ -591,6 +592,44 @@ private slots:
     QVERIFY(!QFile::exists(c.file(QStringLiteral("RCSlipNR4"))));
     QCOMPARE(recordsOf(r.workFiles.first()).size(), 3);
     QCOMPARE(recordsOf(r.sumsFile, 552).size(), 1);
+  }
+
+  // Links someone put at the names of the work files, to files the clerk can write or to ones
+  // that do not exist yet: the run removes them, never writing through one, and a link at a
+  // stale work file's name goes with the last run's files.
+  void linksAtWorkFileNames() {
+    ReturnCase c;
+    QVERIFY(c.ready());
+    QVERIFY(c.payer(maple(), 2));
+    const QString own = c.dirs.root() + QStringLiteral("clerk's own file");
+    const QByteArray bytes("not to be touched");
+    QFile f(own);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    const QString nowhere = c.dirs.root() + QStringLiteral("nowhere");
+    const QStringList names{returnWorkFileName(1), returnWorkFileName(7),
+                            QStringLiteral("RCSlipNR4"), QString::fromLatin1(kReturnSumsFile)};
+    for (const QString& name : names) {
+      QVERIFY(QFile::link(own, c.file(name)));
+      QVERIFY(QFile::link(nowhere, c.file(name + QStringLiteral(".x")))); // not the run's
+    }
+    QVERIFY(QFile::remove(c.file(returnWorkFileName(1))));
+    QVERIFY(QFile::link(nowhere, c.file(returnWorkFileName(1))));
+    QVERIFY(QFile::remove(c.file(QString::fromLatin1(kReturnSumsFile))));
+    QVERIFY(QFile::link(nowhere, c.file(QString::fromLatin1(kReturnSumsFile))));
+
+    const RevCanMakeFileResult r = c.make();
+    QVERIFY2(r.done(), qPrintable(r.message));
+    QCOMPARE(c.workFilesOnDisk(), QStringList{returnWorkFileName(1)});
+    for (const QString& name : names)
+      QVERIFY2(!QFileInfo(c.file(name)).isSymLink(), qPrintable(name));
+    QVERIFY(!QFileInfo::exists(c.file(returnWorkFileName(7))));
+    QCOMPARE(recordsOf(r.workFiles.first()).size(), 4);
+    QCOMPARE(recordsOf(r.sumsFile, 552).size(), 1);
+    QFile after(own);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    QVERIFY(!QFileInfo::exists(nowhere));
   }
 
   void failures_data() {
