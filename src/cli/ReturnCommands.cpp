@@ -228,7 +228,8 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
       "\nMakes the electronic NR4 return as the filing command of the window does: tags\n"
       "the payers, checks the return (a return with problems is refused unless --force\n"
       "is given), writes the work records and the XML file in the data directory, and\n"
-      "writes the XML file's full name on standard output.");
+      "writes the XML file's full name on standard output. An earlier XML file of that\n"
+      "name is replaced only once the new one is complete, and standard error says so.");
   const QCommandLineOption operatorName = operatorOption();
   const QCommandLineOption payers = payersOption();
   const QCommandLineOption random(QStringLiteral("random"),
@@ -291,6 +292,10 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   }
   if (!xml.written())
     return stepFailed(xml.outcome == XmlReturnResult::Outcome::Cancelled, xml.message, console);
+  if (xml.replacedEarlier)
+    console.err(say("The return replaced the earlier return of the same name, %1.",
+                    "La déclaration a remplacé la déclaration précédente du même nom, %1.")
+                    .arg(QDir::toNativeSeparators(G.XMLFILENAME)));
   console.out(QDir::toNativeSeparators(G.XMLFILENAME));
   return kSuccess;
 }

@@ -6,6 +6,7 @@
 #include "core/efile/ReturnFixture.h"
 #include "core/selection/Selection.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace nr4;
@@ -70,6 +71,33 @@ private slots:
     QCOMPARE(G.XMLFILENAME, xml);
     QCOMPARE(G.User, 1);
     QCOMPARE(taggedForTheReturn(), (QStringList{"Payer 000001", "Payer 000002", "Payer 000003"}));
+  }
+
+  // A return made again under the same name replaces the earlier one, and says so in the
+  // language of the settings.
+  void tellsThatItReplacedAnEarlierReturn_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("English") << 0 << "The return replaced the earlier return of the same name, %1.";
+    QTest::newRow("French")
+        << 1 << "La déclaration a remplacé la déclaration précédente du même nom, %1.";
+  }
+  void tellsThatItReplacedAnEarlierReturn() {
+    QFETCH(int, language);
+    QFETCH(QString, told);
+    nr4test::CommandDesk desk;
+    desk.writeSettings(QStringLiteral("[Global]\nLanguage=%1\n").arg(language).toUtf8());
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
+    const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-001.xml");
+    QFile earlier(xml);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier return") > 0);
+    earlier.close();
+    const nr4test::Ran ran = desk.run(makeReturn());
+    QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
+    QCOMPARE(ran.err, told.arg(QDir::toNativeSeparators(xml)));
+    QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
+    QVERIFY(QFileInfo(xml).size() > 100);
   }
 
   // Refused identifiers leave the tags of the last selection as they were.

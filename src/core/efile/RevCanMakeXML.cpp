@@ -1,5 +1,6 @@
 #include "core/efile/RevCanMakeXML.h"
 
+#include "core/base/Platform.h"
 #include "core/base/Say.h"
 #include "core/data/WorkFiles.h"
 #include "core/efile/XmlWriter.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <optional>
 
 namespace nr4 {
@@ -398,14 +400,7 @@ XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFi
   if (workFiles.isEmpty())
     return {Outcome::Failed, say("No work file of the return was given.",
                                  "Aucun fichier de travail de la déclaration n'a été fourni.")};
-  if (QFileInfo::exists(xmlFileName)) {
-    QFile earlier(xmlFileName);
-    if (!earlier.remove())
-      return {Outcome::Failed,
-              say("The earlier return file %1 cannot be deleted: %2.",
-                  "Le fichier de déclaration précédent %1 ne peut pas être supprimé : %2.")
-                  .arg(shown(xmlFileName), earlier.errorString())};
-  }
+  // The earlier return stays whole until the new one, all of it on the disk, replaces it.
   const QString partName = xmlFileName + QStringLiteral(".part");
   XmlReturnResult result;
   {
@@ -416,14 +411,30 @@ XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFi
     const WorkStatus closed = out.close();
     if (result.written() && !closed) result = {Outcome::Failed, closed.error()};
   }
-  QFile part(partName);
-  if (result.written() && !part.rename(xmlFileName))
-    result = {Outcome::Failed,
-              say("The return file %1 cannot be given its name %2: %3.",
-                  "Le fichier de déclaration %1 ne peut pas être renommé %2 : %3.")
-                  .arg(shown(partName), shown(xmlFileName), part.errorString()),
-              result.summaries, result.slips};
-  if (!result.written()) QFile::remove(partName);
+  if (!result.written()) {
+    QFile::remove(partName);
+    return result;
+  }
+  const QFileInfo earlier(xmlFileName);
+  result.replacedEarlier = earlier.exists() || earlier.isSymLink();
+  std::error_code notRenamed;
+  std::filesystem::rename(partName.toStdU16String(), xmlFileName.toStdU16String(), notRenamed);
+  if (notRenamed) {
+    QFile::remove(partName);
+    return {
+        Outcome::Failed,
+        say("The return file %1 cannot be given its name %2: %3.",
+            "Le fichier de déclaration %1 ne peut pas être renommé %2 : %3.")
+            .arg(shown(partName), shown(xmlFileName), QString::fromLocal8Bit(notRenamed.message())),
+        result.summaries, result.slips};
+  }
+  if (QString why; !platform::syncDirectory(earlier.absolutePath(), &why))
+    return {Outcome::Failed,
+            say("The return file %1 was written, but the disk did not confirm its name: %2.",
+                "Le fichier de déclaration %1 a été écrit, mais le disque n'a pas confirmé son "
+                "nom : %2.")
+                .arg(shown(xmlFileName), why),
+            result.summaries, result.slips};
   return result;
 }
 

@@ -18,6 +18,7 @@ struct XmlReturnResult {
   QString message; // why it failed, in the program's words; empty otherwise
   qint64 summaries = 0;
   qint64 slips = 0;
+  bool replacedEarlier = false; // the return took the place of an earlier file of its name
 
   bool written() const { return outcome == Outcome::Written; }
 };
@@ -28,10 +29,11 @@ using XmlProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Writes the return held by `workFiles`, the work files of one run of RevCanMakeFile in their
 // order, to `xmlFileName`, whose file name carries the submission reference (characters 10 to
-// 17: the random number of NR4-2009-48213377-001.xml). A file of that name is deleted first.
-// The document is written under a temporary name beside it and takes its own name only once all
-// of it was written, so a run that fails (a damaged work file, a full disk) or is cancelled
-// leaves no return at all, never a part of one.
+// 17: the random number of NR4-2009-48213377-001.xml). The document is written under a new
+// temporary name beside it (a file or link left at that name is removed, never written
+// through) and takes its own name only once all of it is on the disk, replacing an earlier file
+// of that name in the one step. A run that fails (a damaged work file, a full disk, a kill) or
+// is cancelled leaves the earlier return as it was, and never a part of the new one.
 XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFileName,
                               const XmlProgress& progress = {});
 

@@ -1,5 +1,6 @@
 // The XML return: the element writer's rules, the document made from the work records down to
-// its bytes, returns spread over several work files, and the runs that must leave no return.
+// its bytes, returns spread over several work files, the runs that must leave the earlier
+// return as it was, and the names the run creates, where a planted link is never followed.
 #include "core/efile/RevCanMakeXML.h"
 #include "Fixtures.h"
 #include "ReturnFixture.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #endif
@@ -229,6 +231,18 @@ private:
     return RevCanMakeXML(files, xmlName(), progress);
   }
   QString xmlName() const { return dirs_->dataPath() + kShortName; }
+  QString partName() const { return xmlName() + QStringLiteral(".part"); }
+  // A return of the same name that an earlier run left; a run that fails must leave it whole.
+  static QByteArray earlierReturn() { return QByteArrayLiteral("an earlier return\r\n"); }
+  bool putEarlierReturn() const {
+    QFile f(xmlName());
+    return f.open(QIODevice::WriteOnly) && f.write(earlierReturn()) == earlierReturn().size();
+  }
+  // Nothing at all at `name`, not even a link.
+  static bool nothingAt(const QString& name) {
+    const QFileInfo info(name);
+    return !info.exists() && !info.isSymLink();
+  }
   std::unique_ptr<nr4test::TestDirs> dirs_;
 
 private slots:
@@ -656,8 +670,8 @@ private slots:
     NR4_VERIFY_SCHEMA(xmlName());
   }
 
-  // Work records that cannot make a whole return: the run fails with its reason and leaves no
-  // return, neither a part of the new one nor the earlier one of the same name.
+  // Work records that cannot make a whole return: the run fails with its reason, leaves the
+  // earlier return of the same name as it was and no part of the new one.
   void brokenWorkRecords_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
@@ -700,16 +714,13 @@ private slots:
       f.write("22");
     }
     QVERIFY(!files.isEmpty());
-    QFile earlier(xmlName());
-    QVERIFY(earlier.open(QIODevice::WriteOnly));
-    earlier.write("an earlier return");
-    earlier.close();
+    QVERIFY(putEarlierReturn());
 
     const XmlReturnResult result = make(files);
     QCOMPARE(result.outcome, XmlReturnResult::Outcome::Failed);
     QVERIFY2(result.message.contains(reason), qPrintable(result.message));
-    QVERIFY(!QFileInfo::exists(xmlName()));
-    QVERIFY(!QFileInfo::exists(xmlName() + QStringLiteral(".part")));
+    QCOMPARE(fileBytes(xmlName()), earlierReturn());
+    QVERIFY(nothingAt(partName()));
   }
 
   void cancelLeavesNoReturn() {
@@ -722,8 +733,70 @@ private slots:
     QVERIFY(!QFileInfo::exists(xmlName() + QStringLiteral(".part")));
   }
 
+  // A second program writing the return is killed halfway: the earlier return is still there
+  // byte for byte, and the next run, over the temporary file the killed one left, replaces it.
+  void killLeavesEarlierReturn() {
+    const QStringList files = WorkRun(dirs_->startPath()).transmitterAndPayer(2000).finish();
+    QVERIFY(!files.isEmpty());
+    QVERIFY(putEarlierReturn());
+    QProcess child;
+    child.start(QStringLiteral(NR4_TABLE_WORKER),
+                QStringList{QStringLiteral("write-return"), xmlName()} + files);
+    while (!child.canReadLine() && child.waitForReadyRead(60000)) {
+    }
+    QCOMPARE(child.readLine(), QByteArray("halfway\n"));
+    QVERIFY(QFileInfo(partName()).size() > 0); // the new return was being written
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(fileBytes(xmlName()), earlierReturn());
+
+    const XmlReturnResult again = make(files);
+    QVERIFY2(again.written(), qPrintable(again.message));
+    QVERIFY(again.replacedEarlier);
+    QCOMPARE(returnsOf(xmlName()), (QList<ReturnShape>{{2000, 1}}));
+    QVERIFY(nothingAt(partName()));
+  }
+
+  // A link someone put at a name the run creates, to a file the clerk can write or to one that
+  // does not exist yet: the run never writes through it. The link at the temporary name is
+  // removed, the one at the return's name is replaced by the return itself.
+  void linksNeverFollowed_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("at the temporary name") << ".part" << false;
+    QTest::newRow("at the temporary name, to no file") << ".part" << true;
+    QTest::newRow("at the return's name") << "" << false;
+    QTest::newRow("at the return's name, to no file") << "" << true;
+  }
+  void linksNeverFollowed() {
+    QFETCH(QString, suffix);
+    QFETCH(bool, dangling);
+    const QStringList files = WorkRun(dirs_->startPath()).transmitterAndPayer(3).finish();
+    QVERIFY(!files.isEmpty());
+    const QString victim = dirs_->root() + QStringLiteral("clerk's own file");
+    const QByteArray own("not to be touched");
+    if (!dangling) {
+      QFile f(victim);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(own) == own.size());
+    }
+    QVERIFY(QFile::link(victim, xmlName() + suffix));
+
+    const XmlReturnResult result = make(files);
+    QVERIFY2(result.written(), qPrintable(result.message));
+    if (dangling)
+      QVERIFY(nothingAt(victim));
+    else
+      QCOMPARE(fileBytes(victim), own);
+    QVERIFY(!QFileInfo(xmlName()).isSymLink());
+    QCOMPARE(returnsOf(xmlName()), (QList<ReturnShape>{{3, 1}}));
+    QVERIFY(nothingAt(partName()));
+    QCOMPARE(result.replacedEarlier, suffix.isEmpty());
+  }
+
   // A full disk, here a limit on the size of the files the process writes: the run reports the
-  // failed write, whether it comes while the records are read or when the last lines go out.
+  // failed write, whether it comes while the records are read or when the last lines go out,
+  // and the earlier return stays.
   void fullDiskIsFailure_data() {
     QTest::addColumn<int>("slips");
     QTest::addColumn<int>("limit"); // bytes
@@ -736,6 +809,7 @@ private slots:
     QFETCH(int, limit);
     const QStringList files = WorkRun(dirs_->startPath()).transmitterAndPayer(slips).finish();
     QVERIFY(!files.isEmpty());
+    QVERIFY(putEarlierReturn());
     rlimit saved{};
     QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
     rlimit small = saved;
@@ -748,8 +822,10 @@ private slots:
     QCOMPARE(result.outcome, XmlReturnResult::Outcome::Failed);
     QVERIFY2(result.message.contains(QStringLiteral("could not be written completely")),
              qPrintable(result.message));
-    QVERIFY(!QFileInfo::exists(xmlName()));
-    QVERIFY(!QFileInfo::exists(xmlName() + QStringLiteral(".part")));
+    // The system's reason for the write that failed, never a reason of its own.
+    QVERIFY2(result.message.contains(qt_error_string(EFBIG)), qPrintable(result.message));
+    QCOMPARE(fileBytes(xmlName()), earlierReturn());
+    QVERIFY(nothingAt(partName()));
 #else
     QSKIP("A file-size limit is how this test makes the disk full; this system has none.");
 #endif
