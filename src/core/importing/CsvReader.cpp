@@ -3,9 +3,12 @@
 #include "core/base/Cp1252.h"
 #include "core/base/Say.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 
 namespace nr4 {
 namespace {
@@ -20,6 +23,17 @@ enum Kind : unsigned char {
   NotText, // a control character, or a byte Windows-1252 leaves undefined
   C1Lead,  // 0xC2 in UTF-8: its next byte tells whether the character is a control character
 };
+
+// What fill() keeps ahead of the reading: a whole record, and the few bytes after it that tell
+// how it ends (a CRLF, a doubled quote, the rest of a UTF-8 sequence).
+constexpr qsizetype kLookahead = kMaxRecordBytes + 8;
+
+// The length of the valid UTF-8 sequence that begins at `d` (of `size` bytes); 0 when none does.
+qsizetype utf8Sequence(const unsigned char* d, qsizetype size) {
+  const qsizetype length = d[0] >= 0xF0 ? 4 : d[0] >= 0xE0 ? 3 : d[0] >= 0xC0 ? 2 : 0;
+  if (length == 0 || length > size) return 0;
+  return QByteArrayView(d, length).isValidUtf8() ? length : 0;
+}
 
 // A record's cell buffers are reused while they stay small, so that a long cell seen once is
 // not kept for the rest of the file.
@@ -41,57 +55,61 @@ QString countText(int fields, qsizetype headerFields) {
 }
 } // namespace
 
+CsvReader::CsvReader(qsizetype chunkBytes) : chunkBytes_(std::max<qsizetype>(chunkBytes, 1)) {}
+
 bool CsvReader::open(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return fail(say("The file does not exist.", "Le fichier n’existe pas."));
-  if (!file.open(QIODevice::ReadOnly)) return fail(unreadable());
-  QByteArray bytes;
-  // A device without a size (a pipe) is read in pieces up to the limit, never without end.
-  if (!file.isSequential()) {
-    if (file.size() > kMaxFileBytes) return fail(tooLarge());
-    bytes.reserve(file.size());
-  }
-  QByteArray piece(qsizetype{1} << 20, Qt::Uninitialized);
-  for (;;) {
-    const qint64 got = file.read(piece.data(), piece.size());
-    if (got < 0) return fail(unreadable());
-    if (got == 0) break;
-    if (bytes.size() + got > kMaxFileBytes) return fail(tooLarge());
-    bytes.append(piece.constData(), got);
-  }
-  return setData(std::move(bytes));
+  const QFileInfo info(path);
+  if (!info.exists()) return fail(say("The file does not exist.", "Le fichier n’existe pas."));
+  // A pipe or a device may never end, and opening a pipe waits for a writer.
+  if (!info.isFile())
+    return fail(say("This is not a file but a folder, a device or a pipe: choose a CSV file.",
+                    "Ce n’est pas un fichier mais un dossier, un périphérique ou un tube : "
+                    "choisissez un fichier CSV."));
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return fail(unreadable());
+  return start(std::move(file));
+}
+
+bool CsvReader::setData(QByteArray bytes) {
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->setData(bytes);
+  buffer->open(QIODevice::ReadOnly);
+  return start(std::move(buffer));
 }
 
 bool CsvReader::fail(QString problem) {
-  data_.clear();
-  pos_ = 0;
+  finish();
+  size_ = 0;
+  base_ = 0;
   header_.clear();
   problem_ = std::move(problem);
   return false;
 }
 
-bool CsvReader::setData(QByteArray bytes) {
-  data_ = std::move(bytes);
-  pos_ = 0;
-  line_ = 1;
+void CsvReader::finish() {
+  device_.reset();
+  base_ = size_;
+  pos_ = end_ = 0;
+  atEnd_ = true;
+  stop_ = Fault::None;
+}
+
+bool CsvReader::start(std::unique_ptr<QIODevice> device) {
+  finish();
   header_.clear();
   problem_.clear();
-  if (data_.isEmpty()) return fail(say("The file is empty.", "Le fichier est vide."));
-  if (data_.size() > kMaxFileBytes) return fail(tooLarge());
-  if (data_.startsWith("\xFF\xFE") || data_.startsWith("\xFE\xFF") ||
-      data_.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
-    return fail(say("The file is in UTF-16 or UTF-32: save it as CSV UTF-8 or as CSV.",
-                    "Le fichier est en UTF-16 ou en UTF-32 : enregistrez-le en CSV UTF-8 ou "
-                    "en CSV."));
-  const bool bom = data_.startsWith("\xEF\xBB\xBF");
-  utf8_ = QByteArrayView(data_).sliced(bom ? 3 : 0).isValidUtf8();
-  // A file that names its encoding and breaks it would be misread in the other one.
-  if (bom && !utf8_)
-    return fail(say("The file is marked as UTF-8 but is not valid UTF-8: save it again as "
-                    "CSV UTF-8.",
-                    "Le fichier est marqué UTF-8 mais n’est pas en UTF-8 valide : "
-                    "enregistrez-le de nouveau en CSV UTF-8."));
-  pos_ = bom ? 3 : 0;
+  size_ = device->size();
+  if (size_ > kMaxFileBytes) return fail(tooLarge());
+  device_ = std::move(device);
+  base_ = 0;
+  atEnd_ = size_ == 0;
+  line_ = 1;
+  encoding_ = Encoding::Undecided;
+  checked_ = 0;
+  // Room for a record's worth consumed past the lookahead, however small the chunks, so that the
+  // bytes ahead move to the front no more than once a record's worth.
+  buffer_ = QByteArray(std::min<qint64>(kLookahead + std::max(chunkBytes_, kLookahead), size_),
+                       Qt::Uninitialized);
 
   kind_.fill(Plain);
   for (int b = 0; b < 0x20; ++b)
@@ -101,23 +119,114 @@ bool CsvReader::setData(QByteArray bytes) {
   kind_['\r'] = Cr;
   kind_['\n'] = Lf;
   kind_['"'] = Quote;
-  if (utf8_)
-    kind_[0xC2] = C1Lead;
-  else
-    for (const int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
-      kind_[b] = NotText;
+  kind_[0xC2] = C1Lead; // until the file is told to be Windows-1252
+
+  fill();
+  if (stop_ == Fault::Unreadable) return fail(unreadable());
+  const QByteArrayView head(buffer_.constData(), end_);
+  if (head.isEmpty()) return fail(say("The file is empty.", "Le fichier est vide."));
+  if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") ||
+      head.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+    return fail(say("The file is in UTF-16 or UTF-32: save it as CSV UTF-8 or as CSV.",
+                    "Le fichier est en UTF-16 ou en UTF-32 : enregistrez-le en CSV UTF-8 ou "
+                    "en CSV."));
+  const bool bom = head.startsWith("\xEF\xBB\xBF");
+  // A file that names its encoding and breaks it would be misread in the other one.
+  if (bom && stop_ == Fault::NotUtf8 && stopAt_ < kMaxRecordBytes)
+    return fail(say("The file is marked as UTF-8 but is not valid UTF-8: save it again as "
+                    "CSV UTF-8.",
+                    "Le fichier est marqué UTF-8 mais n’est pas en UTF-8 valide : "
+                    "enregistrez-le de nouveau en CSV UTF-8."));
+  pos_ = bom ? 3 : 0;
   return readHeader();
 }
 
+void CsvReader::fill() {
+  while (!atEnd_ && end_ - pos_ < kLookahead) {
+    if (buffer_.size() - end_ < chunkBytes_ && pos_ > 0) {
+      // What was consumed makes room: the bytes ahead move to the front.
+      std::memmove(buffer_.data(), buffer_.constData() + pos_, end_ - pos_);
+      base_ += pos_;
+      end_ -= pos_;
+      checked_ = std::max<qsizetype>(checked_ - pos_, 0);
+      pos_ = 0;
+    }
+    const qint64 want =
+        std::min<qint64>({chunkBytes_, buffer_.size() - end_, size_ - base_ - end_});
+    const qint64 got = device_->read(buffer_.data() + end_, want);
+    if (got < 0) {
+      atEnd_ = true;
+      stop_ = Fault::Unreadable;
+      stopAt_ = base_ + end_;
+      stopLine_ = lineAt(end_);
+      return;
+    }
+    end_ += got;
+    if (got == 0) size_ = base_ + end_; // the file became shorter since it was opened
+    atEnd_ = base_ + end_ == size_;
+  }
+  checkEncoding();
+}
+
+void CsvReader::checkEncoding() {
+  if (encoding_ == Encoding::Cp1252 || stop_ != Fault::None) return;
+  const auto* d = reinterpret_cast<const unsigned char*>(buffer_.constData());
+  qsizetype p = checked_;
+  while (p < end_) {
+    if (d[p] < 0x80) {
+      ++p;
+      continue;
+    }
+    if (!atEnd_ && end_ - p < 4) break; // the rest of its sequence is still to be read
+    const qsizetype length = utf8Sequence(d + p, end_ - p);
+    if (length > 0) {
+      encoding_ = Encoding::Utf8;
+      p += length;
+      continue;
+    }
+    if (encoding_ == Encoding::Undecided) {
+      encoding_ = Encoding::Cp1252;
+      kind_[0xC2] = Plain;
+      for (const int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        kind_[b] = NotText;
+    } else {
+      stop_ = Fault::NotUtf8;
+      stopAt_ = base_ + p;
+      stopLine_ = lineAt(p);
+    }
+    return;
+  }
+  checked_ = p;
+}
+
+int CsvReader::lineAt(qsizetype at) const {
+  const char* d = buffer_.constData();
+  int line = line_;
+  for (qsizetype p = pos_; p < at; ++p)
+    if (d[p] == '\n' || (d[p] == '\r' && (p + 1 == end_ || d[p + 1] != '\n'))) ++line;
+  return line;
+}
+
+bool CsvReader::atStop() const {
+  return stop_ != Fault::None && (position() > stopAt_ || (atEnd_ && pos_ >= end_));
+}
+
 bool CsvReader::readHeader() {
-  skipBlankLines();
-  if (pos_ >= data_.size())
+  const bool overlong = skipBlankLines();
+  if (stop_ == Fault::Unreadable && atStop()) return fail(unreadable());
+  if (pos_ >= end_)
     return fail(say("The file has no header line of column names.",
                     "Le fichier n’a pas de ligne d’en-tête avec les noms des colonnes."));
+  const auto faultOfHeader = [this](int field, Fault fault) {
+    return fail(say("Header line, column %1: %2", "Ligne d’en-tête, colonne %1 : %2")
+                    .arg(field)
+                    .arg(faultText(fault)));
+  };
+  if (overlong) return faultOfHeader(1, Fault::TooLong);
   // The separator is whichever of the two the header line holds outside quotes.
   bool comma = false, semicolon = false, quoted = false;
-  const char* d = data_.constData();
-  const qsizetype end = std::min<qint64>(data_.size(), pos_ + kMaxRecordBytes);
+  const char* d = buffer_.constData();
+  const qsizetype end = std::min<qsizetype>(end_, pos_ + kMaxRecordBytes);
   for (qsizetype p = pos_; p < end; ++p) {
     const char c = d[p];
     if (c == '"')
@@ -139,13 +248,14 @@ bool CsvReader::readHeader() {
 
   int count = 0;
   const Stop stop = readRecord(header_, count);
+  if (atStop())
+    return stop_ == Fault::Unreadable
+               ? fail(unreadable())
+               : fail(say("Header line: %1", "Ligne d’en-tête : %1").arg(faultText(stop_)));
   if (stop.fault == Fault::NotText)
     return fail(say("The file is not text: save the spreadsheet as CSV.",
                     "Le fichier n’est pas du texte : enregistrez la feuille de calcul en CSV."));
-  if (stop.fault != Fault::None)
-    return fail(say("Header line, column %1: %2", "Ligne d’en-tête, colonne %1 : %2")
-                    .arg(stop.field)
-                    .arg(faultText(stop.fault)));
+  if (stop.fault != Fault::None) return faultOfHeader(stop.field, stop.fault);
   for (qsizetype i = 0; i < header_.size(); ++i) {
     header_[i] = header_[i].trimmed();
     if (header_[i].isEmpty())
@@ -157,30 +267,45 @@ bool CsvReader::readHeader() {
 }
 
 bool CsvReader::next(CsvRecord& record) {
-  skipBlankLines();
-  if (pos_ >= data_.size()) return false;
+  const bool overlong = skipBlankLines();
+  const bool more = pos_ < end_;
+  if (!more && stop_ == Fault::None) return false;
   record.line = line_;
   record.problem.clear();
   record.problemColumn = 0;
-  int count = 0;
-  const Stop stop = readRecord(record.cells, count);
-  if (stop.fault != Fault::None) {
-    record.problem = faultText(stop.fault);
-    record.problemColumn = stop.field <= header_.size() ? stop.field : 0;
+  if (overlong) {
+    record.problem = faultText(Fault::TooLong);
+    record.problemColumn = 1; // the blanks are all of the first field
     skipLine();
-  } else if (count != header_.size()) {
-    record.problem = countText(count, header_.size());
+  } else if (more) {
+    int count = 0;
+    const Stop stop = readRecord(record.cells, count);
+    if (stop.fault != Fault::None) {
+      record.problem = faultText(stop.fault);
+      record.problemColumn = stop.field <= header_.size() ? stop.field : 0;
+      skipLine();
+    } else if (count != header_.size()) {
+      record.problem = countText(count, header_.size());
+    }
+  }
+  if (atStop()) {
+    record.line = stopLine_;
+    record.problem = faultText(stop_);
+    record.problemColumn = 0;
+    finish();
   }
   return true;
 }
 
 CsvReader::Stop CsvReader::readRecord(QStringList& cells, int& count) {
-  const auto* d = reinterpret_cast<const unsigned char*>(data_.constData());
+  // fill() keeps the whole record and the bytes after it in the buffer, so that its end (n) is
+  // the file's end wherever the record can reach it.
+  const auto* d = reinterpret_cast<const unsigned char*>(buffer_.constData());
   const unsigned char* kind = kind_.data();
-  const qsizetype n = data_.size();
+  const qsizetype n = end_;
   // The record may reach `cap` only with its line end.
-  const qint64 cap = pos_ + kMaxRecordBytes;
-  const qsizetype limit = std::min<qint64>(n, cap);
+  const qsizetype cap = pos_ + kMaxRecordBytes;
+  const qsizetype limit = std::min(n, cap);
   qsizetype p = pos_;
   int decoded = 0;
   const auto stopAt = [&](Fault fault, int field) {
@@ -216,8 +341,8 @@ CsvReader::Stop CsvReader::readRecord(QStringList& cells, int& count) {
           ++line_;
           ++p;
           break;
-        case C1Lead: // valid UTF-8 guarantees the next byte
-          if (d[p + 1] < 0xA0) return stopAt(Fault::NotText, count);
+        case C1Lead: // a 0xC2 that ends the file breaks its UTF-8, which stops the reading
+          if (p + 1 == n || d[p + 1] < 0xA0) return stopAt(Fault::NotText, count);
           seen |= 0x80;
           p += 2;
           break;
@@ -230,7 +355,7 @@ CsvReader::Stop CsvReader::readRecord(QStringList& cells, int& count) {
         while (p < limit && kind[d[p]] == Plain)
           seen |= d[p++];
         if (p >= limit || kind[d[p]] != C1Lead) break;
-        if (d[p + 1] < 0xA0) return stopAt(Fault::NotText, count);
+        if (p + 1 == n || d[p + 1] < 0xA0) return stopAt(Fault::NotText, count);
         seen |= 0x80;
         p += 2;
       }
@@ -275,7 +400,7 @@ CsvReader::Stop CsvReader::readRecord(QStringList& cells, int& count) {
 }
 
 void CsvReader::decodeCell(QString& cell, const char* bytes, qsizetype size, bool ascii) {
-  if (!ascii && !utf8_) {
+  if (!ascii && encoding_ == Encoding::Cp1252) {
     cell = cp1252::decode(QByteArray::fromRawData(bytes, size));
     return;
   }
@@ -296,30 +421,48 @@ void CsvReader::decodeCell(QString& cell, const char* bytes, qsizetype size, boo
   cell.truncate(utf8.appendToBuffer(out, QByteArrayView(bytes, size)) - out);
 }
 
-void CsvReader::skipBlankLines() {
-  const char* d = data_.constData();
-  const qsizetype n = data_.size();
-  while (pos_ < n) {
-    qsizetype p = pos_;
-    while (p < n && (d[p] == ' ' || d[p] == '\t'))
+bool CsvReader::skipBlankLines() {
+  bool overlong = false;
+  for (;;) {
+    fill();
+    const char* d = buffer_.constData();
+    const qsizetype pos = pos_;
+    qsizetype p = pos;
+    while (p < end_ && (d[p] == ' ' || d[p] == '\t'))
       ++p;
-    if (p < n && d[p] != '\r' && d[p] != '\n') return;
     pos_ = p;
+    if (p == end_) {
+      if (atEnd_) return false;
+      // More blanks than a whole record ahead of the line's start: it is blank or too long.
+      overlong = true;
+      continue;
+    }
+    if (d[p] != '\r' && d[p] != '\n') {
+      if (!overlong) pos_ = pos; // the blanks before the text are the record's
+      return overlong;
+    }
+    overlong = false;
     skipLine();
   }
 }
 
 void CsvReader::skipLine() {
-  const char* d = data_.constData();
-  const qsizetype n = data_.size();
-  qsizetype p = pos_;
-  while (p < n && d[p] != '\r' && d[p] != '\n')
-    ++p;
-  if (p < n) {
+  for (;;) {
+    fill();
+    const char* d = buffer_.constData();
+    qsizetype p = pos_;
+    while (p < end_ && d[p] != '\r' && d[p] != '\n')
+      ++p;
+    pos_ = p;
+    if (p == end_) {
+      if (atEnd_) return;
+      continue;
+    }
+    if (d[p] == '\r' && p + 1 == end_ && !atEnd_) continue; // a LF may follow
     ++line_;
-    p += d[p] == '\r' && p + 1 < n && d[p + 1] == '\n' ? 2 : 1;
+    pos_ += d[p] == '\r' && p + 1 < end_ && d[p + 1] == '\n' ? 2 : 1;
+    return;
   }
-  pos_ = p;
 }
 
 QString CsvReader::faultText(Fault fault) const {
@@ -342,6 +485,13 @@ QString CsvReader::faultText(Fault fault) const {
   case Fault::NotText:
     return say("The line holds a character that is not text (binary data).",
                "La ligne contient un caractère qui n’est pas du texte (données binaires).");
+  case Fault::NotUtf8:
+    return say("The line holds a byte that is not UTF-8, while the file is UTF-8 before it: "
+               "save the file again as CSV UTF-8.",
+               "La ligne contient un octet qui n’est pas de l’UTF-8, alors que le fichier est en "
+               "UTF-8 avant elle : enregistrez le fichier de nouveau en CSV UTF-8.");
+  case Fault::Unreadable:
+    return unreadable();
   case Fault::None:
     break;
   }

@@ -1,6 +1,7 @@
 // The spreadsheet file reader: quoting, line ends, encodings, blank lines, and every malformed
 // record found with its line and field while the reading goes on.
 #include "core/importing/CsvReader.h"
+#include "Fixtures.h"
 #include "TestMain.h"
 #include "core/base/Cp1252.h"
 #include "core/base/Globals.h"
@@ -10,6 +11,15 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace nr4;
 
@@ -170,6 +180,12 @@ private slots:
                                     << "2 3";
     QTest::newRow("record too long") << longCell + "x,2,3\n1,2,3"
                                      << "2:3 3";
+    // Blanks beyond what the reader holds at a time: a blank line, or one too long.
+    QTest::newRow("long blank line") << QByteArray(kMaxRecordBytes + kChunkBytes, '\t') + "\n1,2,3"
+                                     << "3";
+    QTest::newRow("text past long blanks")
+        << QByteArray(kMaxRecordBytes + kChunkBytes, ' ') + "x,2,3\n1,2,3"
+        << "2:1 3";
     QTest::newRow("quote open past the limit") << "1,\"" + longCell + "x\n1,2,3"
                                                << "2:2 3";
   }
@@ -246,6 +262,9 @@ private slots:
     QTest::newRow("trailing separator") << QByteArray("a,b,\n1,2,");
     QTest::newRow("marked UTF-8, is not") << QByteArray("\xEF\xBB\xBF"
                                                         "a,b\n\xE9,1");
+    QTest::newRow("UTF-8 header broken") << QByteArray("N\xC3\xA9,\xE9\n1,2");
+    QTest::newRow("header past blanks longer than a record")
+        << QByteArray(kMaxRecordBytes + kChunkBytes, ' ') + "a,b\n1,2";
   }
   void refused() {
     QFETCH(QByteArray, bytes);
@@ -287,6 +306,166 @@ private slots:
       QCOMPARE(record.problem, QString());
       QCOMPARE(record.cells, QStringList{expected});
     }
+  }
+
+  // A UTF-8 file that breaks its UTF-8 further on: the record of the first byte that breaks
+  // it is a problem at that byte's line, and nothing after it is read. "line" is a record
+  // without a problem, "line:column" one with a problem, "!line" the record of the break.
+  void mixedEncoding_data() {
+    QTest::addColumn<QByteArray>("body"); // after the header "a,b" and a line end
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("lone byte on a later line")
+        << QByteArray("Zo\xC3\xA9,1\n2,2\n3,3\n\xE9,4\n5,5\n") << "2 3 4 !5";
+    QTest::newRow("in a cell of several lines")
+        << QByteArray("\xC3\xA9,1\n\"x\ny\",\"z\r\n\xE9\"\n5,5") << "2 !5";
+    QTest::newRow("after a malformed record's fault")
+        << QByteArray("\xC3\xA9,1\n1,x\"y\xE9\n4,4") << "2 !3";
+    QTest::newRow("cut sequence at the end") << QByteArray("\xC3\xA9,1\n2,\xC3") << "2 !3";
+    QTest::newRow("surrogate") << QByteArray("\xE2\x82\xAC,1\n\xED\xA0\x80,2") << "2 !3";
+    QTest::newRow("C1 lead at the end") << QByteArray("\xC3\xA9,1\n2,\xC2") << "2 !3";
+    // Past the first chunk, and past the first record's length with a byte-order mark.
+    QByteArray rows;
+    QStringList lines;
+    for (int line = 2; rows.size() < 2 * kChunkBytes; ++line) {
+      rows += "Montr\xC3\xA9"
+              "al," +
+              QByteArray::number(line) + "\r\n";
+      lines << QString::number(line);
+    }
+    const qsizetype next = 2 + lines.size();
+    QTest::newRow("far in the file")
+        << rows + "x\xE9,1\r\n1,1" << lines.join(u' ') + QStringLiteral(" !%1").arg(next);
+    QTest::newRow("far in a marked file")
+        << "\xEF\xBB\xBF" + rows + "\"\n\xFF\",1"
+        << lines.join(u' ') + QStringLiteral(" !%1").arg(next + 1);
+    // Windows-1252 from its first byte that is not ASCII, whatever follows: read as it was.
+    QTest::newRow("Windows-1252 throughout") << QByteArray("Montr\xE9"
+                                                           "al,1\n\xC3\xA9,2\n\x81,3")
+                                             << "2 3 4:1";
+  }
+  void mixedEncoding() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const bool bom = body.startsWith("\xEF\xBB\xBF");
+    CsvReader reader;
+    QVERIFY2(reader.setData((bom ? "\xEF\xBB\xBF"
+                                   "a,b\n" +
+                                       body.mid(3)
+                                 : "a,b\n" + body)),
+             qPrintable(reader.problem()));
+    QStringList got;
+    CsvRecord record;
+    QString broken;
+    while (reader.next(record)) {
+      if (record.problem.isEmpty())
+        got << QString::number(record.line);
+      else if (record.problem.contains(QStringLiteral("UTF-8"))) {
+        got << QStringLiteral("!%1").arg(record.line);
+        broken = record.problem;
+      } else
+        got << QStringLiteral("%1:%2").arg(record.line).arg(record.problemColumn);
+    }
+    QCOMPARE(got.join(u' '), expected);
+    QCOMPARE(reader.position(), reader.size());
+    if (!broken.isEmpty()) {
+      QVERIFY(reader.isUtf8());
+      QCOMPARE(broken, QStringLiteral("The line holds a byte that is not UTF-8, while the file "
+                                      "is UTF-8 before it: save the file again as CSV UTF-8."));
+    }
+  }
+
+  // The cells of a Windows-1252 file that begins with what would be UTF-8 further on.
+  void windows1252AsBefore() {
+    CsvReader reader;
+    QVERIFY(reader.setData("name,city\nC\xF4t\xE9,Montr\xC3\xA9"
+                           "al\n\x80,\xC2\x85\n"));
+    QVERIFY(!reader.isUtf8());
+    CsvRecord record;
+    QVERIFY(reader.next(record));
+    QCOMPARE(record.cells, (QStringList{QStringLiteral("Côté"), QStringLiteral("MontrÃ©al")}));
+    QVERIFY(reader.next(record));
+    QCOMPARE(record.cells, (QStringList{QStringLiteral("€"), QStringLiteral("Â…")}));
+    QVERIFY(!reader.next(record));
+  }
+
+  // What is not a regular file is refused before anything is read: a device gives bytes
+  // without end and opening a pipe waits for a writer.
+  void notAFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << QStringLiteral("folder");
+#ifdef Q_OS_UNIX
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+    QTest::newRow("pipe") << QStringLiteral("pipe");
+#endif
+  }
+  void notAFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = kind;
+    if (kind == u"folder") path = dir.path();
+    if (kind.startsWith(u'/')) NR4_REQUIRE_FIXTURE(path);
+    std::promise<void> opened;
+    std::thread unblock;
+#ifdef Q_OS_UNIX
+    if (kind == u"pipe") {
+      path = dir.filePath(QStringLiteral("rows.csv"));
+      QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+      // Should the open wait for a writer after all, one comes and goes, so that the test
+      // fails rather than waits for ever.
+      unblock = std::thread([&path, done = opened.get_future()] {
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      });
+    }
+#endif
+    CsvReader reader;
+    const bool ok = reader.open(path);
+    opened.set_value();
+    if (unblock.joinable()) unblock.join();
+    QVERIFY(!ok);
+    QCOMPARE(reader.problem(),
+             QStringLiteral("This is not a file but a folder, a device or a pipe: choose a CSV "
+                            "file."));
+    QCOMPARE(reader.position(), 0);
+    CsvRecord record;
+    QVERIFY(!reader.next(record));
+  }
+
+  // A file of many chunks: every record read whole, across the chunks' boundaries, at its line,
+  // while the reader holds no more than a chunk and a record of it.
+  void largeFileInBoundedBuffer() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFUSER_ID;SURNAME_1;ADDR_01\r\n");
+    constexpr int kRows = 150000;
+    for (int i = 0; i < kRows; ++i)
+      file.write(QByteArray::number(i) + ";C\xC3\xB4t\xC3\xA9 " + QByteArray::number(i) + ";\"" +
+                 QByteArray::number(i % 97) + " rue \"\"Haute\"\"\r\napp. 5\"\r\n");
+    file.close();
+    QVERIFY(file.size() > 20 * kChunkBytes);
+
+    CsvReader reader;
+    QVERIFY2(reader.open(path), qPrintable(reader.problem()));
+    QCOMPARE(reader.size(), file.size());
+    CsvRecord record;
+    int rows = 0;
+    while (reader.next(record)) {
+      QVERIFY2(record.problem.isEmpty(), qPrintable(record.problem));
+      QCOMPARE(record.line, 2 + 2 * rows);
+      if (record.cells.at(0) != QString::number(rows) ||
+          record.cells.at(1) != QStringLiteral("Côté %1").arg(rows) ||
+          record.cells.at(2) != QStringLiteral("%1 rue \"Haute\"\r\napp. 5").arg(rows % 97))
+        QFAIL(qPrintable(record.cells.join(u'|')));
+      ++rows;
+    }
+    QCOMPARE(rows, kRows);
+    QCOMPARE(reader.position(), reader.size());
+    QVERIFY(reader.bufferBytes() <= kChunkBytes + kMaxRecordBytes + 16);
   }
 
   void header() {

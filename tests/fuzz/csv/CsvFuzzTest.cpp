@@ -135,6 +135,34 @@ class CsvFuzzTest : public QObject {
     QVERIFY(!reader.next(record));
   }
 
+  // Everything the reader tells of the input, read in chunks of `chunkBytes`.
+  static QStringList transcript(const QByteArray& bytes, qsizetype chunkBytes) {
+    CsvReader reader(chunkBytes);
+    QStringList out;
+    if (!reader.setData(bytes)) return {reader.problem()};
+    out << reader.header().join(u'|') + reader.separator() + (reader.isUtf8() ? u'8' : u'W');
+    CsvRecord record;
+    while (reader.next(record))
+      out << QStringLiteral("%1:%2:%3:%4 @%5")
+                 .arg(record.line)
+                 .arg(record.problemColumn)
+                 .arg(record.problem,
+                      record.problem.isEmpty() ? record.cells.join(u'|') : QString())
+                 .arg(reader.position());
+    return out;
+  }
+
+  // Read in chunks of a random size, the input reads as in one piece: a record split across
+  // chunks, a line end, a UTF-8 sequence or a byte-order mark split across two.
+  bool sameInChunks(QRandomGenerator& random, const QByteArray& bytes) {
+    const qsizetype chunk = 1 + random.bounded(random.bounded(2) ? 8 : 300);
+    [&] { QCOMPARE(transcript(bytes, chunk), transcript(bytes, kChunkBytes)); }();
+    if (!QTest::currentTestFailed()) return true;
+    qWarning("input (%lld bytes, chunks of %lld): %s", static_cast<long long>(bytes.size()),
+             static_cast<long long>(chunk), bytes.left(300).toPercentEncoding().constData());
+    return false;
+  }
+
 private slots:
   void damagedFiles() {
     QRandomGenerator random(20090101);
@@ -147,6 +175,46 @@ private slots:
     QRandomGenerator random(4180);
     for (int i = 0; i < 5000; ++i) {
       if (!survives(randomPiece(random, random.bounded(400)))) return;
+    }
+  }
+
+  void chunkBoundaries() {
+    QRandomGenerator random(2009);
+    for (int i = 0; i < 5000; ++i)
+      if (!sameInChunks(random, damaged(random))) return;
+    // Records near the length limit, and a file of many chunks.
+    for (int i = 0; i < 20; ++i) {
+      QByteArray bytes = damaged(random);
+      const int size = kMaxRecordBytes - 8 + random.bounded(16);
+      bytes.insert(random.bounded(static_cast<int>(bytes.size()) + 1),
+                   random.bounded(2) ? QByteArray(size, 'x') : randomPiece(random, size));
+      if (!sameInChunks(random, bytes)) return;
+    }
+    QByteArray many;
+    while (many.size() < 3 * kChunkBytes)
+      many += damaged(random).mid(1) + "\n";
+    if (!sameInChunks(random, many)) return;
+  }
+
+  // A line end or a UTF-8 sequence at each place around where the first buffer of a record
+  // ends, read a byte at a time: as in one piece.
+  void boundarySweep() {
+    const QByteArray rows = (QByteArray(1023, '1') + '\n').repeated(kMaxRecordBytes / 1024);
+    for (int shift = 0; shift < 24; ++shift) {
+      const QByteArray fill(kMaxRecordBytes + shift, 'y');
+      const QByteArray inputs[] = {
+          "a\nx\"" + fill + "\r\n1\r\n",                                  // skipped after a fault
+          "a\n" + QByteArray(kMaxRecordBytes + shift, ' ') + "\r\n1\r\n", // a blank line
+          "a\n" + rows + QByteArray(shift, '2') + "\xE2\x82\xAC\n",       // tells UTF-8
+          "a\n\xC3\xA9\n" + rows + QByteArray(shift, '2') + "\xF0\x9F\x98\x80\n" // stays UTF-8
+      };
+      for (const QByteArray& bytes : inputs) {
+        [&] { QCOMPARE(transcript(bytes, 1), transcript(bytes, kChunkBytes)); }();
+        if (QTest::currentTestFailed()) {
+          qWarning("shift %d, input %s…", shift, bytes.left(40).toPercentEncoding().constData());
+          return;
+        }
+      }
     }
   }
 
