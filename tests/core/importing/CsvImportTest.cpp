@@ -200,6 +200,11 @@ private slots:
         "BOX27_WITHHELD");
     row("quote in a cell", "ACME,R2,1,Ro\"y,Ann,,BC,,10,,,\n", 3, "SURNAME_1");
     row("a cell too many", "ACME,R2,1,Roy,Ann,,BC,,10,,,,\n", 3, "");
+    // Read as Windows-1252, the UTF-8 names before the break would be stored garbled.
+    QTest::newRow("UTF-8 broken on a later line")
+        << head + "ACME,R0,1,C\xC3\xB4t\xC3\xA9,John,,BC,,10,,,\n" + good +
+               "ACME,R3,1,Ro\xE9,Ann,,BC,,10,,,\nACME,R4,1,Roy,Ann,,BC,,10,,,\n"
+        << 4 << QString();
     QTest::newRow("unknown column")
         << QByteArray("PAYER,SURNAME_1,SALARY\nACME,Roy,10\n") << 1 << QStringLiteral("SALARY");
     QTest::newRow("column twice") << QByteArray("PAYER,SURNAME_1,surname_1\nACME,Roy,Roy\n") << 1
