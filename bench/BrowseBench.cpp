@@ -5,6 +5,7 @@
 #include "core/data/BrowseModel.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,7 +24,7 @@ struct Data {
   Data() {
     G.StartPath = dir.path() + u'/';
     G.setDataPath(G.StartPath);
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     if (!rcp.open()) std::abort();
     const bool ok = rcp.transaction([&] {
@@ -51,7 +52,7 @@ void OpenRecipientList(benchmark::State& state) {
   data();
   const int payer = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> listed(ws, tables::Recipient);
     if (!listed.open()) std::abort();
     listed.rec.PAYERAUTOINC = payer;
@@ -71,7 +72,7 @@ BENCHMARK(OpenRecipientList)
 // Jumping to the middle of the list (a scroll bar dragged there) and locating by name.
 void ScrollAndLocate(benchmark::State& state) {
   data();
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Recipient> listed(ws, tables::Recipient);
   if (!listed.open()) std::abort();
   listed.rec.PAYERAUTOINC = kLargePayer;

@@ -7,6 +7,7 @@
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/importing/CsvImport.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,7 +96,7 @@ void ImportRecipients(benchmark::State& state) {
     G.setDataPath(freshDataDirectory(++run));
     QElapsedTimer t;
     t.start();
-    const ImportResult r = importCsv({{}, {}, f.payers, f.recipients}, false);
+    const ImportResult r = importCsv(currentDirectories(), {{}, {}, f.payers, f.recipients}, false);
     state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
     if (r.outcome != ImportResult::Outcome::Imported || r.counts.recipients != kRecipients)
       fail(r.problems.empty() ? r.message : r.problems.front().reason);
@@ -135,7 +136,8 @@ void ShellImportIntoTable(benchmark::State& state) {
   const Files& f = files();
   // The records as the import stores them, and the layout of their table.
   G.setDataPath(freshDataDirectory(0));
-  if (importCsv({{}, {}, f.payers, f.recipients}, false).outcome != ImportResult::Outcome::Imported)
+  if (importCsv(currentDirectories(), {{}, {}, f.payers, f.recipients}, false).outcome !=
+      ImportResult::Outcome::Imported)
     fail("the import failed");
   const QString rows = G.StartPath + "stored-rows.csv";
   runShell({"-csv", G.FileChild, "SELECT * FROM Recipient"}, rows);

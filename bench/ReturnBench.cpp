@@ -7,6 +7,7 @@
 #include "core/efile/ReturnFixture.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,7 +65,7 @@ ReturnTimes makeReturn(const DataSet& data, qint64* slips) {
   data.use();
   QElapsedTimer t;
   t.start();
-  const RevCanMakeFileResult work = RevCanMakeFile(kUser, G.StartPath);
+  const RevCanMakeFileResult work = RevCanMakeFile(currentDirectories(), kUser, G.StartPath);
   if (!work.done()) {
     std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(work.message));
     std::abort();

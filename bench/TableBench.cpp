@@ -11,6 +11,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/TableSql.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,7 +106,7 @@ std::vector<Recipient> makeRecipients() {
   for (int payer = 1; payer <= kPayers; ++payer) {
     for (int i = 1; i <= kPerPayer; ++i) {
       Recipient r;
-      tables::Recipient.prime(&r);
+      tables::Recipient.prime(&r, currentDirectories());
       const Place& place = kPlaces[rng.below(static_cast<int>(std::size(kPlaces)))];
       const QString surname = rng.pick(kSurnames), given = rng.pick(kGivenNames);
       r.PAYERAUTOINC = payer;
@@ -259,7 +260,7 @@ public:
     const QString emptyDir = freshDir();
     {
       G.setDataPath(emptyDir);
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Recipient> rcp(ws, tables::Recipient);
       if (!rcp.open()) fail(QStringLiteral("cannot open the recipient file"));
     }
@@ -270,7 +271,7 @@ public:
     filledDir = freshDir();
     G.setDataPath(filledDir);
     filledFile = G.FileChild;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     if (!rcp.open()) fail(QStringLiteral("cannot open the recipient file"));
     insertAll(rcp, rows);
@@ -323,7 +324,7 @@ void BM_InsertTableManager(benchmark::State& state) {
     const QString dir = f.freshDir();
     G.setDataPath(dir);
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Recipient> rcp(ws, tables::Recipient);
       if (!rcp.open()) fail(QStringLiteral("cannot open the recipient file"));
       QElapsedTimer t;
@@ -349,7 +350,7 @@ void BM_InsertShell(benchmark::State& state) {
     state.SetIterationTime(s);
     total += s;
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Recipient> check(ws, tables::Recipient2008, file);
       if (!check.open()) fail(QStringLiteral("cannot open the file the shell filled"));
       verifyFile(check, f.rows, QStringLiteral("the shell"));
@@ -362,7 +363,7 @@ void BM_InsertShell(benchmark::State& state) {
 void BM_ReadTableManager(benchmark::State& state) {
   Fixture& f = fixture();
   G.setDataPath(f.filledDir);
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   // Keeps the file open between the reads, as the program does while a window is open.
   Table<Recipient> held(ws, tables::Recipient);
   if (!held.open()) fail(QStringLiteral("cannot open the recipient file"));

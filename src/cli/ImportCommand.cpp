@@ -68,7 +68,8 @@ int importCsvCommand(const QStringList& arguments, const StartOptions& before, C
   ImportResult result;
   {
     ProgressMeter meter(console, say("Import", "Importation"));
-    result = importCsv(sources, parser.isSet(check), std::ref(meter));
+    result =
+        importCsv(program.workspace().directories(), sources, parser.isSet(check), std::ref(meter));
   }
   switch (result.outcome) {
   case ImportResult::Outcome::Imported:

@@ -211,7 +211,8 @@ int checkReturnCommand(const QStringList& arguments, const StartOptions& before,
   const std::int32_t user = operatorWithPayers(program, parser, operatorName, payers, console);
   if (user == 0) return kRefused;
   ProgressMeter meter(console, say("Check", "Vérification"));
-  const ReturnCheckResult check = checkReturn(user, std::ref(meter));
+  const ReturnCheckResult check =
+      checkReturn(program.workspace().directories(), user, std::ref(meter));
   if ((status = checkOutcome(check, console)) != kSuccess) return status;
   if (!check.problems.empty()) {
     writeProblems(check, console);
@@ -263,7 +264,7 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   ReturnCheckResult check;
   {
     ProgressMeter meter(console, say("Check", "Vérification"));
-    check = checkReturn(user, std::ref(meter));
+    check = checkReturn(program.workspace().directories(), user, std::ref(meter));
   }
   if ((status = checkOutcome(check, console)) != kSuccess) return status;
   if (!check.problems.empty()) {
@@ -280,7 +281,7 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   RevCanMakeFileResult work;
   {
     ProgressMeter meter(console, say("Work records", "Enregistrements de travail"));
-    work = RevCanMakeFile(user, G.StartPath, std::ref(meter));
+    work = RevCanMakeFile(program.workspace().directories(), user, G.StartPath, std::ref(meter));
   }
   if (!work.done())
     return stepFailed(work.outcome == RevCanMakeFileResult::Outcome::Cancelled, work.message,

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ void writeSpreadsheets(const QString& dir) {
 }
 
 qint64 payersOnFile() {
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers(ws, tables::Payer);
   return payers.open() ? payers.count() : -1;
 }
@@ -176,7 +177,7 @@ private slots:
              qPrintable(where.join(u',')));
     QVERIFY2(lines.last().startsWith("Nothing was imported"), qPrintable(lines.last()));
     QCOMPARE(payersOnFile(), 0);
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Users> users(ws, tables::Users);
     QVERIFY(users.open());
     QCOMPARE(users.count(), 0); // the good operators' file is not kept either

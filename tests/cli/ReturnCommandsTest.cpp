@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "core/efile/ReturnFixture.h"
 #include "core/selection/Selection.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -17,7 +18,7 @@ const QString kOperator = QStringLiteral("Operator 1");
 
 // The slip names of operator 1's payers tagged for the return, in tag order.
 QStringList taggedForTheReturn() {
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<TagFile> tags(ws, tables::TagFile_);
   QStringList names;
   if (!tags.open()) return {QStringLiteral("the tags cannot be read")};

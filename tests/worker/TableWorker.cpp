@@ -10,6 +10,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/efile/RevCanMakeXML.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ int tableCommand(const QStringList& args) {
   if (args.size() != 5) return 2;
   G.StartPath = args[2];
   G.setDataPath(args[2]);
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers(ws, tables::Payer);
   if (!payers.open()) return 3;
   if (args[1] == QLatin1String("insert-payers")) {

@@ -1,6 +1,6 @@
 #include "core/data/LookupFiles.h"
 
-#include "core/base/Globals.h"
+#include "core/base/Say.h"
 #include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/TableSql.h"
@@ -24,26 +24,17 @@ struct LookupFileName {
 };
 constexpr LookupFileName kFiles[] = {{"English.TPS", false}, {"French.TPS", true}};
 
-QString say(const QString& english, const QString& french) {
-  return G.Language == 1 ? french : english;
-}
-
 QString cannotBuild(const QString& target, const QString& reason) {
   const QString file = QDir::toNativeSeparators(target);
-  return say(QStringLiteral("The file %1 cannot be created: %2"),
-             QStringLiteral("Impossible de créer le fichier %1 : %2"))
+  return say("The file %1 cannot be created: %2", "Impossible de créer le fichier %1 : %2")
       .arg(file, reason);
 }
 
 QString lockFailure(const QDir& dir, QLockFile::LockError e) {
-  if (!dir.exists())
-    return say(QStringLiteral("the directory does not exist"),
-               QStringLiteral("le répertoire n'existe pas"));
+  if (!dir.exists()) return say("the directory does not exist", "le répertoire n'existe pas");
   if (e == QLockFile::LockFailedError)
-    return say(QStringLiteral("another program is creating it"),
-               QStringLiteral("un autre programme le crée"));
-  return say(QStringLiteral("the directory cannot be written"),
-             QStringLiteral("le répertoire est protégé en écriture"));
+    return say("another program is creating it", "un autre programme le crée");
+  return say("the directory cannot be written", "le répertoire est protégé en écriture");
 }
 
 // Writes the table into the empty file `path` in one transaction.
@@ -147,9 +138,8 @@ bool installLookupFiles(const QString& startDir, QString* error) {
     const QString target = dir.filePath(QString::fromLatin1(f.name));
     if (QFileInfo::exists(target)) continue;
     if (entries.isEmpty()) {
-      *error = cannotBuild(
-          target, say(QStringLiteral("the codes delivered with the program cannot be read"),
-                      QStringLiteral("les codes livrés avec le programme sont illisibles")));
+      *error = cannotBuild(target, say("the codes delivered with the program cannot be read",
+                                       "les codes livrés avec le programme sont illisibles"));
       return false;
     }
     if (!installFile(target, entries, f.french, error)) return false;

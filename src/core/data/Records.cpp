@@ -1,6 +1,6 @@
 #include "core/data/Records.h"
 
-#include "core/base/Globals.h"
+#include "core/data/Directories.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -289,11 +289,11 @@ const Layout& PrintOne::layout() {
 }
 
 namespace {
-void primePayer(void* r) {
+void primePayer(void* r, const Directories& dirs) {
   auto& p = *static_cast<Payer*>(r);
   p.SLIPPROV = QStringLiteral("BC");
   p.SLIPCOUNTRY_CODE = QStringLiteral("CAN");
-  p.YEAR = G.CurrentTaxYear;
+  p.YEAR = dirs.taxYear;
   p.INCCODE01 = p.INCCODE02 = QStringLiteral("00");
   p.CURRENCYCODE01 = p.CURRENCYCODE02 = QStringLiteral("CAD");
   p.FILINGMETHOD = QStringLiteral("1");
@@ -307,7 +307,7 @@ void primePayer(void* r) {
   p.PDL_INCCODE01 = p.PDL_INCCODE02 = 429;
 }
 
-void primeRecipient(void* r) {
+void primeRecipient(void* r, const Directories&) {
   auto& e = *static_cast<Recipient*>(r);
   e.PROV = QStringLiteral("BC");
   e.COUNTRY_CODE = QStringLiteral("CAN");
@@ -319,7 +319,7 @@ void primeRecipient(void* r) {
   e.PDL_TAXCOUNTRY = 1;
 }
 
-void primeTransmitter(void* r) {
+void primeTransmitter(void* r, const Directories&) {
   auto& t = *static_cast<Transmitter*>(r);
   t.TECHSEX = QStringLiteral("M");
   t.LANGUAGEISFRENCH = QStringLiteral("0");
@@ -332,19 +332,20 @@ using G_ = RelationGroup;
 } // namespace
 
 namespace tables {
-const TableDef Payer{"Payer",       "PYR", nr4::Payer::layout(), FileHome::Parent,
+const TableDef Payer{"Payer",       "PYR", nr4::Payer::layout(), FileHome::DataDir,
                      "NR4P090.TPS", true,  G_::Current,          primePayer};
-const TableDef Payer2{"Payer2", "PYR2", nr4::Payer::layout(), FileHome::Parent, "NR4P090.TPS", true,
-                      G_::Copy, nullptr};
+const TableDef Payer2{"Payer2",          "PYR2",        nr4::Payer::layout(),
+                      FileHome::DataDir, "NR4P090.TPS", true,
+                      G_::Copy,          nullptr};
 const TableDef Payer2008{"Payer2008",        "P080",        nr4::Payer::layout(),
                          FileHome::Explicit, "NR4P080.TPS", false,
                          G_::None,           primePayer};
-const TableDef Recipient{"Recipient",     "EMP",         nr4::Recipient::layout(),
-                         FileHome::Child, "NR4C090.TPS", true,
-                         G_::Current,     primeRecipient};
-const TableDef Recipient2{"Recipient2",    "EMP2",        nr4::Recipient::layout(),
-                          FileHome::Child, "NR4C090.TPS", true,
-                          G_::Copy,        nullptr};
+const TableDef Recipient{"Recipient",       "EMP",         nr4::Recipient::layout(),
+                         FileHome::DataDir, "NR4C090.TPS", true,
+                         G_::Current,       primeRecipient};
+const TableDef Recipient2{"Recipient2",      "EMP2",        nr4::Recipient::layout(),
+                          FileHome::DataDir, "NR4C090.TPS", true,
+                          G_::Copy,          nullptr};
 const TableDef Recipient2008{"Recipient2008",    "C080",        nr4::Recipient::layout(),
                              FileHome::Explicit, "NR4C080.TPS", false,
                              G_::None,           primeRecipient};

@@ -61,27 +61,29 @@ struct Layout {
   int autoNumberField() const;
 };
 
-// Where a table's file lives, resolved when the table is opened.
+// Where a table's file lives, in the directories of the workspace that opens it.
 enum class FileHome {
-  Parent,    // G.FileParent
-  Child,     // G.FileChild
-  StartDir,  // G.StartPath + file name
-  LookupDir, // G.StartPath + G.LookupFile
+  DataDir,   // the data directory + file name
+  StartDir,  // the start-up directory + file name
+  LookupDir, // the start-up directory + the lookup file of the language
   Explicit,  // a path the opener gives (the prior year's files)
 };
 
 // Tables opened together on one connection, so that referential actions span their files.
 enum class RelationGroup { None, Current, Copy };
 
+struct Directories;
+
 struct TableDef {
   const char* name;   // "Payer2"
   const char* prefix; // "PYR2"
   const Layout& layout;
   FileHome home;
-  const char* fileName; // for StartDir tables ("USERS.TPS"); the default name otherwise
+  const char* fileName; // in its directory ("USERS.TPS"); the usual one for the others
   bool createWhenMissing;
   RelationGroup group;
-  void (*prime)(void* record); // defaults of a new record after clearing; may be null
+  // Defaults of a new record after clearing, in the directories it is stored in; may be null.
+  void (*prime)(void* record, const Directories& dirs);
 
   QString keyDescription(int key) const;
 };

@@ -52,7 +52,7 @@ void TableBase::clear() {
 
 void TableBase::prime() {
   resetBuffer();
-  if (def_.prime) def_.prime(buffer());
+  if (def_.prime) def_.prime(buffer(), ws_.directories());
 }
 
 std::vector<Value> TableBase::bufferValues() {

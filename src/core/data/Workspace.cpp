@@ -1,7 +1,7 @@
 #include "core/data/Workspace.h"
 
 #include "core/base/ErrorManager.h"
-#include "core/base/Globals.h"
+#include "core/base/Say.h"
 #include "core/data/Records.h"
 #include "core/data/TableSql.h"
 
@@ -19,23 +19,8 @@ void reportOpenFailure(bool creating, const QString& path, const QString& error)
 }
 } // namespace
 
-QString tableFilePath(const TableDef& def, const QString& explicitPath) {
-  switch (def.home) {
-  case FileHome::Parent:
-    return G.FileParent;
-  case FileHome::Child:
-    return G.FileChild;
-  case FileHome::StartDir:
-    return G.startFile(QString::fromLatin1(def.fileName));
-  case FileHome::LookupDir:
-    return G.startFile(G.LookupFile);
-  case FileHome::Explicit:
-    return explicitPath;
-  }
-  return explicitPath;
-}
-
-Workspace::Workspace(int cacheKilobytes) : cacheKilobytes_(cacheKilobytes) {}
+Workspace::Workspace(Directories dirs, int cacheKilobytes)
+    : dirs_(std::move(dirs)), cacheKilobytes_(cacheKilobytes) {}
 Workspace::~Workspace() = default;
 
 const void* Workspace::groupKey(const TableDef& def) const {
@@ -72,11 +57,11 @@ const OpenFile* Workspace::sibling(const TableDef& def, const TableDef& other) c
 
 bool Workspace::openGroup(const TableDef& def, const QString& explicitPath, Group* group) {
   if (def.group == RelationGroup::None)
-    return openFile(*group, def, tableFilePath(def, explicitPath), true);
+    return openFile(*group, def, dirs_.filePath(def, explicitPath), true);
   bool first = true;
   for (const TableDef* member : tables::all()) {
     if (member->group != def.group) continue;
-    if (!openFile(*group, *member, tableFilePath(*member), first)) return false;
+    if (!openFile(*group, *member, dirs_.filePath(*member), first)) return false;
     first = false;
   }
   return true;
@@ -86,15 +71,11 @@ bool Workspace::openFile(Group& group, const TableDef& def, const QString& path,
   const QFileInfo info(path);
   const bool exists = info.exists();
   if (!exists && !def.createWhenMissing) {
-    reportOpenFailure(false, path,
-                      G.Language == 1 ? QStringLiteral("le fichier n'existe pas")
-                                      : QStringLiteral("the file does not exist"));
+    reportOpenFailure(false, path, say("the file does not exist", "le fichier n'existe pas"));
     return false;
   }
   if (exists && info.isDir()) {
-    reportOpenFailure(false, path,
-                      G.Language == 1 ? QStringLiteral("c'est un répertoire")
-                                      : QStringLiteral("it is a directory"));
+    reportOpenFailure(false, path, say("it is a directory", "c'est un répertoire"));
     return false;
   }
   // Without write access to the file, or to its directory for the journal, the table is

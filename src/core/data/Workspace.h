@@ -1,8 +1,10 @@
 #pragma once
 // The table handles of one window (or one run): each window owns a workspace, so opening a
 // table in one window never moves another window's position or changes its buffer. A
-// relation group is one connection with the group's files attached.
+// workspace opens its tables in the directories it was given. A relation group is one
+// connection with the group's files attached.
 #include "core/data/Database.h"
+#include "core/data/Directories.h"
 #include "core/data/Schema.h"
 
 #include <QString>
@@ -27,10 +29,12 @@ public:
   static constexpr int kLongRunCacheKilobytes = 64 * 1024;
 
   // `cacheKilobytes` is each file's page cache; 0 leaves the engine's own (a window's).
-  explicit Workspace(int cacheKilobytes = 0);
+  explicit Workspace(Directories dirs, int cacheKilobytes = 0);
   ~Workspace();
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
+
+  const Directories& directories() const { return dirs_; }
 
   // Opens the files of the table's group (counted); false after the failure was reported.
   // `explicitPath` names the file of a table whose directory the opener chooses.
@@ -52,11 +56,9 @@ private:
   bool openGroup(const TableDef& def, const QString& explicitPath, Group* group);
   bool openFile(Group& group, const TableDef& def, const QString& path, bool first);
 
-  std::map<const void*, Group> groups_;
+  Directories dirs_;
   int cacheKilobytes_;
+  std::map<const void*, Group> groups_;
 };
-
-// The full name of a table's file, resolved from the program-wide settings at this moment.
-QString tableFilePath(const TableDef& def, const QString& explicitPath = {});
 
 } // namespace nr4

@@ -16,8 +16,8 @@ constexpr qint64 kSlipsBetweenProgress = 500;
 // problems found are kept, so its memory does not grow with the number of slips.
 class ReturnCheck {
 public:
-  ReturnCheck(std::int32_t user, const ReturnProgress& progress)
-      : user_(user), progress_(progress) {}
+  ReturnCheck(const Directories& dirs, std::int32_t user, const ReturnProgress& progress)
+      : user_(user), progress_(progress), ws_(dirs) {}
 
   ReturnCheckResult run() {
     if (!tra_.open() || !usr_.open() || !loo_.open() || !tags_.open() || !pyr_.open() ||
@@ -120,8 +120,9 @@ private:
 
 } // namespace
 
-ReturnCheckResult checkReturn(std::int32_t user, const ReturnProgress& progress) {
-  return ReturnCheck(user, progress).run();
+ReturnCheckResult checkReturn(const Directories& dirs, std::int32_t user,
+                              const ReturnProgress& progress) {
+  return ReturnCheck(dirs, user, progress).run();
 }
 
 } // namespace nr4

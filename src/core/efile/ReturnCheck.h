@@ -44,8 +44,9 @@ struct ReturnCheckResult {
 };
 
 // Checks the return of operator `user`'s payers tagged for kReturnTagNumber, read from the
-// tables of the program-wide settings. Runs on the calling thread with its own table handles;
-// `progress` as for RevCanMakeFile.
-ReturnCheckResult checkReturn(std::int32_t user, const ReturnProgress& progress = {});
+// tables of `dirs`. Runs on the calling thread with its own table handles; `progress` as for
+// RevCanMakeFile.
+ReturnCheckResult checkReturn(const Directories& dirs, std::int32_t user,
+                              const ReturnProgress& progress = {});
 
 } // namespace nr4

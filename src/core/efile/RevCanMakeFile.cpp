@@ -41,8 +41,10 @@ QString recipientText(const Recipient& e) {
 
 class ReturnRun {
 public:
-  ReturnRun(std::int32_t user, const QString& dir, const ReturnProgress& progress)
-      : user_(user), dir_(dir), progress_(progress), sums_(dir + QLatin1String(kReturnSumsFile)) {}
+  ReturnRun(const Directories& dirs, std::int32_t user, const QString& dir,
+            const ReturnProgress& progress)
+      : user_(user), dir_(dir), progress_(progress), ws_(dirs),
+        sums_(dir + QLatin1String(kReturnSumsFile)) {}
 
   RevCanMakeFileResult run() {
     WorkStatus s = removeLastRun();
@@ -320,9 +322,9 @@ QString returnWorkFileName(int number) {
   return kWorkFilePrefix + QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
 }
 
-RevCanMakeFileResult RevCanMakeFile(std::int32_t user, const QString& workDirectory,
-                                    const ReturnProgress& progress) {
-  return ReturnRun(user, workDirectory, progress).run();
+RevCanMakeFileResult RevCanMakeFile(const Directories& dirs, std::int32_t user,
+                                    const QString& workDirectory, const ReturnProgress& progress) {
+  return ReturnRun(dirs, user, workDirectory, progress).run();
 }
 
 } // namespace nr4

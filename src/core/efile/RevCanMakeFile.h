@@ -90,10 +90,10 @@ struct RevCanMakeFileResult {
 
 // Makes the work files of operator `user`'s payers tagged for kReturnTagNumber in
 // `workDirectory` (the start-up directory, ending with "/"), first deleting those of the last
-// run. The tables are those of the program-wide settings. Runs on the calling thread with its
-// own table handles, so a window may run it on a thread of its own; `progress` is called on
-// that thread.
-RevCanMakeFileResult RevCanMakeFile(std::int32_t user, const QString& workDirectory,
+// run. The tables are those of `dirs`. Runs on the calling thread with its own table handles,
+// so a window may run it on a thread of its own; `progress` is called on that thread.
+RevCanMakeFileResult RevCanMakeFile(const Directories& dirs, std::int32_t user,
+                                    const QString& workDirectory,
                                     const ReturnProgress& progress = {});
 
 } // namespace nr4

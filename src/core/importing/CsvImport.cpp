@@ -62,9 +62,10 @@ struct PayerRef {
 
 class Importer {
 public:
-  Importer(const ImportSources& sources, bool checkOnly, const ImportProgress& progress)
-      : checkOnly_(checkOnly), progress_(progress), loo_(ws_, tables::Lookup),
-        users_(ws_, tables::Users), operatorNames_(ws_, tables::Users),
+  Importer(const Directories& dirs, const ImportSources& sources, bool checkOnly,
+           const ImportProgress& progress)
+      : checkOnly_(checkOnly), progress_(progress), ws_(dirs, Workspace::kLongRunCacheKilobytes),
+        loo_(ws_, tables::Lookup), users_(ws_, tables::Users), operatorNames_(ws_, tables::Users),
         transmitter_(ws_, tables::Transmitter), payers_(ws_, tables::Payer),
         payerIds_(ws_, tables::Payer), recipients_(ws_, tables::Recipient) {
     const std::pair<ImportFile, QString> given[] = {
@@ -131,7 +132,7 @@ private:
   qint64 droppedProblems_ = 0;
   int transmitterRows_ = 0;
 
-  Workspace ws_{Workspace::kLongRunCacheKilobytes};
+  Workspace ws_;
   Table<Lookup> loo_;
   Table<Users> users_;
   Table<Users> operatorNames_; // the duplicate check, beside the buffer of the row
@@ -398,7 +399,7 @@ bool Importer::importTransmitter(Source& s) {
   // The row replaces what a form would show of the record; the rest (the serial numbers,
   // the Quebec part) is kept as stored.
   Transmitter t;
-  tables::Transmitter.prime(&t);
+  tables::Transmitter.prime(&t, ws_.directories());
   newTransmitterDefaults(t, loo_);
   if (start == TransmitterStart::Change) {
     const Layout& l = Transmitter::layout();
@@ -667,9 +668,9 @@ ImportResult Importer::run() {
 }
 } // namespace
 
-ImportResult importCsv(const ImportSources& sources, bool checkOnly,
+ImportResult importCsv(const Directories& dirs, const ImportSources& sources, bool checkOnly,
                        const ImportProgress& progress) {
-  return Importer(sources, checkOnly, progress).run();
+  return Importer(dirs, sources, checkOnly, progress).run();
 }
 
 } // namespace nr4

@@ -9,6 +9,8 @@
 // All or nothing: the rows are inserted in file order (operators, transmitter, payers,
 // recipients) inside one transaction per table file, and when any row of any file has a
 // problem nothing at all is kept; every problem is listed with its file, line and column.
+#include "core/data/Directories.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -57,11 +59,11 @@ struct ImportResult {
 // ends it as cancelled.
 using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
 
-// Imports `sources` into the tables of the program-wide settings (its start-up and data
-// directories); with `checkOnly` it finds every problem the import would find and writes
+// Imports `sources` into the tables of `dirs` (its start-up and data directories); with
+// `checkOnly` it finds every problem the import would find and writes
 // nothing. Runs on the calling thread with its own table handles, so a window may run it on a
 // thread of its own; `progress` is called on that thread.
-ImportResult importCsv(const ImportSources& sources, bool checkOnly,
+ImportResult importCsv(const Directories& dirs, const ImportSources& sources, bool checkOnly,
                        const ImportProgress& progress = {});
 
 } // namespace nr4

@@ -14,6 +14,13 @@ QString clipped(QString text) {
 }
 } // namespace
 
+Directories currentDirectories() {
+  return {.startPath = G.StartPath,
+          .dataPath = G.DataPath,
+          .lookupFile = G.LookupFile,
+          .taxYear = G.CurrentTaxYear};
+}
+
 QString withFinalSlash(const QString& path) {
   return path.endsWith(u'/') ? path : path + u'/';
 }

@@ -1,10 +1,16 @@
 #pragma once
 // The rules of the data directory: where the payer and recipient files are, whether a
 // directory holds a payer file, and the creation of a new directory from what the user typed.
+#include "core/data/Directories.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace nr4 {
+
+// The directories of the program-wide settings now, for the workspace of a window or a run
+// that opens: the start-up and current data directories, the lookup file of the language.
+Directories currentDirectories();
 
 // The directory form of a path, which ends with "/".
 QString withFinalSlash(const QString& path);

@@ -39,7 +39,9 @@ bool ProgramStart::begin(const StartOptions& options, QString* error) {
   }
   // The lookup files are delivered inside the program and laid down on first start.
   if (!installLookupFiles(G.StartPath, error)) return false;
-  if (!users_.open()) {
+  ws_.emplace(currentDirectories());
+  users_.emplace(*ws_, tables::Users);
+  if (!users_->open()) {
     error->clear(); // reported by the table layer
     return false;
   }

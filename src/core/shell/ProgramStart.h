@@ -30,17 +30,18 @@ public:
   // False with the reason in `error` (in the program's language once the settings are read;
   // empty when the table layer has already reported it). A data directory of `options` is
   // used for this run and never stored in the settings file; one that does not exist is
-  // refused.
+  // refused. The workspace and the operators' table are there once it has succeeded.
   bool begin(const StartOptions& options, QString* error);
 
   ProfileFile& settings() { return *settings_; }
-  Workspace& workspace() { return ws_; }
-  Table<Users>& users() { return users_; }
+  Workspace& workspace() { return *ws_; }
+  Table<Users>& users() { return *users_; }
 
 private:
   std::optional<ProfileFile> settings_;
-  Workspace ws_;
-  Table<Users> users_{ws_, tables::Users};
+  // On the directories of this run, which are known only once the settings are read.
+  std::optional<Workspace> ws_;
+  std::optional<Table<Users>> users_;
 };
 
 } // namespace nr4::cli

@@ -8,6 +8,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QDialog>
 
@@ -45,7 +46,7 @@ private:
   void selectHighlighted();
   void keepTopic(); // the topic's range for the next order shown
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Lookup> loo_;
   bool ready_;
   std::int32_t topic_;

@@ -4,6 +4,7 @@
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
 #include "core/selection/Selection.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/efile/ReturnCheckWindow.h"
 #include "ui/efile/RevCanFileName.h"
 #include "ui/kit/ModalTo.h"
@@ -186,9 +187,10 @@ void FilingCommand::makeWorkRecords() {
   });
   openModalTo(this, progress);
   emit stepWindow(Step::WorkRecords, progress);
-  progress->run([user, workDirectory](const ProgressWindow::Report& report) {
-    return QVariant::fromValue(RevCanMakeFile(user, workDirectory, report));
-  });
+  progress->run(
+      [dirs = currentDirectories(), user, workDirectory](const ProgressWindow::Report& report) {
+        return QVariant::fromValue(RevCanMakeFile(dirs, user, workDirectory, report));
+      });
 }
 
 void FilingCommand::makeXml(const QStringList& workFiles) {

@@ -1,6 +1,7 @@
 #include "ui/efile/ReturnCheckWindow.h"
 
 #include "core/base/Globals.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/ProgressWindow.h"
 #include "ui/kit/Texts.h"
@@ -160,8 +161,8 @@ ProgressWindow* ReturnCheckWindow::runCheck(QWidget* opener,
     done(value.value<ReturnCheckResult>());
   });
   openModalTo(opener, progress);
-  progress->run([user](const ProgressWindow::Report& report) {
-    return QVariant::fromValue(checkReturn(user, report));
+  progress->run([dirs = currentDirectories(), user](const ProgressWindow::Report& report) {
+    return QVariant::fromValue(checkReturn(dirs, user, report));
   });
   return progress;
 }

@@ -8,6 +8,7 @@
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
 #include "core/efile/ReturnCheck.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QDialog>
 #include <QMetaType>
@@ -56,7 +57,7 @@ private:
   QDialog* openForm(const ReturnProblem& target);
   void checkAgain();
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Payer> payers_;
   Table<Recipient> recipients_;
   Table<Lookup> loo_;

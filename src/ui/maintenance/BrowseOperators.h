@@ -8,6 +8,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/FormFields.h"
 
 namespace nr4 {
@@ -30,7 +31,7 @@ private:
   bool fetchHighlighted();
   void openForm(Request request);
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Users> users_;     // the operator shown and handed to the form
   Table<Users> listUsers_; // the list's own, so paging never moves the window's buffer
   QString sumContactName_;

@@ -8,6 +8,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/maintenance/PayerPanels.h"
 
 #include <QPointer>
@@ -40,7 +41,7 @@ private:
   void openForm(Request request);
   void formDone(Request request, Response response, std::int64_t rowid);
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Payer> payers_;   // the window's record
   Table<Payer> listRows_; // the list's own reading
   Table<Lookup> loo_;

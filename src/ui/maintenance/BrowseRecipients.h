@@ -9,6 +9,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/maintenance/RecipientFacts.h"
 
 namespace nr4 {
@@ -40,7 +41,7 @@ private:
   void openForm(Request request);
   void showTotals();
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Recipient> recipients_; // the window's record, which the form works on
   Table<Recipient> listRows_;   // the list's own reading
   Table<Payer> payers_;

@@ -8,6 +8,7 @@
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
 #include "core/maintenance/PayerTotals.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/FormFields.h"
 
 #include <QDialog>
@@ -39,7 +40,7 @@ private:
   void closeRequest(); // the end of the pass, then the Close button
   void showFigures();
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Payer> payers_;
   Table<Recipient> recipients_;
   std::unique_ptr<PayerRecount> recount_;

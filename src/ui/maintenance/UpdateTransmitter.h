@@ -7,6 +7,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/FormFields.h"
 #include "ui/shell/ToolbarTarget.h"
 
@@ -41,7 +42,7 @@ private:
   void showRecord();
   void ok();
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Transmitter> tra_;
   Table<Lookup> loo_;
   Transmitter& rec_;

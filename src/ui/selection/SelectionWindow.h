@@ -12,6 +12,7 @@
 #include "core/selection/Selection.h"
 #include "core/selection/TagStore.h"
 #include "core/selection/TagWalk.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/RecordBrowser.h"
 
 #include <QDialog>
@@ -121,7 +122,7 @@ private:
   void setCaption(const char* const (&suffix)[2]);
   void flipRow(int row);
 
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   TagStore tags_;
   SelectionList list_;
   Words words_;

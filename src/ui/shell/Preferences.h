@@ -7,6 +7,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QDialog>
 
@@ -30,7 +31,7 @@ private:
   void refuse(const QString& text);
 
   ProfileFile& settings_;
-  Workspace ws_;
+  Workspace ws_{currentDirectories()};
   Table<Lookup> loo_;
   std::int32_t provinceNumber_ = 0; // the entry the province field shows when it opens
   LookupField* province_ = nullptr;

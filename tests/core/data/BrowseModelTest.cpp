@@ -5,6 +5,7 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/data/Records.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 
@@ -37,7 +38,7 @@ private slots:
   void listsOnePayersRecipientsPageByPage() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     QVERIFY(rcp.open());
     QVERIFY(fill(rcp, 700));
@@ -80,7 +81,7 @@ private slots:
   void emptyRangeHasNoRows() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> listed(ws, tables::Recipient);
     QVERIFY(listed.open());
     listed.rec.PAYERAUTOINC = 9;
@@ -94,7 +95,7 @@ private slots:
   void rangeReadsAcrossBatchesBothWays() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     QVERIFY(rcp.open());
     QVERIFY(fill(rcp, 300));

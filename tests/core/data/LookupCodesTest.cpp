@@ -7,7 +7,9 @@
 #include "TestMain.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
+#include "core/shell/DataDirectory.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 #include <memory>
@@ -26,7 +28,7 @@ struct Codes {
   }
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   std::unique_ptr<Table<Lookup>> loo;
 };
 
@@ -51,8 +53,8 @@ class LookupCodesTest : public QObject {
   Q_OBJECT
 
 private slots:
-  // An entry read again is served without a query, but never across files: the same table
-  // opened again on the other language's file reads that file.
+  // An entry read again is served without a query, but never across opens: the same table
+  // opened again once its file holds the other language's entries reads those.
   void readsAgainFromTheFileOpenNow() {
     Codes codes;
     QVERIFY(fetchLookup(*codes.loo, kUsa.autoInc));
@@ -63,7 +65,9 @@ private slots:
     QVERIFY(!fetchLookup(*codes.loo, PDL_Country, QStringLiteral("XYZ")));
     QVERIFY(!fetchLookup(*codes.loo, PDL_Country, QStringLiteral("XYZ")));
     codes.loo->close();
-    G.LookupFile = QStringLiteral("French.TPS");
+    const QString file = codes.dirs.startPath() + QStringLiteral("English.TPS");
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::copy(codes.dirs.startPath() + QStringLiteral("French.TPS"), file));
     QVERIFY(codes.loo->open());
     QVERIFY(fetchLookup(*codes.loo, kUsa.autoInc));
     QVERIFY(codes.loo->rec.DESC != english);
@@ -86,7 +90,7 @@ private slots:
   void sameNumbersResolveInEitherLanguage() {
     Codes codes;
     G.LookupFile = QStringLiteral("French.TPS");
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Lookup> french(ws, tables::Lookup);
     QVERIFY(french.open());
     for (std::int32_t n : {1, 4, 183, 190, 155, 429}) {
@@ -194,7 +198,7 @@ private slots:
     nr4test::ScriptedMessages msgs;
     QString error;
     QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Lookup> loo(ws, tables::Lookup);
     QVERIFY(loo.open());
     for (const KnownEntry& k : {kUsa, kCanada, kCanadianDollar, kNoIncome}) {

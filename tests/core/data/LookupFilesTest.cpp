@@ -8,6 +8,7 @@
 #include "core/base/Cp1252.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QFile>
 #include <QSet>
@@ -32,7 +33,7 @@ struct Row {
 // record-number order, or one topic in code order as a drop list reads it.
 QList<Row> readTable(const QString& file, int topic = 0) {
   G.LookupFile = file;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Lookup> loo(ws, tables::Lookup);
   QList<Row> rows;
   if (!loo.open()) return rows;
@@ -115,7 +116,7 @@ private slots:
     QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
 
     G.LookupFile = file;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Lookup> loo(ws, tables::Lookup);
     QVERIFY(loo.open());
     QCOMPARE(loo.filePath(), dirs.startPath() + file);

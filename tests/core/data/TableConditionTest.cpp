@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 
@@ -50,7 +51,7 @@ struct Files {
               field(Recipient::layout(), "AUTOINC"),
               present}}};
   }
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Recipient> rcp{ws, tables::Recipient};
   Table<TagFile> tags{ws, tables::TagFile_};
 };

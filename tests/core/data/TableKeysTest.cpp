@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 
@@ -31,7 +32,7 @@ private slots:
   void autoNumberingTakesHighestPlusOne() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Users> users(ws, tables::Users);
     QVERIFY(users.open());
     QCOMPARE(addUser(users, QStringLiteral("First")), Status::Ok);
@@ -46,7 +47,7 @@ private slots:
   void duplicateKeyIsRefusedWithItsDescription() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Users> users(ws, tables::Users);
     QVERIFY(users.open());
     QCOMPARE(addUser(users, QStringLiteral("Marie Tremblay")), Status::Ok);
@@ -71,7 +72,7 @@ private slots:
   void noCaseKeysFoldAccentedLetters() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     for (const char* name : {"Zéphyr", "émile", "apple", "Émile", "Œuvre", "Banque"}) {
@@ -99,7 +100,7 @@ private slots:
   void uniqueNoCaseKeyRefusesOtherCase() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<TagFile> tags(ws, tables::TagFile_);
     QVERIFY(tags.open());
     tags.rec.USR = 1;
@@ -129,7 +130,7 @@ private slots:
   void rangeAndDirectionsOfOnePayersRecipients() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     QVERIFY(rcp.open());
     const QStringList names{"Delta", "alpha", "Charlie", "Bravo"};
@@ -173,7 +174,7 @@ private slots:
   void manyRecordsReadInOrderAcrossBatches() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     QVERIFY(payers.transaction([&] {

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 #include <sqlite3.h>
@@ -21,7 +22,7 @@ void execRaw(const QString& path, const char* sql) {
 
 // A payer with three recipients and two tags on it.
 struct PayerFamily {
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> rcp{ws, tables::Recipient};
   Table<TagFile> tags{ws, tables::TagFile_};
@@ -144,7 +145,7 @@ private slots:
   void tagSetChangesCascadeIntoItsTagsAndPositions() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<TagSet> sets(ws, tables::TagSet_);
     Table<TagFile> tags(ws, tables::TagFile_);
     Table<TagFilePos> positions(ws, tables::TagFilePos_);
@@ -244,7 +245,7 @@ private slots:
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     ErrorManager::instance().setLanguage(language);
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     int failing = -1;
     if (table == "Payer") {
       Table<Payer> t(ws, tables::Payer);

@@ -3,8 +3,10 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +55,7 @@ private slots:
   void openingThePayerTableCreatesTheGroupFiles() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     for (const QString& f :
@@ -73,7 +75,7 @@ private slots:
   void recordsAreReadableWithTheEngineAlone() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     payers.prime();
@@ -90,7 +92,7 @@ private slots:
 
   void primedRecordsTakeTheirDefaults() {
     nr4test::TestDirs dirs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     rcp.prime();
     QCOMPARE(rcp.rec.TAXCOUNTRYCODE, QStringLiteral("USA"));
@@ -128,7 +130,7 @@ private slots:
     QFETCH(QString, error);
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     payers.prime();
@@ -147,7 +149,7 @@ private slots:
   void decimalsBeyondTheirPrecisionAreRefused() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     QVERIFY(rcp.open());
     rcp.prime();
@@ -175,7 +177,7 @@ private slots:
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
     f.close();
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(!payers.open());
     QCOMPARE(msgs.shown().size(), 2);
@@ -192,7 +194,7 @@ private slots:
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     query(dirs.dataPath() + "NR4P090.TPS", "CREATE TABLE Payer (A, B)");
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY2(!payers.open(), qPrintable(msgs.lastText()));
     QCOMPARE(msgs.lastCaption(), QStringLiteral("File Access Error"));
@@ -203,7 +205,7 @@ private slots:
   void missingLookupFileIsFatal() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Lookup> codes(ws, tables::Lookup);
     QVERIFY(!codes.open());
     QCOMPARE(msgs.lastCaption(), QStringLiteral("File Access Error"));
@@ -218,7 +220,7 @@ private slots:
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     G.setDataPath(dirs.root() + "nowhere/");
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(!payers.open());
     QCOMPARE(msgs.lastCaption(), QStringLiteral("File Creation Error"));
@@ -234,17 +236,22 @@ private slots:
     QVERIFY(QDir::setCurrent(dirs.root()));
     G.setDataPath(QString());
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Payer> payers(ws, tables::Payer);
       QVERIFY(payers.open());
     }
     QVERIFY(QFile::exists(dirs.root() + "NR4P090.TPS"));
-    G.FileParent.clear();
     {
-      Workspace ws;
-      Table<Payer> payers(ws, tables::Payer);
+      Workspace ws{currentDirectories()};
+      Table<Payer> payers(ws, tables::Payer2008, QString());
       QVERIFY(!payers.open());
     }
+    // Nor does the engine, asked to create a file of no name, as a table that may be created
+    // when missing would ask.
+    QString error;
+    int code = 0;
+    QVERIFY(!Connection::open(QString(), false, true, &error, &code));
+    QCOMPARE(code, SQLITE_CANTOPEN);
     QDir::setCurrent(before);
     QCOMPARE(QDir(dirs.root()).entryList({QStringLiteral("*mode*")}, QDir::Files), QStringList());
   }
@@ -255,7 +262,7 @@ private slots:
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Users> users(ws, tables::Users);
       QVERIFY(users.open());
       users.rec.USERNAME = QStringLiteral("Reader");
@@ -263,7 +270,7 @@ private slots:
     }
     const QString path = dirs.startPath() + "USERS.TPS";
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Users> users(ws, tables::Users);
     QVERIFY(users.open());
     QCOMPARE(msgs.lastText(),
@@ -280,7 +287,7 @@ private slots:
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     {
-      Workspace ws; // both programs find the files already there
+      Workspace ws{currentDirectories()}; // both programs find the files already there
       Table<Payer> payers(ws, tables::Payer);
       QVERIFY(payers.open());
     }
@@ -303,7 +310,7 @@ private slots:
   void updateAfterAnotherProgramsChangeIsRefused() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     payers.prime();

@@ -11,6 +11,7 @@
 #include "core/data/Database.h"
 #include "core/data/TableSql.h"
 #include "core/efile/RevCanMakeXML.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -67,7 +68,7 @@ ReturnSet baseline() {
 
 // Empty when the edit was made, else why not.
 QString applyRaw(const RawEdit& e) {
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Recipient> rcp(ws, tables::Recipient);
   if (!rcp.open()) return QStringLiteral("the recipients cannot be opened");
   QString error;
@@ -121,7 +122,7 @@ struct Written {
 };
 
 Written writeAndValidate(const QString& xmlName) {
-  const RevCanMakeFileResult work = RevCanMakeFile(kUser, G.StartPath);
+  const RevCanMakeFileResult work = RevCanMakeFile(currentDirectories(), kUser, G.StartPath);
   if (!work.done()) return {false, false, false, work.message};
   const XmlReturnResult xml = RevCanMakeXML(work.workFiles, xmlName);
   if (!xml.written()) return {false, false, false, xml.message};
@@ -440,7 +441,7 @@ private slots:
     change.apply(set);
     QString error;
     QVERIFY2(store(set, &error), qPrintable(error));
-    const ReturnCheckResult r = checkReturn(kUser);
+    const ReturnCheckResult r = checkReturn(currentDirectories(), kUser);
     QCOMPARE(r.outcome, ReturnCheckResult::Outcome::Checked);
     QVERIFY2(r.problems.size() == 1, qPrintable(describe(r.problems)));
     QVERIFY2(has(r, Record(record), payer, recipient, field), qPrintable(describe(r.problems)));
@@ -541,7 +542,7 @@ private slots:
     change.apply(set);
     QString error;
     QVERIFY2(store(set, &error), qPrintable(error));
-    const ReturnCheckResult r = checkReturn(kUser);
+    const ReturnCheckResult r = checkReturn(currentDirectories(), kUser);
     QVERIFY2(r.passed(), qPrintable(describe(r.problems)));
     const Written w = writeAndValidate(xmlName());
     QVERIFY2(w.made && w.accepted, qPrintable(w.why));
@@ -559,7 +560,7 @@ private slots:
       const double awkward = seed % 3 == 0 ? 0.0 : 0.02 * (seed % 3);
       QString error;
       QVERIFY2(store(randomSet(seed, awkward), &error), qPrintable(error));
-      const ReturnCheckResult r = checkReturn(kUser);
+      const ReturnCheckResult r = checkReturn(currentDirectories(), kUser);
       QCOMPARE(r.outcome, ReturnCheckResult::Outcome::Checked);
       const Written w = writeAndValidate(xmlName());
       const QString context =
@@ -589,7 +590,7 @@ private slots:
     set.payers[0].payer.SLIPNAME_01 = QStringLiteral("Payer 000003"); // after payer 11
     QString error;
     QVERIFY2(store(set, &error), qPrintable(error));
-    const ReturnCheckResult r = checkReturn(kUser);
+    const ReturnCheckResult r = checkReturn(currentDirectories(), kUser);
     QStringList got;
     for (const ReturnProblem& p : r.problems)
       got << QStringLiteral("%1 %2 %3 %4")
@@ -615,7 +616,7 @@ private slots:
     G.Language = 1;
     QString error;
     QVERIFY2(store(set, &error), qPrintable(error));
-    const ReturnCheckResult r = checkReturn(kUser);
+    const ReturnCheckResult r = checkReturn(currentDirectories(), kUser);
     QCOMPARE(r.problems.size(), std::size_t{2});
     QVERIFY2(r.problems[0].reason.startsWith(QString::fromUtf8("Il n'y a aucun enregistrement de "
                                                                "transmetteur")),
@@ -632,10 +633,11 @@ private slots:
     QString error;
     QVERIFY2(store(set, &error), qPrintable(error));
     qint64 calls = 0;
-    const ReturnCheckResult r = checkReturn(kUser, [&](qint64 done, qint64 tagged) {
-      ++calls;
-      return done < 1 && tagged == 2;
-    });
+    const ReturnCheckResult r =
+        checkReturn(currentDirectories(), kUser, [&](qint64 done, qint64 tagged) {
+          ++calls;
+          return done < 1 && tagged == 2;
+        });
     QCOMPARE(r.outcome, ReturnCheckResult::Outcome::Cancelled);
     QVERIFY(r.problems.empty());
     QCOMPARE(calls, qint64{2});

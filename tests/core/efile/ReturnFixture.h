@@ -16,6 +16,7 @@
 #include "core/base/Globals.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QFile>
 #include <QString>
@@ -208,7 +209,7 @@ private:
 
   QString error_;
   bool ok_ = false;
-  nr4::Workspace ws_;
+  nr4::Workspace ws_{nr4::currentDirectories()};
   nr4::Table<nr4::Payer> pyr_{ws_, nr4::tables::Payer};
   nr4::Table<nr4::Recipient> rcp_{ws_, nr4::tables::Recipient};
   nr4::Table<nr4::TagFile> tags_{ws_, nr4::tables::TagFile_};

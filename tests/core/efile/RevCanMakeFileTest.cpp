@@ -7,6 +7,7 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/efile/ReturnRecords.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ struct ReturnCase {
     return payer(p, recipients);
   }
   RevCanMakeFileResult make(const ReturnProgress& progress = {}) {
-    return RevCanMakeFile(kUser, G.StartPath, progress);
+    return RevCanMakeFile(currentDirectories(), kUser, G.StartPath, progress);
   }
   QString file(const QString& name) const { return dirs.startPath() + name; }
   QStringList workFilesOnDisk() const {
@@ -478,7 +479,7 @@ private slots:
     QVERIFY(c.data.addPayer(alder));
     QVERIFY(c.data.addRecipient(alder.AUTOINC, smith()));
     QVERIFY(c.data.tag(kUser + 1, alder));
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<TagFile> tags(ws, tables::TagFile_);
     QVERIFY(tags.open());
     tags.rec = TagFile{kUser, 106, alder.AUTOINC, {}, alder.AUTOINC, alder.SLIPNAME_01};
@@ -687,7 +688,7 @@ private slots:
 
     const QString dir =
         fault == NoWorkDirectory ? c.dirs.root() + QStringLiteral("gone/") : G.StartPath;
-    const RevCanMakeFileResult r = RevCanMakeFile(kUser, dir, {});
+    const RevCanMakeFileResult r = RevCanMakeFile(currentDirectories(), kUser, dir, {});
     QCOMPARE(r.outcome, RevCanMakeFileResult::Outcome::Failed);
     QFETCH(QString, message);
     QVERIFY2(r.message.contains(message), qPrintable(r.message));

@@ -10,6 +10,7 @@
 #include "core/data/WorkFiles.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/XmlWriter.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -659,7 +660,8 @@ private slots:
   void fromTaggedPayers() {
     QString error;
     QVERIFY2(nr4test::buildReturnData(3, 1200, G.User, &error), qPrintable(error));
-    const RevCanMakeFileResult records = RevCanMakeFile(G.User, dirs_->startPath());
+    const RevCanMakeFileResult records =
+        RevCanMakeFile(currentDirectories(), G.User, dirs_->startPath());
     QVERIFY2(records.done(), qPrintable(records.message));
     QCOMPARE(records.workFiles.size(), 2);
     const XmlReturnResult result = make(records.workFiles);

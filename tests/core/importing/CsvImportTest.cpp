@@ -8,6 +8,7 @@
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QFile>
 #include <QTest>
@@ -44,7 +45,7 @@ QString write(const nr4test::TestDirs& dirs, const char* name, const QByteArray&
 }
 
 template <class R> std::vector<R> stored(const TableDef& def) {
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<R> t(ws, def);
   std::vector<R> rows;
   if (!t.open()) return rows;
@@ -64,7 +65,7 @@ QByteArray listed(const ImportResult& r) {
 }
 
 qint64 storedCount(const TableDef& def) {
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Users> t(ws, def); // the count reads no field
   return t.open() ? t.count() : -1;
 }
@@ -96,7 +97,7 @@ private slots:
 
   void storesEachRowAsItsFormWould() {
     nr4test::ScriptedMessages msgs;
-    const ImportResult r = importCsv(fullSet(), false);
+    const ImportResult r = importCsv(currentDirectories(), fullSet(), false);
     QVERIFY2(r.problems.empty(), listed(r).constData());
     QCOMPARE(int(r.outcome), int(ImportResult::Outcome::Imported));
     QCOMPARE(r.counts.operators, 2);
@@ -164,7 +165,7 @@ private slots:
   }
 
   void checkFindsAndWritesNothing() {
-    const ImportResult r = importCsv(fullSet(), true);
+    const ImportResult r = importCsv(currentDirectories(), fullSet(), true);
     QCOMPARE(int(r.outcome), int(ImportResult::Outcome::Checked));
     QCOMPARE(r.counts.recipients, 3);
     QCOMPARE(recordsOnFile(), 0);
@@ -217,7 +218,7 @@ private slots:
     nr4test::ScriptedMessages msgs;
     const ImportSources sources = fullSet(recipients);
     for (bool check : {true, false}) {
-      const ImportResult r = importCsv(sources, check);
+      const ImportResult r = importCsv(currentDirectories(), sources, check);
       QCOMPARE(int(r.outcome), int(ImportResult::Outcome::Refused));
       QVERIFY2(r.problems.size() == 1, listed(r).constData());
       const ImportProblem& p = r.problems.front();
@@ -237,7 +238,7 @@ private slots:
         write(*dirs_, "t.csv", "NAME01,TECHSEX,LANGUAGEISFRENCH\nA,X,2\nB,M,0\n"),
         write(*dirs_, "p.csv", "USER_ID,PERIODENDDATE,ISESTATEORTRUST\nACME,2009-02-30,yes\n"),
         write(*dirs_, "r.csv", "PAYER,SURNAME_1\nACME,Roy\n")};
-    const ImportResult r = importCsv(sources, false);
+    const ImportResult r = importCsv(currentDirectories(), sources, false);
     QCOMPARE(int(r.outcome), int(ImportResult::Outcome::Refused));
     QStringList seen;
     for (const ImportProblem& p : r.problems)
@@ -255,7 +256,7 @@ private slots:
         {},
         write(*dirs_, "p.csv", "USER_ID;INCCODE01;TAXREMITTANCES\nACME;11;12,5\n"),
         write(*dirs_, "r.csv", "payer;surname_1;box16_gross\nACME;Roy;\"1234,56\"\n")};
-    const ImportResult r = importCsv(sources, false);
+    const ImportResult r = importCsv(currentDirectories(), sources, false);
     QCOMPARE(int(r.outcome), int(ImportResult::Outcome::Imported));
     QCOMPARE(stored<Payer>(tables::Payer).at(0).TAXREMITTANCES, Money::money(1250));
     QCOMPARE(stored<Recipient>(tables::Recipient).at(0).BOX16_GROSS, Money::money(123456));
@@ -264,7 +265,8 @@ private slots:
   // Recipients of a payer already on file join its counts; the stored transmitter is replaced
   // but keeps what the import does not carry.
   void joinsWhatIsOnFile() {
-    QCOMPARE(int(importCsv({{},
+    QCOMPARE(int(importCsv(currentDirectories(),
+                           {{},
                             {},
                             write(*dirs_, "p.csv", "USER_ID,INCCODE01\nACME,11\n"),
                             write(*dirs_, "r.csv", "PAYER,SURNAME_1,BOX16_GROSS\nACME,Roy,5\n")},
@@ -272,7 +274,7 @@ private slots:
                      .outcome),
              int(ImportResult::Outcome::Imported));
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Transmitter> t(ws, tables::Transmitter);
       QVERIFY(t.open());
       t.prime();
@@ -281,6 +283,7 @@ private slots:
       QCOMPARE(int(t.insert()), int(Status::Ok));
     }
     const ImportResult r = importCsv(
+        currentDirectories(),
         {{},
          write(*dirs_, "t.csv", kTransmitter),
          {},
@@ -300,6 +303,7 @@ private slots:
   void speaksTheProgramsLanguage() {
     G.Language = 1; // the settings are put back by the test's directories
     const ImportResult r = importCsv(
+        currentDirectories(),
         {{}, {}, write(*dirs_, "p.csv", "USER_ID,TAXREMITTANCES\nACME,1.234\n"), {}}, true);
     QCOMPARE(r.problems.size(), size_t(1));
     QVERIFY2(r.problems[0].reason.contains(QStringLiteral("montant")),
@@ -308,7 +312,7 @@ private slots:
 
   void refusesAFileItCannotRead() {
     const QString missing = dirs_->root() + QStringLiteral("missing.csv");
-    const ImportResult r = importCsv({missing, {}, {}, {}}, false);
+    const ImportResult r = importCsv(currentDirectories(), {missing, {}, {}, {}}, false);
     QCOMPARE(int(r.outcome), int(ImportResult::Outcome::Refused));
     QCOMPARE(r.problems.size(), size_t(1));
     QCOMPARE(r.problems[0].file, missing);

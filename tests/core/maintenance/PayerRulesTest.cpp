@@ -7,6 +7,7 @@
 #include "core/base/Globals.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/LookupFiles.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 
@@ -33,7 +34,7 @@ struct Files {
 
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Lookup> loo{ws, tables::Lookup};
 };

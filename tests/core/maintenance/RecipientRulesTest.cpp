@@ -8,6 +8,7 @@
 #include "core/base/Globals.h"
 #include "core/data/Database.h"
 #include "core/data/LookupFiles.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 #include <memory>
@@ -85,7 +86,7 @@ struct Files {
 
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> recipients{ws, tables::Recipient};
   Table<Lookup> loo{ws, tables::Lookup};
@@ -258,7 +259,7 @@ private slots:
     nr4test::TestDirs dirs;
     QString error;
     QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Lookup> loo(ws, tables::Lookup);
     QVERIFY(loo.open());
     const IncomeLine periodic = incomeLine(loo, QStringLiteral("02"), 1);
@@ -288,7 +289,7 @@ private slots:
     nr4test::TestDirs dirs;
     QString error;
     QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Lookup> loo(ws, tables::Lookup);
     QVERIFY(loo.open());
     Recipient r = persons("2", "Smith", "Anne", "B", "Jones", "Carl", "D");
@@ -440,7 +441,7 @@ private slots:
     const std::int64_t zeta = f.recipients.currentRowid();
     QCOMPARE(f.recipients.fetchRowid(zeta), Status::Ok);
     // Meanwhile another station takes the amounts away, and the payer count with them.
-    Workspace other;
+    Workspace other{currentDirectories()};
     Table<Recipient> theirs(other, tables::Recipient);
     QVERIFY(theirs.open());
     QCOMPARE(theirs.fetchRowid(zeta), Status::Ok);

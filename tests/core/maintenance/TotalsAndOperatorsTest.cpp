@@ -10,6 +10,7 @@
 #include "core/maintenance/PayerCounts.h"
 #include "core/maintenance/PayerTotals.h"
 #include "core/maintenance/TransmitterRules.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 #include <memory>
@@ -63,7 +64,7 @@ struct Payers {
 
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> recipients{ws, tables::Recipient};
   int named = 0;
@@ -88,7 +89,7 @@ struct Operators {
 
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Users> users{ws, tables::Users};
 };
 
@@ -101,7 +102,7 @@ struct Transmitters {
   }
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Transmitter> tra{ws, tables::Transmitter};
   Table<Lookup> loo{ws, tables::Lookup};
 };
@@ -155,7 +156,7 @@ private slots:
     // Someone else changes the payer's name while the pass reads: the name stays.
     PayerRecount r(d.recipients, payer);
     QCOMPARE(r.read(2), PayerRecount::State::Reading);
-    Workspace station;
+    Workspace station{currentDirectories()};
     Table<Payer> otherStation(station, tables::Payer);
     QVERIFY(otherStation.open());
     otherStation.rec.AUTOINC = payer;

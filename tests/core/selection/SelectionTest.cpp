@@ -9,6 +9,7 @@
 #include "core/data/Table.h"
 #include "core/selection/TagStore.h"
 #include "core/selection/TagWalk.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 #include <tuple>
@@ -86,7 +87,7 @@ struct Desk {
       out << std::pair{t.rec.SUMNAME, int{t.rec.PAYERAUTOINC}};
     return out;
   }
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   TagStore tags{ws};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> recipients{ws, tables::Recipient};

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QTest>
 #include <sqlite3.h>
@@ -41,7 +42,7 @@ private slots:
   void taggingTwiceLeavesOneTagWithTheNewValue() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     TagStore store(ws);
     SetTagUser(3);
     QVERIFY(store.TagOne(106, 42, QStringLiteral("42")));
@@ -58,7 +59,7 @@ private slots:
   void zeroJobOrRecordChangesNothing() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     TagStore store(ws);
     tagAs(store, 3, 106, {1, 2});
     const QList<Tag> before = allTags(ws);
@@ -75,7 +76,7 @@ private slots:
   void flippingTwiceRestoresTheTable() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     TagStore store(ws);
     tagAs(store, 3, 601, {7, 8});
     const QList<Tag> before = allTags(ws);
@@ -118,7 +119,7 @@ private slots:
     QFETCH(QString, stored);
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     TagStore store(ws);
     SetTagUser(3);
     QVERIFY(store.TagOne(106, 1, given));
@@ -129,7 +130,7 @@ private slots:
   void untagAllClearsOnlyTheOperatorsJob() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     TagStore store(ws);
     SetTagUser(3);
     store.UntagAll(106); // an empty table
@@ -157,7 +158,7 @@ private slots:
   void anotherOperatorsTagsAreInvisible() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     TagStore store(ws);
     tagAs(store, 4, 106, {9});
     SetTagUser(3);
@@ -175,7 +176,7 @@ private slots:
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       TagStore store(ws);
       tagAs(store, 3, 106, {1, 2, 3});
     }
@@ -188,7 +189,7 @@ private slots:
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
     sqlite3_close(db);
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     TagStore store(ws);
     SetTagUser(3);
     store.FlipOne(106, 2, QStringLiteral("2"));

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ private slots:
     msgs_ = std::make_unique<nr4test::ScriptedMessages>();
     QString error;
     QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
-    ws_ = std::make_unique<Workspace>();
+    ws_ = std::make_unique<Workspace>(currentDirectories());
     loo_ = std::make_unique<Table<Lookup>>(*ws_, tables::Lookup);
     QVERIFY(loo_->open());
   }
@@ -86,6 +87,7 @@ private slots:
   void decideInFrench() {
     loo_.reset();
     G.LookupFile = QStringLiteral("French.TPS");
+    ws_ = std::make_unique<Workspace>(currentDirectories());
     loo_ = std::make_unique<Table<Lookup>>(*ws_, tables::Lookup);
     QVERIFY(loo_->open());
     QVERIFY(loo_->filePath().endsWith(QStringLiteral("/French.TPS")));

@@ -6,6 +6,7 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/base/ErrorManager.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 
 #include <QDir>
@@ -231,7 +232,7 @@ private slots:
     QFETCH(int, current);
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Users> users(ws, tables::Users);
     QVERIFY(users.open());
     for (int number : operators) {

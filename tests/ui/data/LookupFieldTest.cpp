@@ -6,6 +6,7 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/base/Globals.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/data/PDL_BrowseByCode.h"
 #include "ui/data/PDL_BrowseByDesc.h"
 #include "ui/kit/FormFields.h"
@@ -37,7 +38,7 @@ struct Codes {
     G.Language = language;
     G.LookupFile = language == 1 ? QStringLiteral("French.TPS") : QStringLiteral("English.TPS");
     loo.reset();
-    ws = std::make_unique<Workspace>();
+    ws = std::make_unique<Workspace>(currentDirectories());
     loo = std::make_unique<Table<Lookup>>(*ws, tables::Lookup);
     if (!loo->open()) qFatal("cannot open the lookup file");
   }

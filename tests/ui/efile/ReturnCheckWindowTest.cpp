@@ -7,6 +7,7 @@
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/maintenance/UpdatePayer.h"
 #include "ui/maintenance/UpdateRecipient.h"
 #include "ui/maintenance/UpdateTransmitter.h"
@@ -50,7 +51,7 @@ bool buildProblems(QString* error) {
 // Changes stored record `autoInc` of `def` through `change`.
 template <class R>
 void mend(const TableDef& def, int key, std::int32_t autoInc, void (*change)(R&)) {
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<R> table(ws, def);
   QVERIFY(table.open());
   table.clear();
@@ -105,7 +106,7 @@ private slots:
     G.User = kUser;
     QString error;
     QVERIFY2(buildProblems(&error), qPrintable(error));
-    checked_ = checkReturn(kUser);
+    checked_ = checkReturn(currentDirectories(), kUser);
     QCOMPARE(checked_.outcome, ReturnCheckResult::Outcome::Checked);
     window_ = std::make_unique<ReturnCheckWindow>(checked_);
     window_->show();
@@ -337,7 +338,7 @@ private slots:
 
   void aRecordGoneSinceTheCheckIsNotOpened() {
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<nr4::Payer> payers(ws, tables::Payer);
       QVERIFY(payers.open());
       payers.clear();
@@ -379,7 +380,7 @@ private slots:
     msgs_ = std::make_unique<nr4test::ScriptedMessages>();
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 0, kUser, &error), qPrintable(error));
-    const ReturnCheckResult r = checkReturn(kUser);
+    const ReturnCheckResult r = checkReturn(currentDirectories(), kUser);
     QCOMPARE(r.problems.size(), size_t{1});
     QCOMPARE(r.problems.front().record, ReturnProblem::Record::Selection);
     window_ = std::make_unique<ReturnCheckWindow>(r);

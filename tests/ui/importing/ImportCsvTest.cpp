@@ -12,6 +12,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/Workspace.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 #include "ui/shell/AppFrame.h"
 
@@ -91,7 +92,7 @@ struct Desk {
     return ran.wait(30000) || ran.count() == 1;
   }
   template <class R> static qint64 count(const TableDef& def) {
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<R> t(ws, def);
     if (!t.open()) return -1;
     return t.count();
@@ -146,7 +147,7 @@ private slots:
     QCOMPARE(Desk::count<Payer>(tables::Payer), 2);
     QCOMPARE(Desk::count<Recipient>(tables::Recipient), 3);
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Recipient> r(ws, tables::Recipient);
       QVERIFY(r.open());
       r.clear();

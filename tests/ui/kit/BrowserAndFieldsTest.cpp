@@ -5,6 +5,7 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/data/Records.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/FormFields.h"
 #include "ui/kit/RecordBrowser.h"
 
@@ -24,7 +25,7 @@ private slots:
   void stepLocatorAndToolbarMoves() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     QVERIFY(payers.transaction([&] {

@@ -7,6 +7,7 @@
 #include "core/base/Globals.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/LookupFiles.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/kit/FormFields.h"
 #include "ui/maintenance/BrowseOperators.h"
 #include "ui/maintenance/UpdateOperator.h"
@@ -56,7 +57,7 @@ struct Operators {
     users.rec.AUTOINC = number;
     return users.fetch(Users::KeyAutoInc) == Status::Ok;
   }
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Users> users{ws, tables::Users};
 };
 
@@ -79,7 +80,7 @@ struct Transmitters {
     set(tra.rec);
     if (tra.insert() != Status::Ok) qFatal("cannot insert the transmitter");
   }
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Transmitter> tra{ws, tables::Transmitter};
 };
 } // namespace
@@ -114,7 +115,7 @@ class OperatorAndTransmitterWindowsTest : public QObject {
     return form;
   }
   static std::int32_t lookupNumber(std::int32_t topic, const char* code) {
-    Workspace ws;
+    Workspace ws{currentDirectories()};
     Table<Lookup> loo(ws, tables::Lookup);
     if (!loo.open() || !fetchLookup(loo, topic, QString::fromLatin1(code)))
       qFatal("no lookup entry %s", code);

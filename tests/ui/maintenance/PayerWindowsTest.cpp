@@ -6,6 +6,7 @@
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/StartUp.h"
 #include "ui/data/LookupField.h"
 #include "ui/kit/FormFields.h"
@@ -69,7 +70,7 @@ struct Station {
     recipients.setOrder(Recipient::KeyPayer, 1);
     return recipients.countRange();
   }
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> recipients{ws, tables::Recipient};
 };

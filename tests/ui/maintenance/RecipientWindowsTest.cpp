@@ -9,6 +9,7 @@
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/maintenance/RecipientRules.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/data/LookupField.h"
 #include "ui/kit/FormFields.h"
 #include "ui/maintenance/BrowseRecipients.h"
@@ -86,7 +87,7 @@ struct Desk {
 
   nr4test::TestDirs dirs;
   nr4test::ScriptedMessages msgs;
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> recipients{ws, tables::Recipient};
   Table<Lookup> loo{ws, tables::Lookup};
@@ -442,7 +443,7 @@ private slots:
     click(browse, "CHANGE");
     UpdateRecipient* f = form(browse);
     // Meanwhile another station moves the recipient and takes its amounts away.
-    Workspace other;
+    Workspace other{currentDirectories()};
     Table<Recipient> theirs(other, tables::Recipient);
     Table<Payer> theirPayers(other, tables::Payer);
     Table<Lookup> theirCodes(other, tables::Lookup);

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
+#include "core/shell/DataDirectory.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -55,7 +56,7 @@ struct PayerData {
     if (payers.fetch(Payer::KeyAutoInc) != Status::Ok) return {-1, -1};
     return {payers.rec.NUMBERONFILE, payers.rec.NUMBERSLIPSNR};
   }
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> recipients{ws, tables::Recipient};
   std::int32_t payer = 0;

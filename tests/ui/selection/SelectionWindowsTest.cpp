@@ -9,6 +9,7 @@
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/selection/TagStore.h"
+#include "core/shell/DataDirectory.h"
 #include "ui/selection/TagPayers.h"
 #include "ui/selection/TagRecipients.h"
 
@@ -58,7 +59,7 @@ struct Desk {
     SetTagUser(kOperator);
     return tags.IsTagged(job, record);
   }
-  Workspace ws;
+  Workspace ws{currentDirectories()};
   Table<Payer> payers{ws, tables::Payer};
   Table<Recipient> recipients{ws, tables::Recipient};
   TagStore tags{ws};

@@ -9,6 +9,7 @@
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 #include "ui/maintenance/UpdatePayer.h"
 #include "ui/shell/MenuTable.h"
@@ -201,7 +202,7 @@ private slots:
     QString error;
     QVERIFY(installLookupFiles(G.StartPath, &error));
     {
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Payer> payers(ws, tables::Payer);
       QVERIFY(payers.open());
       payers.prime();
@@ -269,7 +270,7 @@ private slots:
     QVERIFY(installLookupFiles(G.StartPath, &error));
     {
       // A payer on file, made current as the payer browse does.
-      Workspace ws;
+      Workspace ws{currentDirectories()};
       Table<Payer> payers(ws, tables::Payer);
       QVERIFY(payers.open());
       payers.prime();
