@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace nr4 {
@@ -23,7 +24,24 @@ Workspace::Workspace(Directories dirs, int cacheKilobytes)
     : dirs_(std::move(dirs)), cacheKilobytes_(cacheKilobytes) {}
 Workspace::~Workspace() = default;
 
+bool Workspace::shareConnection(std::initializer_list<const TableDef*> tables) {
+  std::vector<const TableDef*> set;
+  for (const TableDef* member : tables::all())
+    if (std::any_of(tables.begin(), tables.end(), [member](const TableDef* t) {
+          return t == member || (t->group != RelationGroup::None && t->group == member->group);
+        }))
+      set.push_back(member);
+  for (const TableDef* member : set)
+    if (member->home == FileHome::Explicit || shared_.count(member) > 0 ||
+        groups_.count(groupKey(*member)) > 0)
+      return false;
+  for (const TableDef* member : set)
+    shared_.emplace(member, set.front());
+  return true;
+}
+
 const void* Workspace::groupKey(const TableDef& def) const {
+  if (auto shared = shared_.find(&def); shared != shared_.end()) return shared->second;
   // Tables outside a relation group each get a connection of their own.
   if (def.group == RelationGroup::None) return &def;
   return def.group == RelationGroup::Current ? static_cast<const void*>(&tables::Payer)
@@ -56,11 +74,12 @@ const OpenFile* Workspace::sibling(const TableDef& def, const TableDef& other) c
 }
 
 bool Workspace::openGroup(const TableDef& def, const QString& explicitPath, Group* group) {
-  if (def.group == RelationGroup::None)
+  if (def.group == RelationGroup::None && shared_.count(&def) == 0)
     return openFile(*group, def, dirs_.filePath(def, explicitPath), true);
+  const void* key = groupKey(def);
   bool first = true;
   for (const TableDef* member : tables::all()) {
-    if (member->group != def.group) continue;
+    if (groupKey(*member) != key) continue;
     if (!openFile(*group, *member, dirs_.filePath(*member), first)) return false;
     first = false;
   }

@@ -8,6 +8,7 @@
 #include "core/data/Schema.h"
 
 #include <QString>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -36,6 +37,12 @@ public:
 
   const Directories& directories() const { return dirs_; }
 
+  // Puts `tables`, each with the rest of its relation group, on one connection, so that one
+  // transaction spans all their files (an import commits its operators, transmitter, payers
+  // and recipients at once, or none of them). Before any of them is open, and only tables
+  // whose file the directories name; false, and nothing changed, otherwise.
+  bool shareConnection(std::initializer_list<const TableDef*> tables);
+
   // Opens the files of the table's group (counted); false after the failure was reported.
   // `explicitPath` names the file of a table whose directory the opener chooses.
   bool acquire(const TableDef& def, const QString& explicitPath, OpenFile* file);
@@ -59,6 +66,8 @@ private:
   Directories dirs_;
   int cacheKilobytes_;
   std::map<const void*, Group> groups_;
+  // The tables that shareConnection put together, each to the first table of its set.
+  std::map<const TableDef*, const TableDef*> shared_;
 };
 
 } // namespace nr4

@@ -1,5 +1,5 @@
 // Workspaces on the directories they are given: two data directories open side by side in one
-// process.
+// process, and one transaction across files of the start-up and data directories.
 #include "ScriptedMessages.h"
 #include "TestMain.h"
 #include "core/data/Directories.h"
@@ -55,6 +55,11 @@ QStringList payerNames(const Directories& dirs) {
   return names;
 }
 
+template <class R> qint64 countOf(const Directories& dirs, const TableDef& def) {
+  Workspace ws(dirs);
+  Table<R> table(ws, def);
+  return table.open() ? table.count() : -1;
+}
 } // namespace
 
 class WorkspaceDirectoriesTest : public QObject {
@@ -99,6 +104,73 @@ private slots:
     QCOMPARE(recipientsB.count(), 1);
     QCOMPARE(payerNames(dirs.on("a")), QStringList());
     QCOMPARE(payerNames(dirs.on("b")), QStringList({"Beta renamed", "Gamma"}));
+    QVERIFY(msgs.shown().isEmpty());
+  }
+
+  // The files an import writes, put on one connection, take one transaction: all of them or
+  // none, the start-up directory's as well as the data directory's.
+  void oneTransactionAcrossStartUpAndDataFiles_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("committed") << true;
+    QTest::newRow("given up") << false;
+  }
+  void oneTransactionAcrossStartUpAndDataFiles() {
+    QFETCH(bool, commit);
+    ThreeDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const Directories on = dirs.on("a");
+    {
+      Workspace ws(on);
+      QVERIFY(ws.shareConnection({&tables::Users, &tables::Transmitter, &tables::Payer}));
+      Table<Users> users(ws, tables::Users);
+      Table<Transmitter> transmitter(ws, tables::Transmitter);
+      Table<Payer> payers(ws, tables::Payer);
+      Table<Recipient> recipients(ws, tables::Recipient); // of the payers' relation group
+      QVERIFY(users.open() && transmitter.open() && payers.open() && recipients.open());
+      QCOMPARE(users.filePath(), on.startPath + QStringLiteral("USERS.TPS"));
+      QVERIFY(ws.sibling(tables::Users, tables::Recipient));
+
+      const bool stored = users.transaction([&] {
+        users.clear();
+        users.rec.USERNAME = QStringLiteral("Operator");
+        transmitter.prime();
+        transmitter.rec.NAME01 = QStringLiteral("Sender");
+        return users.insert() == Status::Ok && transmitter.insert() == Status::Ok &&
+               addPayer(payers, "Payer") == Status::Ok &&
+               addRecipient(recipients, payers.rec.AUTOINC, "Recipient") == Status::Ok && commit;
+      });
+      QCOMPARE(stored, commit);
+      // Until the transaction ended, the rest of the workspace saw its writes.
+      QCOMPARE(payers.count(), commit ? 1 : 0);
+    }
+    const qint64 expected = commit ? 1 : 0;
+    QCOMPARE(countOf<Users>(on, tables::Users), expected);
+    QCOMPARE(countOf<Transmitter>(on, tables::Transmitter), expected);
+    QCOMPARE(countOf<Payer>(on, tables::Payer), expected);
+    QCOMPARE(countOf<Recipient>(on, tables::Recipient), expected);
+    QVERIFY(msgs.shown().isEmpty());
+  }
+
+  // The tables that share a connection are chosen before any of them opens, and only tables
+  // whose file the directories name; a refusal changes nothing.
+  void sharingIsChosenBeforeOpening() {
+    ThreeDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws(dirs.on("a"));
+    QVERIFY(!ws.shareConnection({&tables::Users, &tables::Payer2008}));
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY(payers.open());
+    QVERIFY(!ws.shareConnection({&tables::Users, &tables::Recipient}));
+    Table<Users> users(ws, tables::Users);
+    QVERIFY(users.open());
+    QVERIFY(!ws.sibling(tables::Users, tables::Payer));
+    QVERIFY(ws.sibling(tables::Payer, tables::TagFile_));
+    QVERIFY(!ws.shareConnection({&tables::Users}));
+    // Tables none of which is open yet may still be put together.
+    QVERIFY(ws.shareConnection({&tables::Transmitter, &tables::Recipient2}));
+    Table<Transmitter> transmitter(ws, tables::Transmitter);
+    QVERIFY(transmitter.open());
+    QVERIFY(ws.sibling(tables::Transmitter, tables::Payer2));
     QVERIFY(msgs.shown().isEmpty());
   }
 };
