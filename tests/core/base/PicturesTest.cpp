@@ -18,6 +18,122 @@ class PicturesTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // Every kind of picture over the values that matter to it: "amount" values are read at the
+  // decimals they are written with, "integer" ones as qint64, "text" ones as they stand.
+  void pictureText_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* name, const char* picture, const char* language,
+                        const char* kind, const char* value, const QString& shown) {
+      QTest::newRow(name) << QString::fromUtf8(picture) << QString::fromUtf8(language)
+                          << QString::fromUtf8(kind) << QString::fromUtf8(value) << shown;
+    };
+    // Amounts.
+    row("zero blank", "n14.2B", "en", "amount", "0.00", "");
+    row("zero shown", "n17.2", "en", "amount", "0.00", "             0.00");
+    row("whole zero shown", "n4", "en", "integer", "0", "   0");
+    row("grouped", "n14.2B", "en", "amount", "1234.50", "      1,234.50");
+    row("millions", "n17.2B", "en", "amount", "12345678.90", "    12,345,678.90");
+    row("fills the width", "n14.2B", "en", "amount", "999999999.99", "999,999,999.99");
+    row("one more overflows", "n14.2B", "en", "amount", "1000000000.00", "##############");
+    row("negative", "n17.2B", "en", "amount", "-1234.50", "        -1,234.50");
+    row("negative cents", "n14.2B", "en", "amount", "-0.07", "         -0.07");
+    row("negative overflows", "n14.2", "en", "amount", "-999999999.99", "##############");
+    row("minus picture", "n-5.2", "en", "amount", "-1.00", "-1.00");
+    row("minus picture positive", "n-5.2", "en", "amount", "0.25", " 0.25");
+    row("minus picture overflows", "n-5.2", "en", "amount", "-10.00", "#####");
+    row("rounds half up", "n14.2", "en", "amount", "1.005", "          1.01");
+    row("rounds half away below zero", "n14.2", "en", "amount", "-1.005", "         -1.01");
+    row("rounds to blank", "n14.2B", "en", "amount", "0.004", "");
+    row("rounds to zero without minus", "n14.2", "en", "amount", "-0.004", "          0.00");
+    row("whole number given decimals", "n14.2", "en", "integer", "5", "          5.00");
+    row("count", "N7", "en", "integer", "1234", "  1,234");
+    row("count either case", "n7", "en", "integer", "1234", "  1,234");
+    row("count overflows by its separators", "N7", "en", "integer", "1234567", "#######");
+    row("small field", "n4", "en", "integer", "999", " 999");
+    row("small field overflows", "n4", "en", "integer", "1000", "####");
+    row("largest integer", "n26", "en", "integer", "9223372036854775807",
+        " 9,223,372,036,854,775,807");
+    row("smallest integer", "n26", "en", "integer", "-9223372036854775808",
+        "-9,223,372,036,854,775,808");
+    row("fr grouped", "n14.2B", "fr", "amount", "1234.50", "      1\u00A0234,50");
+    row("fr zero shown", "n17.2", "fr", "amount", "0.00", "             0,00");
+    row("fr negative", "n17.2B", "fr", "amount", "-12345678.90", "   -12\u00A0345\u00A0678,90");
+    row("fr count", "N7", "fr", "integer", "1234", "  1\u00A0234");
+    // Text.
+    row("text fits", "s3", "en", "text", "CAN", "CAN");
+    row("text cut", "s3", "en", "text", "Canada", "Can");
+    row("text width written with a zero", "s03", "en", "text", "Canada", "Can");
+    row("short text not filled", "s33", "en", "text", "Smith", "Smith");
+    row("empty text", "s1", "en", "text", "", "");
+    row("text keeps accents", "s5", "fr", "text", "Montréal", "Montr");
+    // Patterns.
+    row("year", "p####p", "en", "integer", "2009", "2009");
+    row("year zero shown", "p####p", "en", "integer", "0", "0000");
+    row("year in boxes", "P# # # #PB", "en", "integer", "2009", "2 0 0 9");
+    row("boxes blank at zero", "P# # # #PB", "en", "integer", "0", "");
+    row("month zero-filled", "P# #PB", "en", "integer", "3", "0 3");
+    row("two-digit month", "P# #PB", "en", "integer", "12", "1 2");
+    row("boxes overflow", "P# #PB", "en", "integer", "123", "# #");
+    row("spaced telephone", "P###       ###-####PB", "en", "integer", "6045551234",
+        "604       555-1234");
+    row("spaced telephone blank", "P###       ###-####PB", "en", "integer", "0", "");
+    row("random number", "P#### ####P", "en", "integer", "12345678", "1234 5678");
+    row("random number zero-filled", "P#### ####P", "en", "integer", "42", "0000 0042");
+    row("telephone", "P(###) ###-####PB", "en", "integer", "6045551234", "(604) 555-1234");
+    row("telephone overflows", "P(###) ###-####PB", "en", "integer", "16045551234",
+        "(###) ###-####");
+    row("pattern refuses a minus", "P(###) ###-####PB", "en", "integer", "-6045551234",
+        "(###) ###-####");
+    row("pattern takes a whole amount", "p####p", "en", "amount", "2009.00", "2009");
+    row("pattern refuses cents", "p####p", "en", "amount", "20.09", "####");
+    row("pattern ignores the language", "P# #PB", "fr", "integer", "3", "0 3");
+    // What a picture cannot show.
+    row("text in a number picture", "n5", "en", "text", "12", "#####");
+    row("number in a text picture", "s5", "en", "integer", "12", "#####");
+    row("text in a pattern", "P# #P", "en", "text", "12", "# #");
+    row("unknown letter", "x9", "en", "integer", "12", "#");
+    row("number without width", "n.2", "en", "amount", "1.00", "#");
+    row("zero width", "s0", "en", "text", "abc", "#");
+    row("trailing rubbish", "n9.2X", "en", "amount", "1.00", "#");
+    row("pattern without digits", "pabcp", "en", "integer", "1", "#");
+    row("pattern not closed", "P###", "en", "integer", "1", "#");
+    row("empty picture", "", "en", "integer", "1", "#");
+  }
+  void pictureText() {
+    QFETCH(QString, picture);
+    QFETCH(QString, language);
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    const QLocale locale = localeOf(language);
+    QString text;
+    if (kind == u"amount") {
+      const std::optional<Decimal> amount =
+          Decimal::parse(value, int(value.size() - value.indexOf(u'.') - 1));
+      QVERIFY(amount);
+      text = nr4::picture(picture, *amount, locale);
+    } else if (kind == u"integer") {
+      bool ok = false;
+      const qint64 n = value.toLongLong(&ok);
+      QVERIFY(ok);
+      text = nr4::picture(picture, n, locale);
+    } else {
+      text = nr4::picture(picture, value);
+    }
+    QCOMPARE(text, shown);
+    // Numbers and patterns take the picture's whole width, so columns line up; text at most it.
+    const Picture parsed(picture);
+    if (!parsed.isValid() || text.isEmpty()) return;
+    if (picture.startsWith(u's', Qt::CaseInsensitive) && kind == u"text")
+      QVERIFY(text.size() <= parsed.width());
+    else
+      QCOMPARE(text.size(), qsizetype(parsed.width()));
+  }
+
   void moneyShown_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<qint64>("cents");
