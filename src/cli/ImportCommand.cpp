@@ -85,7 +85,7 @@ int importCsvCommand(const QStringList& arguments, const StartOptions& before, C
       console.err(problemLine(p));
     console.err(say("Nothing was imported: %1 problem(s).", "Rien n'a été importé : %1 "
                                                             "problème(s).")
-                    .arg(result.problems.size()));
+                    .arg(result.problemCount));
     return kRefused;
   case ImportResult::Outcome::Cancelled:
     console.err(interruptedText());

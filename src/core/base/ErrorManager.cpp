@@ -7,9 +7,6 @@
 namespace nr4 {
 namespace {
 
-// The fatal boxes say this in English in both languages.
-constexpr char kFatalSuffix[] = "  Press OK to end this application";
-
 // Fills the placeholders and turns "|" into line breaks in one pass over the template, so a
 // value that itself contains "%Field" or "|" (a key description, an engine's error text) is
 // shown exactly as given.
@@ -68,7 +65,7 @@ MessageRequest boxFor(MessageLevel level, QString caption, QString text) {
     break;
   case MessageLevel::Fatal:
     r.icon = MessageIcon::Stop;
-    r.text += QLatin1String(kFatalSuffix);
+    r.text += fatalMessageEnding();
     break;
   case MessageLevel::ProgramError:
     r.icon = MessageIcon::Stop;

@@ -15,7 +15,11 @@ namespace {
 class StandardErrorMessages final : public MessageService {
 public:
   MessageButton show(const MessageRequest& request) override {
-    const QByteArray line = (request.caption + QLatin1String(": ") + request.text + u'\n').toUtf8();
+    QStringView text = request.text;
+    if (request.icon == MessageIcon::Stop && text.endsWith(fatalMessageEnding()))
+      text.chop(fatalMessageEnding().size());
+    const QByteArray line =
+        (request.caption + QLatin1String(": ") + text.toString() + u'\n').toUtf8();
     // One write per message, so messages from several threads do not interleave.
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
@@ -38,6 +42,11 @@ public:
 std::atomic<MessageService*> installed{nullptr};
 
 } // namespace
+
+QLatin1StringView fatalMessageEnding() {
+  // The fatal boxes say this in English in both languages.
+  return QLatin1StringView("  Press OK to end this application");
+}
 
 MessageService* setMessageService(MessageService* service) {
   return installed.exchange(service);

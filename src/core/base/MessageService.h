@@ -28,6 +28,10 @@ struct MessageRequest {
   bool beep = false;
 };
 
+// What a fatal message adds to its text for a window, whose OK ends the program; a command,
+// which has no OK, leaves it out.
+QLatin1StringView fatalMessageEnding();
+
 class MessageService {
 public:
   virtual ~MessageService() = default;

@@ -648,6 +648,7 @@ ImportResult Importer::run() {
   work = [this, inner = work] { return loo_.readingTogether(inner); };
   const bool stored = work();
 
+  result_.problemCount = static_cast<qint64>(result_.problems.size()) + droppedProblems_;
   if (droppedProblems_ > 0)
     result_.problems.push_back(
         {QString(), 0, QString(),

@@ -51,6 +51,8 @@ struct ImportResult {
   };
   Outcome outcome = Outcome::Failed;
   std::vector<ImportProblem> problems;
+  // The problems found: `problems` keeps the first 10,000 of them and a line for the rest.
+  qint64 problemCount = 0;
   ImportCounts counts;
   QString message;
 };

@@ -505,7 +505,7 @@ void ImportCsv::showProblems() {
   const QString caption = say("Problems", "Problèmes");
   tabs_->setTabText(0, result_.problems.empty()
                            ? caption
-                           : caption + QStringLiteral(" (%1)").arg(result_.problems.size()));
+                           : caption + QStringLiteral(" (%1)").arg(result_.problemCount));
 }
 
 void ImportCsv::showPreviews(bool checkOnly, const ImportRun& run, const Stamps& chosen) {
