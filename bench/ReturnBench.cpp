@@ -65,7 +65,8 @@ ReturnTimes makeReturn(const DataSet& data, qint64* slips) {
   data.use();
   QElapsedTimer t;
   t.start();
-  const RevCanMakeFileResult work = RevCanMakeFile(currentDirectories(), kUser, G.StartPath);
+  const RevCanMakeFileResult work =
+      RevCanMakeFile(currentDirectories(), kUser, nr4test::taggedReturnPayers(kUser), G.StartPath);
   if (!work.done()) {
     std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(work.message));
     std::abort();

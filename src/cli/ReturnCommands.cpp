@@ -4,6 +4,7 @@
 
 #include "core/base/Globals.h"
 #include "core/base/Say.h"
+#include "core/efile/FilingLock.h"
 #include "core/efile/ReturnCheck.h"
 #include "core/efile/ReturnFileName.h"
 #include "core/efile/RevCanMakeFile.h"
@@ -87,6 +88,34 @@ int tagReturnPayers(ProgramStart& program, std::int32_t user, const QString& pay
   return kRefused; // a failure was reported by the table layer
 }
 
+QCommandLineOption waitOption() {
+  return QCommandLineOption(
+      QStringLiteral("wait"),
+      QStringLiteral("Waits for another run making a return from the same start-up directory to "
+                     "end, instead of ending at once with exit status 1."));
+}
+
+// Takes the filing lock of the start-up directory for the whole run; false once the refusal
+// (who holds it and since when) was written.
+bool takeFilingLock(FilingLock& lock, const QString& operatorName, bool wait, Console& console) {
+  FilingLock::Taken taken = lock.tryTake(operatorName);
+  if (taken == FilingLock::Taken::Busy && wait) {
+    console.err(lock.message());
+    console.err(say("Waiting for it to end...", "En attente de sa fin..."));
+    taken = lock.take(operatorName, [] { return !interrupted(); });
+    if (taken == FilingLock::Taken::Busy) {
+      console.err(interruptedText());
+      return false;
+    }
+  }
+  if (taken == FilingLock::Taken::Held) return true;
+  console.err(lock.message());
+  if (taken == FilingLock::Taken::Busy)
+    console.err(say("Nothing was done. Give --wait to wait for it to end.",
+                    "Rien n'a été fait. Donnez --wait pour attendre sa fin."));
+  return false;
+}
+
 // The wrong usages of the options both commands share: kSuccess when there is none.
 int returnUsage(const CommandParser& parser, const QCommandLineOption& operatorName,
                 const QCommandLineOption& payers, Console& console) {
@@ -98,13 +127,15 @@ int returnUsage(const CommandParser& parser, const QCommandLineOption& operatorN
   return kSuccess;
 }
 
-// The operator of the command line and its payers tagged: the operator, or 0 once the
-// refusal was written.
+// The operator of the command line, the filing lock taken in `lock` and the operator's payers
+// tagged: the operator, or 0 once the refusal was written.
 std::int32_t operatorWithPayers(ProgramStart& program, const CommandParser& parser,
                                 const QCommandLineOption& operatorName,
-                                const QCommandLineOption& payers, Console& console) {
+                                const QCommandLineOption& payers, bool wait, FilingLock& lock,
+                                Console& console) {
   const std::int32_t user = findOperator(program, parser.value(operatorName), console);
   if (user == 0) return 0;
+  if (!takeFilingLock(lock, parser.value(operatorName), wait, console)) return 0;
   G.User = user;
   return tagReturnPayers(program, user, parser.value(payers), console) == kSuccess ? user : 0;
 }
@@ -156,59 +187,63 @@ int stepFailed(bool cancelled, const QString& message, Console& console) {
   return kRefused;
 }
 
-// The eight digits of a random number as drawn, never the one shown before any is drawn; 0
-// once the refusal was written.
-std::int32_t randomNumber(const QString& value, Console& console) {
+// Why `value` is not the eight digits of a random number as drawn (the one shown before any
+// is drawn is not); empty when it is.
+QString randomNumberRefusal(const QString& value) {
   static const QRegularExpression eightDigits(QStringLiteral("^[1-9][0-9]{7}$"));
   if (!eightDigits.match(value).hasMatch()) {
-    console.err(say("The random number must have eight digits, the first not 0: \"%1\".",
-                    "Le numéro aléatoire doit avoir huit chiffres, le premier autre que 0 : "
-                    "« %1 ».")
-                    .arg(value));
-    return 0;
+    return say("The random number must have eight digits, the first not 0: \"%1\".",
+               "Le numéro aléatoire doit avoir huit chiffres, le premier autre que 0 : "
+               "« %1 ».")
+        .arg(value);
   }
   const std::int32_t n = value.toInt();
   if (n == kUndrawnRandomNumber) {
-    console.err(say("%1 is the number shown before one is drawn; give the random number drawn "
-                    "for this return.",
-                    "%1 est le numéro affiché avant le tirage ; donnez le numéro aléatoire tiré "
-                    "pour cette déclaration.")
-                    .arg(n));
-    return 0;
+    return say("%1 is the number shown before one is drawn; give the random number drawn "
+               "for this return.",
+               "%1 est le numéro affiché avant le tirage ; donnez le numéro aléatoire tiré "
+               "pour cette déclaration.")
+        .arg(n);
   }
-  return n;
+  return {};
 }
 
-// 1 to 255; 0 once the refusal was written.
-int submissionNumber(const QString& value, Console& console) {
+// Why `value` is not a submission number, 1 to 255; empty when it is.
+QString submissionNumberRefusal(const QString& value) {
   static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
   const int n = digits.match(value).hasMatch() ? value.toInt() : 0;
-  if (n >= 1 && n <= 255) return n;
-  console.err(say("The submission number must be from 1 to 255: \"%1\".",
-                  "Le numéro de submission doit être de 1 à 255 : « %1 ».")
-                  .arg(value));
-  return 0;
+  if (n >= 1 && n <= 255) return {};
+  return say("The submission number must be from 1 to 255: \"%1\".",
+             "Le numéro de submission doit être de 1 à 255 : « %1 ».")
+      .arg(value);
 }
 
 } // namespace
 
 int checkReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
-  CommandParser parser("check-return", "--operator NAME [--payers all|ID,ID,...]",
+  CommandParser parser("check-return", "--operator NAME [--payers all|ID,ID,...] [--wait]",
                        "\nTags the payers for the electronic return as the payer selection would,\n"
                        "then checks everything the return would hold. Each problem is written on\n"
                        "standard error, one a line (record, name, field, reason); the exit\n"
-                       "status is 1 when there is any.");
+                       "status is 1 when there is any. One return at a time is tagged, checked\n"
+                       "or made from a start-up directory: while another run is at it, the\n"
+                       "command says which and ends with exit status 1, or with --wait waits\n"
+                       "for it to end.");
   const QCommandLineOption operatorName = operatorOption();
   const QCommandLineOption payers = payersOption();
+  const QCommandLineOption wait = waitOption();
   parser.addOption(operatorName);
   parser.addOption(payers);
+  parser.addOption(wait);
   int status = kSuccess;
   if (!parser.parse(arguments, console, &status)) return status;
   if ((status = returnUsage(parser, operatorName, payers, console)) != kSuccess) return status;
 
   ProgramStart program;
   if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
-  const std::int32_t user = operatorWithPayers(program, parser, operatorName, payers, console);
+  FilingLock lock(G.StartPath);
+  const std::int32_t user =
+      operatorWithPayers(program, parser, operatorName, payers, parser.isSet(wait), lock, console);
   if (user == 0) return kRefused;
   ProgressMeter meter(console, say("Check", "Vérification"));
   const ReturnCheckResult check =
@@ -225,12 +260,17 @@ int checkReturnCommand(const QStringList& arguments, const StartOptions& before,
 int makeReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
   CommandParser parser(
       "make-return",
-      "--operator NAME --random NUMBER [--submission N] [--payers all|ID,ID,...] [--force]",
+      "--operator NAME --random NUMBER [--submission N] [--payers all|ID,ID,...] [--force] "
+      "[--wait]",
       "\nMakes the electronic NR4 return as the filing command of the window does: tags\n"
       "the payers, checks the return (a return with problems is refused unless --force\n"
       "is given), writes the work records and the XML file in the data directory, and\n"
       "writes the XML file's full name on standard output. An earlier XML file of that\n"
-      "name is replaced only once the new one is complete, and standard error says so.");
+      "name is replaced only once the new one is complete, and standard error says so.\n"
+      "A character the XML file cannot hold stops the return even with --force. One\n"
+      "return at a time is tagged, checked or made from a start-up directory: while\n"
+      "another run is at it, the command says which and ends with exit status 1, or\n"
+      "with --wait waits for it to end.");
   const QCommandLineOption operatorName = operatorOption();
   const QCommandLineOption payers = payersOption();
   const QCommandLineOption random(QStringLiteral("random"),
@@ -242,23 +282,29 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
                                       QStringLiteral("N"), QStringLiteral("1"));
   const QCommandLineOption force(
       QStringLiteral("force"),
-      QStringLiteral("Makes the return even when the check finds problems (they are written)."));
-  for (const QCommandLineOption* o : {&operatorName, &random, &submission, &payers, &force})
+      QStringLiteral("Makes the return even when the check finds problems (they are written), "
+                     "unless one is a character the XML file cannot hold."));
+  const QCommandLineOption wait = waitOption();
+  for (const QCommandLineOption* o : {&operatorName, &random, &submission, &payers, &force, &wait})
     parser.addOption(*o);
   int status = kSuccess;
   if (!parser.parse(arguments, console, &status)) return status;
   if ((status = returnUsage(parser, operatorName, payers, console)) != kSuccess) return status;
   if (!parser.isSet(random))
     return parser.wrongUsage(console, QStringLiteral("The option --random is missing."));
+  for (const QString& refusal : {randomNumberRefusal(parser.value(random)),
+                                 submissionNumberRefusal(parser.value(submission))})
+    if (!refusal.isEmpty()) return parser.wrongUsage(console, refusal);
 
   ProgramStart program;
   if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
-  const std::int32_t drawn = randomNumber(parser.value(random), console);
-  const int number = submissionNumber(parser.value(submission), console);
-  if (drawn == 0 || number == 0) return kRefused;
-  const std::int32_t user = operatorWithPayers(program, parser, operatorName, payers, console);
+  FilingLock lock(G.StartPath);
+  const std::int32_t user =
+      operatorWithPayers(program, parser, operatorName, payers, parser.isSet(wait), lock, console);
   if (user == 0) return kRefused;
-  G.XMLFILENAMESHORT = returnFileName(G.CurrentTaxYear, drawn, number);
+  removeInterruptedReturns(lock, G.DataPath);
+  G.XMLFILENAMESHORT = returnFileName(G.CurrentTaxYear, parser.value(random).toInt(),
+                                      parser.value(submission).toInt());
   G.XMLFILENAME = G.DataPath + G.XMLFILENAMESHORT;
 
   ReturnCheckResult check;
@@ -269,6 +315,14 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   if ((status = checkOutcome(check, console)) != kSuccess) return status;
   if (!check.problems.empty()) {
     writeProblems(check, console);
+    if (check.unwritable()) {
+      console.err(say("The return was not made: the XML file cannot hold a character of the "
+                      "data, even with --force. Mend the records named.",
+                      "La déclaration n'a pas été faite : le fichier XML ne peut pas contenir "
+                      "un caractère des données, même avec --force. Corrigez les "
+                      "enregistrements nommés."));
+      return kRefused;
+    }
     if (!parser.isSet(force)) {
       console.err(say("The return was not made; mend the problems, or give --force to make it "
                       "as it is.",
@@ -281,7 +335,8 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   RevCanMakeFileResult work;
   {
     ProgressMeter meter(console, say("Work records", "Enregistrements de travail"));
-    work = RevCanMakeFile(program.workspace().directories(), user, G.StartPath, std::ref(meter));
+    work = RevCanMakeFile(program.workspace().directories(), user, check.payers, G.StartPath,
+                          std::ref(meter));
   }
   if (!work.done())
     return stepFailed(work.outcome == RevCanMakeFileResult::Outcome::Cancelled, work.message,

@@ -137,39 +137,54 @@ private slots:
     QCOMPARE(taggedForTheReturn(), tagged);
   }
 
+  // A value no run could use is wrong usage (2), refused before the start-up directory is laid
+  // down; an operator that is not on file is a refusal (1).
   void refusesValuesItCannotUse_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("seven digits") << makeReturn({"--random", "4821337"})
+    QTest::newRow("seven digits") << makeReturn({"--random", "4821337"}) << 2
                                   << "The random number must have eight digits";
-    QTest::newRow("leading zero") << makeReturn({"--random", "04821337"})
+    QTest::newRow("leading zero") << makeReturn({"--random", "04821337"}) << 2
                                   << "The random number must have eight digits";
-    QTest::newRow("not a number") << makeReturn({"--random", "4821337x"})
+    QTest::newRow("not a number") << makeReturn({"--random", "4821337x"}) << 2
                                   << "The random number must have eight digits";
-    QTest::newRow("never drawn") << makeReturn({"--random", "12345678"})
+    QTest::newRow("never drawn") << makeReturn({"--random", "12345678"}) << 2
                                  << "12345678 is the number shown before one is drawn";
-    QTest::newRow("submission 0") << makeReturn({"--submission", "0"})
+    QTest::newRow("submission 0") << makeReturn({"--submission", "0"}) << 2
                                   << "The submission number must be from 1 to 255";
-    QTest::newRow("submission 256")
-        << makeReturn({"--submission", "256"}) << "The submission number must be from 1 to 255";
+    QTest::newRow("submission 256") << makeReturn({"--submission", "256"}) << 2
+                                    << "The submission number must be from 1 to 255";
     QTest::newRow("unknown operator")
-        << QStringList{"make-return", "--operator", "Nobody", "--random", "48213377"}
+        << QStringList{"make-return", "--operator", "Nobody", "--random", "48213377"} << 1
         << "No operator is named \"Nobody\".";
     QTest::newRow("operator names are exact")
-        << QStringList{"check-return", "--operator", "operator 1"}
+        << QStringList{"check-return", "--operator", "operator 1"} << 1
         << "No operator is named \"operator 1\".";
   }
   void refusesValuesItCannotUse() {
     QFETCH(QStringList, arguments);
+    QFETCH(int, status);
     QFETCH(QString, refusal);
     nr4test::CommandDesk desk;
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
     const nr4test::Ran ran = desk.run(arguments);
-    QCOMPARE(ran.status, cli::kRefused);
+    QCOMPARE(ran.status, status);
     QVERIFY2(ran.err.startsWith(refusal), qPrintable(ran.err));
     QVERIFY(ran.out.isEmpty());
     QCOMPARE(QDir(desk.dirs().dataPath()).entryList({"*.xml"}), QStringList());
+    if (status != cli::kWrongUsage) return;
+    // Given a start-up directory not made yet, the run lays nothing down.
+    const QString fresh = desk.dirs().root() + QStringLiteral("fresh/");
+    nr4test::RecordingConsole console;
+    QCOMPARE(
+        cli::runCommandLine(QStringList{"nr4"} + arguments +
+                                QStringList{"--start", fresh, "--settings", desk.settingsFile(),
+                                            "--data", desk.dirs().dataPath()},
+                            console),
+        cli::kWrongUsage);
+    QVERIFY(!QFileInfo::exists(fresh));
   }
 
   // A problem is told as its record, the record's name, the field and the reason. The writer
@@ -205,6 +220,37 @@ private slots:
     QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
     QCOMPARE(ran.err, problem);
     QVERIFY(QFile::exists(ran.out));
+  }
+
+  // A control character stored in a table: the check names it, and no --force writes a return
+  // that no XML parser would read. The work files of the last return are left as they were.
+  void aCharacterTheXmlCannotHoldStopsEvenAForcedReturn() {
+    nr4test::CommandDesk desk;
+    {
+      nr4test::ReturnData data;
+      Payer p = nr4test::samplePayer(1);
+      Recipient r = nr4test::sampleRecipient(1);
+      r.SURNAME_1 = QStringLiteral("Smith\u0001");
+      QVERIFY2(data.putTransmitter(nr4test::sampleTransmitter()) &&
+                   data.putOperator(nr4test::sampleOperator(1)) && data.addPayer(p) &&
+                   data.addRecipient(p.AUTOINC, r),
+               qPrintable(data.error()));
+    }
+    const QString lastReturn = desk.dirs().startPath() + QStringLiteral("NR4RCTTAX.001");
+    {
+      QFile f(lastReturn);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write("the last return") == 15);
+    }
+    const nr4test::Ran ran = desk.run(makeReturn({"--force"}));
+    QVERIFY2(ran.status == cli::kRefused, qPrintable(ran.err + ran.out));
+    QVERIFY2(ran.err.contains(QStringLiteral("control character (U+0001)")) &&
+                 ran.err.contains(QStringLiteral("even with --force")),
+             qPrintable(ran.err));
+    QVERIFY(ran.out.isEmpty());
+    QCOMPARE(QDir(desk.dirs().dataPath()).entryList({"*.xml*"}), QStringList());
+    QFile f(lastReturn);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("the last return"));
   }
 
   void speaksTheLanguageOfTheSettings() {

@@ -6,9 +6,13 @@
 //   nr4_table_worker write-return XMLFILE WORKFILE...  writes the XML return of the work files;
 //                                                      halfway it says "halfway" on standard
 //                                                      output and waits to be killed
+//   nr4_table_worker hold-filing-lock STARTDIR NAME    takes the filing lock of STARTDIR for
+//                                                      operator NAME, says "held" on standard
+//                                                      output and waits to be killed
 #include "core/base/Globals.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/efile/FilingLock.h"
 #include "core/efile/RevCanMakeXML.h"
 #include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
@@ -70,6 +74,16 @@ int writeReturn(const QStringList& args) {
   return RevCanMakeXML(args.mid(3), args[2], halfway).written() ? 0 : 4;
 }
 
+int holdFilingLock(const QStringList& args) {
+  if (args.size() != 4) return 2;
+  FilingLock lock(args[2]);
+  if (lock.tryTake(args[3]) != FilingLock::Taken::Held) return 4;
+  std::fputs("held\n", stdout);
+  std::fflush(stdout);
+  for (;;)
+    QThread::sleep(60);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +92,6 @@ int main(int argc, char** argv) {
   if (args.size() < 2) return 2;
   if (args[1] == QLatin1String("write-settings")) return writeSettings(args);
   if (args[1] == QLatin1String("write-return")) return writeReturn(args);
+  if (args[1] == QLatin1String("hold-filing-lock")) return holdFilingLock(args);
   return tableCommand(args);
 }

@@ -4,7 +4,7 @@
 #include "core/base/Say.h"
 
 #include <QDir>
-#include <cstring>
+#include <algorithm>
 
 namespace nr4 {
 namespace {
@@ -200,15 +200,23 @@ WorkStatus OutputXML::add(QStringView line) {
   buffer_.resize(at + text.size() + 2);
   char* out = buffer_.data() + at;
   const bool encoded = encodeWindows1252(text, out);
-  // A line break has a byte no other character has, so the encoded line shows one; a line that
-  // cannot be encoded is looked at character by character.
-  const std::size_t n = static_cast<std::size_t>(text.size());
-  const bool lineBreak = encoded ? std::memchr(out, '\r', n) || std::memchr(out, '\n', n)
-                                 : text.contains(QChar(u'\r')) || text.contains(QChar(u'\n'));
-  if (!encoded || lineBreak) {
+  // A line break or another control character (XML holds none but the tab) has a byte below
+  // 0x20, which no other character has; a line that cannot be encoded is refused anyway.
+  const char* control = nullptr;
+  if (encoded)
+    control = std::find_if(out, out + text.size(), [](char b) {
+      return static_cast<unsigned char>(b) < 0x20 && b != '\t';
+    });
+  if (!encoded || control != out + text.size()) {
+    const char byte = encoded ? *control : 0;
     buffer_.truncate(at);
-    return refused(lineBreak ? say("it holds a line break", "elle contient un saut de ligne")
-                             : foreignCharacterText(text.toString()));
+    if (!encoded) return refused(foreignCharacterText(text.toString()));
+    if (byte == '\r' || byte == '\n')
+      return refused(say("it holds a line break", "elle contient un saut de ligne"));
+    return refused(say("it holds a control character (U+%1), which XML cannot hold",
+                       "elle contient un caractère de commande (U+%1), que le XML ne peut pas "
+                       "contenir")
+                       .arg(QString::number(byte, 16).toUpper().rightJustified(4, u'0')));
   }
   out[text.size()] = '\r';
   out[text.size() + 1] = '\n';

@@ -41,7 +41,10 @@ public:
     usr_.rec.AUTOINC = user_;
     contact_ = defaultContact(usr_.fetch(Users::KeyAutoInc) == Status::Ok ? &usr_.rec : nullptr);
 
-    ReturnSelection selection(tags_, pyr_, rcp_, user_);
+    auto payers = readReturnPayers(tags_, user_);
+    if (!payers) return failed(payers.error());
+    result_.payers = std::move(payers.value());
+    ReturnSelection selection(result_.payers, pyr_, rcp_);
     tagged_ = selection.tagged();
     if (!goOn()) return cancelled();
     bool anySlip = false;

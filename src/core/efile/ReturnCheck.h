@@ -8,6 +8,7 @@
 #include "core/efile/RevCanMakeFile.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ReturnProblem {
   QString field;
   QString label;  // the field as the forms call it, in the current language
   QString reason; // in the program's words and language
+  // A character the XML return cannot hold at all: no return is made past this problem.
+  bool unwritable = false;
 };
 
 struct ReturnCheckResult {
@@ -39,8 +42,16 @@ struct ReturnCheckResult {
   // In the order of the return: the transmitter, then payer by payer (tagged-name order)
   // the payer's problems followed by those of its recipients.
   std::vector<ReturnProblem> problems;
+  // The payers checked, in the order of the return: the return is written from these
+  // (RevCanMakeFile), never from the tags read again.
+  std::vector<std::int32_t> payers;
 
   bool passed() const { return outcome == Outcome::Checked && problems.empty(); }
+  // Some problem is one no return can be made with, whatever the user says.
+  bool unwritable() const {
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const ReturnProblem& p) { return p.unwritable; });
+  }
 };
 
 // Checks the return of operator `user`'s payers tagged for kReturnTagNumber, read from the

@@ -206,14 +206,15 @@ public:
         QString name)
       : out_(out), record_(record), payer_(payer), recipient_(recipient), name_(std::move(name)) {}
 
-  void add(const char* field, const QString& reason) {
+  void add(const char* field, const QString& reason, bool unwritable = false) {
     const QString name = QLatin1String(field);
     if (!name.isEmpty()) {
       for (const QString& f : std::as_const(reported_))
         if (f == name) return;
       reported_.append(name);
     }
-    out_.push_back({record_, payer_, recipient_, name_, name, labelOf(record_, field), reason});
+    out_.push_back(
+        {record_, payer_, recipient_, name_, name, labelOf(record_, field), reason, unwritable});
   }
 
   // Every text field of the work record that comes from `sources` (work field, source field)
@@ -232,13 +233,15 @@ public:
       if (!cp1252::holds(value)) {
         QString why = foreignCharacterText(value) + u'.';
         why[0] = why[0].toUpper();
-        add(source->second, why);
+        add(source->second, why, true);
       } else if (const auto c = controlCharacter(value)) {
-        add(source->second, say("It holds a control character (U+%1), which the return cannot "
-                                "hold.",
-                                "Il contient un caractère de commande (U+%1), que la déclaration "
-                                "ne peut pas contenir.")
-                                .arg(QString::number(*c, 16).toUpper().rightJustified(4, u'0')));
+        add(source->second,
+            say("It holds a control character (U+%1), which the return cannot "
+                "hold.",
+                "Il contient un caractère de commande (U+%1), que la déclaration "
+                "ne peut pas contenir.")
+                .arg(QString::number(*c, 16).toUpper().rightJustified(4, u'0')),
+            true);
       }
     }
   }

@@ -41,9 +41,9 @@ QString recipientText(const Recipient& e) {
 
 class ReturnRun {
 public:
-  ReturnRun(const Directories& dirs, std::int32_t user, const QString& dir,
-            const ReturnProgress& progress)
-      : user_(user), dir_(dir), progress_(progress), ws_(dirs),
+  ReturnRun(const Directories& dirs, std::int32_t user, const std::vector<std::int32_t>& payers,
+            const QString& dir, const ReturnProgress& progress)
+      : user_(user), payers_(payers), dir_(dir), progress_(progress), ws_(dirs),
         sums_(dir + QLatin1String(kReturnSumsFile)) {}
 
   RevCanMakeFileResult run() {
@@ -100,8 +100,7 @@ private:
   }
 
   WorkStatus make() {
-    if (!tra_.open() || !usr_.open() || !loo_.open() || !tags_.open() || !pyr_.open() ||
-        !rcp_.open())
+    if (!tra_.open() || !usr_.open() || !loo_.open() || !pyr_.open() || !rcp_.open())
       return WorkStatus::failure(say("The tables of the return cannot be opened.",
                                      "Les tables de la déclaration ne peuvent pas être ouvertes."));
 
@@ -143,7 +142,7 @@ private:
   }
 
   WorkStatus eachTaggedPayer() {
-    ReturnSelection selection(tags_, pyr_, rcp_, user_);
+    ReturnSelection selection(payers_, pyr_, rcp_);
     tagged_ = selection.tagged();
     if (!goOn()) return {};
     for (;;) {
@@ -254,6 +253,7 @@ private:
   }
 
   const std::int32_t user_;
+  const std::vector<std::int32_t>& payers_;
   const QString dir_;
   const ReturnProgress& progress_;
   RevCanMakeFileResult result_;
@@ -265,7 +265,6 @@ private:
   Table<Transmitter> tra_{ws_, tables::Transmitter};
   Table<Users> usr_{ws_, tables::Users};
   Table<Lookup> loo_{ws_, tables::Lookup};
-  Table<TagFile> tags_{ws_, tables::TagFile_};
   Table<Payer> pyr_{ws_, tables::Payer};
   Table<Recipient> rcp_{ws_, tables::Recipient};
 
@@ -279,24 +278,29 @@ private:
 
 } // namespace
 
-ReturnSelection::ReturnSelection(Table<TagFile>& tags, Table<Payer>& pyr, Table<Recipient>& rcp,
-                                 std::int32_t user)
-    : tags_(tags), pyr_(pyr), rcp_(rcp) {
-  tags_.clear();
-  tags_.rec.USR = user;
-  tags_.rec.TBL = kReturnTagNumber;
-  tags_.setOrder(TagFile::PayerKey, 2);
-  tagged_ = tags_.countRange();
-}
-
-WorkResult<ReturnSelection::Read> ReturnSelection::nextPayer() {
-  const Status tag = tags_.next();
-  if (tag == Status::NotFound) return Read::End;
-  if (tag != Status::Ok)
+WorkResult<std::vector<std::int32_t>> readReturnPayers(Table<TagFile>& tags, std::int32_t user) {
+  tags.clear();
+  tags.rec.USR = user;
+  tags.rec.TBL = kReturnTagNumber;
+  tags.setOrder(TagFile::PayerKey, 2);
+  std::vector<std::int32_t> payers;
+  Status st;
+  while ((st = tags.next()) == Status::Ok)
+    payers.push_back(tags.rec.PTR);
+  if (st != Status::NotFound)
     return WorkStatus::failure(say("The tagged payers cannot be read.",
                                    "Les payeurs sélectionnés ne peuvent pas être lus."));
+  return payers;
+}
+
+ReturnSelection::ReturnSelection(const std::vector<std::int32_t>& payers, Table<Payer>& pyr,
+                                 Table<Recipient>& rcp)
+    : payers_(payers), pyr_(pyr), rcp_(rcp) {}
+
+WorkResult<ReturnSelection::Read> ReturnSelection::nextPayer() {
+  if (next_ == payers_.size()) return Read::End;
   pyr_.clear();
-  pyr_.rec.AUTOINC = tags_.rec.PTR;
+  pyr_.rec.AUTOINC = payers_[next_++];
   const Status found = pyr_.fetch(Payer::KeyAutoInc);
   if (found == Status::NotFound) return Read::Deleted;
   if (found != Status::Ok)
@@ -323,8 +327,9 @@ QString returnWorkFileName(int number) {
 }
 
 RevCanMakeFileResult RevCanMakeFile(const Directories& dirs, std::int32_t user,
+                                    const std::vector<std::int32_t>& payers,
                                     const QString& workDirectory, const ReturnProgress& progress) {
-  return ReturnRun(dirs, user, workDirectory, progress).run();
+  return ReturnRun(dirs, user, payers, workDirectory, progress).run();
 }
 
 } // namespace nr4

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace nr4 {
 
@@ -36,17 +37,21 @@ QString returnWorkFileName(int number);
 // The file that keeps the summary records with the program's bookkeeping, for the reports.
 inline constexpr const char* kReturnSumsFile = "RCSumsNR4";
 
-// The return's selection, as the work records and the return check read it: operator `user`'s
-// tags for kReturnTagNumber in tagged-name order, the payer of each, and of each payer the
-// recipients that get an NR4 slip, in key order. The tables are the caller's, open; it reads
-// into their record buffers.
+// The payers operator `user` tagged for kReturnTagNumber (PYR:AUTOINC), in tagged-name order,
+// read once by the check of the return: the work records are made from this list, never from
+// the tags read again, so what is filed is what was checked. `tags` is the caller's, open.
+WorkResult<std::vector<std::int32_t>> readReturnPayers(Table<TagFile>& tags, std::int32_t user);
+
+// The return's selection, as the work records and the return check read it: the payers of
+// `payers` (from readReturnPayers) in that order, and of each the recipients that get an NR4
+// slip, in key order. The tables are the caller's, open; it reads into their record buffers.
 class ReturnSelection {
 public:
-  ReturnSelection(Table<TagFile>& tags, Table<Payer>& pyr, Table<Recipient>& rcp,
-                  std::int32_t user);
+  ReturnSelection(const std::vector<std::int32_t>& payers, Table<Payer>& pyr,
+                  Table<Recipient>& rcp);
 
-  // The tags of the selection, those of payers deleted since they were tagged included.
-  qint64 tagged() const { return tagged_; }
+  // The payers of the selection, those deleted since they were tagged included.
+  qint64 tagged() const { return static_cast<qint64>(payers_.size()); }
 
   enum class Read {
     Payer,   // the tag's payer is in pyr.rec
@@ -59,10 +64,10 @@ public:
   WorkResult<bool> nextSlipRecipient();
 
 private:
-  Table<TagFile>& tags_;
+  const std::vector<std::int32_t>& payers_;
   Table<Payer>& pyr_;
   Table<Recipient>& rcp_;
-  qint64 tagged_ = 0;
+  size_t next_ = 0;
 };
 
 // Told after each payer, and now and then within a payer's recipients, how many of the tagged
@@ -88,11 +93,13 @@ struct RevCanMakeFileResult {
   bool done() const { return outcome == Outcome::Done; }
 };
 
-// Makes the work files of operator `user`'s payers tagged for kReturnTagNumber in
-// `workDirectory` (the start-up directory, ending with "/"), first deleting those of the last
-// run. The tables are those of `dirs`. Runs on the calling thread with its own table handles,
-// so a window may run it on a thread of its own; `progress` is called on that thread.
+// Makes the work files of `payers`, the payers of operator `user`'s return as its check read
+// them (ReturnCheckResult::payers), in `workDirectory` (the start-up directory, ending with
+// "/"), first deleting those of the last run. The caller holds the filing lock. The tables are
+// those of `dirs`. Runs on the calling thread with its own table handles, so a window may run
+// it on a thread of its own; `progress` is called on that thread.
 RevCanMakeFileResult RevCanMakeFile(const Directories& dirs, std::int32_t user,
+                                    const std::vector<std::int32_t>& payers,
                                     const QString& workDirectory,
                                     const ReturnProgress& progress = {});
 

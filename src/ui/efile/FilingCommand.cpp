@@ -1,12 +1,15 @@
 #include "ui/efile/FilingCommand.h"
 
 #include "core/base/Globals.h"
+#include "core/data/Table.h"
+#include "core/efile/FilingLock.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
 #include "core/selection/Selection.h"
 #include "core/shell/DataDirectory.h"
 #include "ui/efile/ReturnCheckWindow.h"
 #include "ui/efile/RevCanFileName.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/ProgressWindow.h"
 #include "ui/kit/Texts.h"
@@ -62,6 +65,8 @@ FilingCommand::FilingCommand(QWidget* parent)
   resize(460, 320);
 }
 
+FilingCommand::~FilingCommand() = default;
+
 void FilingCommand::setStep(Step step, const QString& state) {
   steps_[static_cast<size_t>(step)]->setText(state);
 }
@@ -76,6 +81,7 @@ void FilingCommand::stepFailed(Step step, bool cancelled, const QString& why) {
 }
 
 void FilingCommand::stop(const QString& why) {
+  lock_.reset();
   outcome_ = Outcome::Stopped;
   result_->setText(
       why.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : why);
@@ -84,6 +90,7 @@ void FilingCommand::stop(const QString& why) {
 }
 
 void FilingCommand::written(const QString& summary) {
+  lock_.reset();
   outcome_ = Outcome::Written;
   result_->setText(summary);
   close_->setEnabled(true);
@@ -108,7 +115,32 @@ void FilingCommand::chooseFileName() {
   emit stepWindow(Step::FileName, dialog);
 }
 
+bool FilingCommand::takeFilingLock() {
+  QString operatorName;
+  {
+    Workspace ws{currentDirectories()};
+    Table<Users> users(ws, tables::Users);
+    users.rec.AUTOINC = G.User;
+    if (users.open() && users.fetch(Users::KeyAutoInc) == Status::Ok)
+      operatorName = users.rec.USERNAME;
+  }
+  lock_ = std::make_unique<FilingLock>(G.StartPath);
+  if (lock_->tryTake(operatorName) == FilingLock::Taken::Held) {
+    removeInterruptedReturns(*lock_, G.DataPath);
+    return true;
+  }
+  const QString why = lock_->message();
+  lock_.reset();
+  showMessage(say("Return Being Made", "Déclaration en cours"), why, MessageIcon::Exclamation,
+              okOnly(), Beep::Yes);
+  setStep(Step::Payers,
+          say("Another run is making a return.", "Une autre production fait une déclaration."));
+  stop(why);
+  return false;
+}
+
 void FilingCommand::choosePayers() {
+  if (!takeFilingLock()) return;
   setStep(Step::Payers, say("Tag the payers to file...", "Choisissez les payeurs à déclarer..."));
   TagPayers* window = TagPayers::run(this, tagjob::RevCanFile, true, [this](std::int32_t count) {
     if (count == 0) {
@@ -133,7 +165,7 @@ void FilingCommand::checkReturn() {
     }
     if (r.passed()) {
       setStep(Step::Check, say("No problem", "Aucun problème"));
-      makeWorkRecords();
+      makeWorkRecords(r.payers);
       return;
     }
     // The progress window closes once this returns: the list opens after it.
@@ -161,13 +193,13 @@ void FilingCommand::showProblems(const ReturnCheckResult& result) {
             left == 0 ? say("No problem", "Aucun problème")
                       : say("%1 problem(s), gone on anyway", "%1 problème(s), continué quand même")
                             .arg(left));
-    makeWorkRecords();
+    makeWorkRecords(window->checkedPayers());
   });
   openModalTo(this, window);
   emit stepWindow(Step::Check, window);
 }
 
-void FilingCommand::makeWorkRecords() {
+void FilingCommand::makeWorkRecords(const std::vector<std::int32_t>& payers) {
   setStep(Step::WorkRecords, say("Writing...", "Écriture..."));
   auto* progress = new ProgressWindow(say("Work records", "Enregistrements de travail"), this);
   progress->setAttribute(Qt::WA_DeleteOnClose);
@@ -187,10 +219,10 @@ void FilingCommand::makeWorkRecords() {
   });
   openModalTo(this, progress);
   emit stepWindow(Step::WorkRecords, progress);
-  progress->run(
-      [dirs = currentDirectories(), user, workDirectory](const ProgressWindow::Report& report) {
-        return QVariant::fromValue(RevCanMakeFile(dirs, user, workDirectory, report));
-      });
+  progress->run([dirs = currentDirectories(), user, payers,
+                 workDirectory](const ProgressWindow::Report& report) {
+    return QVariant::fromValue(RevCanMakeFile(dirs, user, payers, workDirectory, report));
+  });
 }
 
 void FilingCommand::makeXml(const QStringList& workFiles) {

@@ -7,12 +7,16 @@
 // windows of the steps block this window only.
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 
 namespace nr4 {
 
+class FilingLock;
 class ProgressWindow;
 struct ReturnCheckResult;
 
@@ -23,6 +27,7 @@ public:
   enum class Outcome { Running, Written, Stopped };
 
   explicit FilingCommand(QWidget* parent = nullptr);
+  ~FilingCommand() override;
 
   // Starts with the file-name window; call once the window is shown.
   void start();
@@ -37,10 +42,14 @@ signals:
 
 private:
   void chooseFileName();
+  // Takes the filing lock, held from the selection of the payers to the end of the run; false
+  // once the user was told who holds it.
+  bool takeFilingLock();
   void choosePayers();
   void checkReturn();
   void showProblems(const ReturnCheckResult& result);
-  void makeWorkRecords();
+  // The work records of `payers`, those the check read.
+  void makeWorkRecords(const std::vector<std::int32_t>& payers);
   void makeXml(const QStringList& workFiles);
   void setStep(Step step, const QString& state);
   // The run ends without a return, saying why ("The return was not made." when `why` is empty).
@@ -54,6 +63,7 @@ private:
   QLabel* result_;
   QPushButton* close_;
   Outcome outcome_ = Outcome::Running;
+  std::unique_ptr<FilingLock> lock_;
 };
 
 } // namespace nr4

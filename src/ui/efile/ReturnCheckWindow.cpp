@@ -171,6 +171,8 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
   const QTreeWidgetItem* current = tree_->currentItem();
   const ReturnProblem kept = current ? targetOf(current) : ReturnProblem{};
   problems_ = result.problems;
+  checked_ = result.payers;
+  unwritable_ = result.unwritable();
   tree_->clear();
 
   // The record items in the order of the return, each made at its first problem.
@@ -241,7 +243,12 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
                 "La vérification a trouvé %1 problème(s) pour lesquels l'autorité fiscale "
                 "refuserait la déclaration. Ouvrez un enregistrement pour le corriger et "
                 "vérifiez de nouveau, ou continuez quand même.")
-                .arg(problemCount()));
+                    .arg(problemCount()) +
+                (unwritable_ ? say(" A character the XML return cannot hold must be mended before "
+                                   "the return can be made.",
+                                   " Un caractère que la déclaration XML ne peut pas contenir doit "
+                                   "être corrigé avant que la déclaration puisse être faite.")
+                             : QString()));
   updateButtons();
   if (problems_.empty()) goOn_->setFocus();
 }
@@ -267,6 +274,7 @@ void ReturnCheckWindow::updateButtons() {
   goOn_->setText(problems_.empty() ? say("&Go On", "&Continuer")
                                    : say("&Go On Anyway", "Continuer &quand même"));
   goOn_->setDefault(problems_.empty());
+  goOn_->setEnabled(!unwritable_);
 }
 
 bool ReturnCheckWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -38,6 +38,8 @@ public:
 
   // The problems of the latest check, as listed.
   int problemCount() const { return static_cast<int>(problems_.size()); }
+  // The payers of the latest check: what Go On makes the return of.
+  const std::vector<std::int32_t>& checkedPayers() const { return checked_; }
 
 signals:
   // Each window this one opens (a record's form, the progress of Check Again), as it opens.
@@ -63,6 +65,8 @@ private:
   Table<Lookup> loo_;
   bool ready_ = false;
   std::vector<ReturnProblem> problems_;
+  std::vector<std::int32_t> checked_;
+  bool unwritable_ = false; // a problem no return can be made with: Go On Anyway is disabled
   QLabel* summary_;
   QTreeWidget* tree_;
   QPushButton* open_;

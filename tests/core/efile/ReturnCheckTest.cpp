@@ -122,7 +122,8 @@ struct Written {
 };
 
 Written writeAndValidate(const QString& xmlName) {
-  const RevCanMakeFileResult work = RevCanMakeFile(currentDirectories(), kUser, G.StartPath);
+  const RevCanMakeFileResult work =
+      RevCanMakeFile(currentDirectories(), kUser, nr4test::taggedReturnPayers(kUser), G.StartPath);
   if (!work.done()) return {false, false, false, work.message};
   const XmlReturnResult xml = RevCanMakeXML(work.workFiles, xmlName);
   if (!xml.written()) return {false, false, false, xml.message};

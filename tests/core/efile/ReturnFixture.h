@@ -16,6 +16,7 @@
 #include "core/base/Globals.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/efile/RevCanMakeFile.h"
 #include "core/shell/DataDirectory.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace nr4test {
 
@@ -44,6 +46,15 @@ inline bool putLookupFiles(const QString& startPath, QString* error) {
 }
 
 // The transmitter as its form saves it: record 1, number MM012345, original data, English.
+// The payers `user` tagged for the return, read as the check of the return reads them.
+inline std::vector<std::int32_t> taggedReturnPayers(std::int32_t user) {
+  nr4::Workspace ws{nr4::currentDirectories()};
+  nr4::Table<nr4::TagFile> tags(ws, nr4::tables::TagFile_);
+  if (!tags.open()) return {};
+  auto payers = nr4::readReturnPayers(tags, user);
+  return payers ? payers.value() : std::vector<std::int32_t>{};
+}
+
 inline nr4::Transmitter sampleTransmitter() {
   nr4::Transmitter t;
   t.AUTOINC = 1;

@@ -49,7 +49,8 @@ struct ReturnCase {
     return payer(p, recipients);
   }
   RevCanMakeFileResult make(const ReturnProgress& progress = {}) {
-    return RevCanMakeFile(currentDirectories(), kUser, G.StartPath, progress);
+    return RevCanMakeFile(currentDirectories(), kUser, nr4test::taggedReturnPayers(kUser),
+                          G.StartPath, progress);
   }
   QString file(const QString& name) const { return dirs.startPath() + name; }
   QStringList workFilesOnDisk() const {
@@ -688,7 +689,8 @@ private slots:
 
     const QString dir =
         fault == NoWorkDirectory ? c.dirs.root() + QStringLiteral("gone/") : G.StartPath;
-    const RevCanMakeFileResult r = RevCanMakeFile(currentDirectories(), kUser, dir, {});
+    const RevCanMakeFileResult r =
+        RevCanMakeFile(currentDirectories(), kUser, nr4test::taggedReturnPayers(kUser), dir, {});
     QCOMPARE(r.outcome, RevCanMakeFileResult::Outcome::Failed);
     QFETCH(QString, message);
     QVERIFY2(r.message.contains(message), qPrintable(r.message));

@@ -660,8 +660,8 @@ private slots:
   void fromTaggedPayers() {
     QString error;
     QVERIFY2(nr4test::buildReturnData(3, 1200, G.User, &error), qPrintable(error));
-    const RevCanMakeFileResult records =
-        RevCanMakeFile(currentDirectories(), G.User, dirs_->startPath());
+    const RevCanMakeFileResult records = RevCanMakeFile(
+        currentDirectories(), G.User, nr4test::taggedReturnPayers(G.User), dirs_->startPath());
     QVERIFY2(records.done(), qPrintable(records.message));
     QCOMPARE(records.workFiles.size(), 2);
     const XmlReturnResult result = make(records.workFiles);
