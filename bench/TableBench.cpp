@@ -351,7 +351,7 @@ void BM_InsertShell(benchmark::State& state) {
     total += s;
     {
       Workspace ws{currentDirectories()};
-      Table<Recipient> check(ws, tables::Recipient2008, file);
+      Table<Recipient> check(ws, tables::PriorRecipient, file);
       if (!check.open()) fail(QStringLiteral("cannot open the file the shell filled"));
       verifyFile(check, f.rows, QStringLiteral("the shell"));
     }

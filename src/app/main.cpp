@@ -3,6 +3,7 @@
 // the settings, the lookup files and the operators' table kept open for the whole run.
 #include "cli/Commands.h"
 #include "core/base/Globals.h"
+#include "core/base/TaxYear.h"
 #include "core/maintenance/OperatorRules.h"
 #include "core/shell/ProgramStart.h"
 #include "core/shell/StartUp.h"
@@ -36,7 +37,7 @@ int runWindow(const cli::StartOptions& options) {
   cli::ProgramStart program;
   if (QString error; !program.begin(options, &error)) {
     if (!error.isEmpty()) { // else reported by the table layer
-      showMessage(QStringLiteral("NR4 - 2009"), error, MessageIcon::Stop, okOnly(), Beep::No);
+      showMessage(TaxYear::title(), error, MessageIcon::Stop, okOnly(), Beep::No);
     }
     return cli::kRefused;
   }

@@ -6,8 +6,8 @@ Globals G;
 
 void Globals::setDataPath(const QString& dataPath) {
   DataPath = dataPath;
-  FileParent = dataPath + QStringLiteral("NR4P090.TPS");
-  FileChild = dataPath + QStringLiteral("NR4C090.TPS");
+  FileParent = dataPath + QLatin1String(TaxYear::kPayerFile);
+  FileChild = dataPath + QLatin1String(TaxYear::kRecipientFile);
 }
 
 } // namespace nr4

@@ -2,20 +2,22 @@
 // The program-wide settings: one instance for the whole process, written only at the fixed
 // points of start-up, the data-directory dialog, preferences, the language switch, the payer
 // and operator browses and the menu; every window reads them when it opens.
+#include "core/base/TaxYear.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace nr4 {
 
 struct Globals {
-  QString CurrentTaxYear = QStringLiteral("2009");
+  QString CurrentTaxYear = QLatin1String(TaxYear::kYear);
   QString StartPath;  // directory of the shared tables, absolute, ends with "/"
   QString DataPath;   // current data directory, absolute, ends with "/"
-  QString FileParent; // DataPath + "NR4P090.TPS"
-  QString FileChild;  // DataPath + "NR4C090.TPS"
+  QString FileParent; // DataPath + TaxYear::kPayerFile
+  QString FileChild;  // DataPath + TaxYear::kRecipientFile
   QString LookupFile = QStringLiteral("English.TPS");
   int Language = 0; // 0 English, 1 French
-  QString HelpFile = QStringLiteral("NR4Help08");
+  QString HelpFile = QLatin1String(TaxYear::kHelpFolder);
   QString DefaultProv = QStringLiteral("BC");
   std::int32_t DefaultProvPDL = 183;
   QString DefaultCountry = QStringLiteral("CAN");

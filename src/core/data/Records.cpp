@@ -1,5 +1,6 @@
 #include "core/data/Records.h"
 
+#include "core/base/TaxYear.h"
 #include "core/data/Directories.h"
 
 #include <cstring>
@@ -332,23 +333,44 @@ using G_ = RelationGroup;
 } // namespace
 
 namespace tables {
-const TableDef Payer{"Payer",       "PYR", nr4::Payer::layout(), FileHome::DataDir,
-                     "NR4P090.TPS", true,  G_::Current,          primePayer};
-const TableDef Payer2{"Payer2",          "PYR2",        nr4::Payer::layout(),
-                      FileHome::DataDir, "NR4P090.TPS", true,
-                      G_::Copy,          nullptr};
-const TableDef Payer2008{"Payer2008",        "P080",        nr4::Payer::layout(),
-                         FileHome::Explicit, "NR4P080.TPS", false,
-                         G_::None,           primePayer};
-const TableDef Recipient{"Recipient",       "EMP",         nr4::Recipient::layout(),
-                         FileHome::DataDir, "NR4C090.TPS", true,
-                         G_::Current,       primeRecipient};
-const TableDef Recipient2{"Recipient2",      "EMP2",        nr4::Recipient::layout(),
-                          FileHome::DataDir, "NR4C090.TPS", true,
-                          G_::Copy,          nullptr};
-const TableDef Recipient2008{"Recipient2008",    "C080",        nr4::Recipient::layout(),
-                             FileHome::Explicit, "NR4C080.TPS", false,
-                             G_::None,           primeRecipient};
+const TableDef Payer{
+    "Payer",     "PYR",     nr4::Payer::layout(), FileHome::DataDir, TaxYear::kPayerFile, true,
+    G_::Current, primePayer};
+const TableDef Payer2{
+    "Payer2", "PYR2", nr4::Payer::layout(), FileHome::DataDir, TaxYear::kPayerFile, true,
+    G_::Copy, nullptr};
+const TableDef PriorPayer{TaxYear::kPriorPayerTable,
+                          TaxYear::kPriorPayerPrefix,
+                          nr4::Payer::layout(),
+                          FileHome::Explicit,
+                          TaxYear::kPriorPayerFile,
+                          false,
+                          G_::None,
+                          primePayer};
+const TableDef Recipient{"Recipient",
+                         "EMP",
+                         nr4::Recipient::layout(),
+                         FileHome::DataDir,
+                         TaxYear::kRecipientFile,
+                         true,
+                         G_::Current,
+                         primeRecipient};
+const TableDef Recipient2{"Recipient2",
+                          "EMP2",
+                          nr4::Recipient::layout(),
+                          FileHome::DataDir,
+                          TaxYear::kRecipientFile,
+                          true,
+                          G_::Copy,
+                          nullptr};
+const TableDef PriorRecipient{TaxYear::kPriorRecipientTable,
+                              TaxYear::kPriorRecipientPrefix,
+                              nr4::Recipient::layout(),
+                              FileHome::Explicit,
+                              TaxYear::kPriorRecipientFile,
+                              false,
+                              G_::None,
+                              primeRecipient};
 const TableDef Users{"Users",  "USR",  nr4::Users::layout(), FileHome::StartDir, "USERS.TPS", true,
                      G_::None, nullptr};
 const TableDef Transmitter{"Transmitter",      "TRA",           nr4::Transmitter::layout(),
@@ -371,8 +393,8 @@ const TableDef PrintOne{
 
 const std::vector<const TableDef*>& all() {
   static const std::vector<const TableDef*> v{
-      &Payer,       &Payer2, &Payer2008, &Recipient, &Recipient2,  &Recipient2008, &Users,
-      &Transmitter, &Lookup, &TagFile_,  &TagSet_,   &TagFilePos_, &PrintOne};
+      &Payer,       &Payer2, &PriorPayer, &Recipient, &Recipient2,  &PriorRecipient, &Users,
+      &Transmitter, &Lookup, &TagFile_,   &TagSet_,   &TagFilePos_, &PrintOne};
   return v;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The records of the keyed tables, fields in record order. Payer2 and Payer2008 are views of
-// the payer layout, Recipient2 and Recipient2008 of the recipient layout.
+// The records of the keyed tables, fields in record order. Payer2 and PriorPayer (last year's
+// payers) are views of the payer layout, Recipient2 and PriorRecipient of the recipient layout.
 #include "core/base/Decimal.h"
 #include "core/data/Schema.h"
 
@@ -242,10 +242,10 @@ struct PrintOne {
 namespace tables {
 extern const TableDef Payer;
 extern const TableDef Payer2;
-extern const TableDef Payer2008;
+extern const TableDef PriorPayer;
 extern const TableDef Recipient;
 extern const TableDef Recipient2;
-extern const TableDef Recipient2008;
+extern const TableDef PriorRecipient;
 extern const TableDef Users;
 extern const TableDef Transmitter;
 extern const TableDef Lookup;

@@ -1,6 +1,7 @@
 #include "core/shell/DataDirectory.h"
 
 #include "core/base/Globals.h"
+#include "core/base/TaxYear.h"
 #include "core/shell/DirCount.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ void useDataPath(const QString& dataPath) {
 }
 
 bool holdsPayerFile(const QString& dataPath) {
-  return FnDirCount(dataPath + QStringLiteral("NR4P090.TPS"), DirAttr::Files, false) > 0;
+  return FnDirCount(dataPath + QLatin1String(TaxYear::kPayerFile), DirAttr::Files, false) > 0;
 }
 
 bool isNewDirFormat(const QString& typed) {

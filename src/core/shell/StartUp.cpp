@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/base/TaxYear.h"
 #include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 
@@ -21,7 +22,7 @@ int flag(const ProfileFile& settings, const QString& key, int defaultValue) {
 void startUpSettings(const QString& startDir, ProfileFile& settings) {
   const QString init = QStringLiteral("Initialization");
   const QString global = QStringLiteral("Global");
-  const QString dataKey = QStringLiteral("DataPathNR409");
+  const QString dataKey = QLatin1String(TaxYear::kDataPathKey);
 
   // The stable absolute form of the start-up directory, links resolved.
   const QDir start(startDir);
@@ -56,7 +57,7 @@ void setInterfaceLanguage(int language) {
   const bool french = language == 1;
   G.Language = french ? 1 : 0;
   G.LookupFile = french ? QStringLiteral("French.TPS") : QStringLiteral("English.TPS");
-  G.HelpFile = french ? QStringLiteral("NR4Aide08") : QStringLiteral("NR4Help08");
+  G.HelpFile = QLatin1String(french ? TaxYear::kHelpFolderFrench : TaxYear::kHelpFolder);
   // Month names and number formats of the windows opened from now on.
   QLocale::setDefault(QLocale(french ? QLocale::French : QLocale::English, QLocale::Canada));
   FnSwitchErrorMsgs();

@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/base/TaxYear.h"
 #include "core/shell/ProfileFile.h"
 #include "core/shell/StartUp.h"
 #include "ui/kit/Texts.h"
@@ -49,16 +50,13 @@ constexpr ToolButton kToolbar[] = {
     {ToolbarCommand::Help, "TBHELP", "Get Help", QStyle::SP_DialogHelpButton},
 };
 
-QString previousYear() {
-  return QString::number(G.CurrentTaxYear.toInt() - 1);
-}
 } // namespace
 
 AppFrame::AppFrame(ProfileFile& settings) : settings_(settings), mdi_(new QMdiArea(this)) {
   setObjectName(QStringLiteral("AppFrame"));
   setProperty("helpTopic", QStringLiteral("Overview.htm"));
   HelpViewer::installHelpKey();
-  setWindowTitle(QStringLiteral("NR4 - ") + G.CurrentTaxYear);
+  setWindowTitle(TaxYear::title());
   setWindowIcon(QIcon(QStringLiteral(":/icons/nr4.svg")));
   mdi_->setObjectName(QStringLiteral("MDIAREA"));
   setCentralWidget(mdi_);
@@ -146,8 +144,9 @@ void AppFrame::applyMenuTexts() {
       findChild<QAction*>(QString::fromLatin1(e.object))->setText(QString::fromUtf8(text));
   }
   findChild<QAction*>(QStringLiteral("FILEIMPORTOLDDATA"))
-      ->setText(french ? QStringLiteral("&Importer données - ") + previousYear()
-                       : QStringLiteral("&Import ") + previousYear() + QStringLiteral(" Data"));
+      ->setText(
+          (french ? QStringLiteral("&Importer données - %1") : QStringLiteral("&Import %1 Data"))
+              .arg(QLatin1String(TaxYear::kPriorYear)));
 }
 
 void AppFrame::refreshStatus() {

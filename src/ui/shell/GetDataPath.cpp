@@ -1,6 +1,7 @@
 #include "ui/shell/GetDataPath.h"
 
 #include "core/base/Globals.h"
+#include "core/base/TaxYear.h"
 #include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 #include "ui/kit/Messages.h"
@@ -85,7 +86,7 @@ void GetDataPath::ok() {
   const QString directory = dataDir_->text();
   if (directory != opening_) {
     useDataPath(directory);
-    settings_.writeString(QStringLiteral("Initialization"), QStringLiteral("DataPathNR409"),
+    settings_.writeString(QStringLiteral("Initialization"), QLatin1String(TaxYear::kDataPathKey),
                           directory);
     emit dataPathChanged();
   }

@@ -1,6 +1,6 @@
 #include "ui/shell/Splash.h"
 
-#include "core/base/Globals.h"
+#include "core/base/TaxYear.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -16,7 +16,7 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
   auto* icon = new QLabel(this);
   icon->setPixmap(QIcon(QStringLiteral(":/icons/nr4.svg")).pixmap(64, 64));
   icon->setAlignment(Qt::AlignCenter);
-  auto* name = new QLabel(QStringLiteral("<h2>NR4 - %1</h2>").arg(G.CurrentTaxYear), this);
+  auto* name = new QLabel(QStringLiteral("<h2>%1</h2>").arg(TaxYear::title()), this);
   name->setObjectName(QStringLiteral("SPLASHNAME"));
   name->setAlignment(Qt::AlignCenter);
   auto* layout = new QVBoxLayout(this);

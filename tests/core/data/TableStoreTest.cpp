@@ -243,7 +243,7 @@ private slots:
     QVERIFY(QFile::exists(dirs.root() + "NR4P090.TPS"));
     {
       Workspace ws{currentDirectories()};
-      Table<Payer> payers(ws, tables::Payer2008, QString());
+      Table<Payer> payers(ws, tables::PriorPayer, QString());
       QVERIFY(!payers.open());
     }
     // Nor does the engine, asked to create a file of no name, as a table that may be created

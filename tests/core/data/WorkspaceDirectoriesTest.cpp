@@ -157,7 +157,7 @@ private slots:
     ThreeDirs dirs;
     nr4test::ScriptedMessages msgs;
     Workspace ws(dirs.on("a"));
-    QVERIFY(!ws.shareConnection({&tables::Users, &tables::Payer2008}));
+    QVERIFY(!ws.shareConnection({&tables::Users, &tables::PriorPayer}));
     Table<Payer> payers(ws, tables::Payer);
     QVERIFY(payers.open());
     QVERIFY(!ws.shareConnection({&tables::Users, &tables::Recipient}));
