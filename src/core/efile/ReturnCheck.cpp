@@ -16,7 +16,7 @@ constexpr qint64 kSlipsBetweenProgress = 500;
 // problems found are kept, so its memory does not grow with the number of slips.
 class ReturnCheck {
 public:
-  ReturnCheck(const Directories& dirs, std::int32_t user, const ReturnProgress& progress)
+  ReturnCheck(const Directories& dirs, std::int32_t user, const Progress& progress)
       : user_(user), progress_(progress), ws_(dirs) {}
 
   ReturnCheckResult run() {
@@ -105,7 +105,7 @@ private:
   }
 
   const std::int32_t user_;
-  const ReturnProgress& progress_;
+  const Progress& progress_;
   ReturnCheckResult result_;
   ReturnContact contact_;
   bool cancelled_ = false;
@@ -124,7 +124,7 @@ private:
 } // namespace
 
 ReturnCheckResult checkReturn(const Directories& dirs, std::int32_t user,
-                              const ReturnProgress& progress) {
+                              const Progress& progress) {
   return ReturnCheck(dirs, user, progress).run();
 }
 

@@ -58,6 +58,6 @@ struct ReturnCheckResult {
 // tables of `dirs`. Runs on the calling thread with its own table handles; `progress` as for
 // RevCanMakeFile.
 ReturnCheckResult checkReturn(const Directories& dirs, std::int32_t user,
-                              const ReturnProgress& progress = {});
+                              const Progress& progress = {});
 
 } // namespace nr4

@@ -42,7 +42,7 @@ QString recipientText(const Recipient& e) {
 class ReturnRun {
 public:
   ReturnRun(const Directories& dirs, std::int32_t user, const std::vector<std::int32_t>& payers,
-            const QString& dir, const ReturnProgress& progress)
+            const QString& dir, const Progress& progress)
       : user_(user), payers_(payers), dir_(dir), progress_(progress), ws_(dirs),
         sums_(dir + QLatin1String(kReturnSumsFile)) {}
 
@@ -255,7 +255,7 @@ private:
   const std::int32_t user_;
   const std::vector<std::int32_t>& payers_;
   const QString dir_;
-  const ReturnProgress& progress_;
+  const Progress& progress_;
   RevCanMakeFileResult result_;
   bool cancelled_ = false;
   qint64 tagged_ = 0;
@@ -328,7 +328,7 @@ QString returnWorkFileName(int number) {
 
 RevCanMakeFileResult RevCanMakeFile(const Directories& dirs, std::int32_t user,
                                     const std::vector<std::int32_t>& payers,
-                                    const QString& workDirectory, const ReturnProgress& progress) {
+                                    const QString& workDirectory, const Progress& progress) {
   return ReturnRun(dirs, user, payers, workDirectory, progress).run();
 }
 

@@ -9,6 +9,7 @@
 //
 // The run streams: recipients are read in key order and each record is written as it is made,
 // so its memory does not grow with the number of slips.
+#include "core/base/Progress.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/data/WorkRecord.h"
@@ -16,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace nr4 {
@@ -70,10 +70,6 @@ private:
   size_t next_ = 0;
 };
 
-// Told after each payer, and now and then within a payer's recipients, how many of the tagged
-// payers are done; returning false ends the run (Cancel).
-using ReturnProgress = std::function<bool(qint64 payersDone, qint64 payersTagged)>;
-
 struct RevCanMakeFileResult {
   enum class Outcome {
     Done,      // the work files are complete; the XML return can be written
@@ -97,10 +93,10 @@ struct RevCanMakeFileResult {
 // them (ReturnCheckResult::payers), in `workDirectory` (the start-up directory, ending with
 // "/"), first deleting those of the last run. The caller holds the filing lock. The tables are
 // those of `dirs`. Runs on the calling thread with its own table handles, so a window may run
-// it on a thread of its own; `progress` is called on that thread.
+// it on a thread of its own; `progress` is told on that thread after each payer, and now and
+// then within a payer's recipients, how many of the payers are done.
 RevCanMakeFileResult RevCanMakeFile(const Directories& dirs, std::int32_t user,
                                     const std::vector<std::int32_t>& payers,
-                                    const QString& workDirectory,
-                                    const ReturnProgress& progress = {});
+                                    const QString& workDirectory, const Progress& progress = {});
 
 } // namespace nr4

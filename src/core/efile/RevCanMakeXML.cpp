@@ -279,7 +279,7 @@ void ReturnDocument::summary(const RCSumsNR4& s) {
 class Run {
 public:
   Run(const QStringList& workFiles, OutputXML& out, const QString& reference,
-      const XmlProgress& progress)
+      const Progress& progress)
       : files_(workFiles), doc_(out, reference), progress_(progress) {}
 
   XmlReturnResult go();
@@ -293,7 +293,7 @@ private:
 
   const QStringList& files_;
   ReturnDocument doc_;
-  const XmlProgress& progress_;
+  const Progress& progress_;
   qint64 total_ = 0;
   qint64 done_ = 0;
   bool cancelled_ = false;
@@ -396,7 +396,7 @@ std::optional<QString> Run::record(FixedFile<RctDataNR4>& file, qint64 index) {
 } // namespace
 
 XmlReturnResult RevCanMakeXML(const QStringList& workFiles, const QString& xmlFileName,
-                              const XmlProgress& progress) {
+                              const Progress& progress) {
   if (workFiles.isEmpty())
     return {Outcome::Failed, say("No work file of the return was given.",
                                  "Aucun fichier de travail de la déclaration n'a été fourni.")};

@@ -63,7 +63,7 @@ struct PayerRef {
 class Importer {
 public:
   Importer(const Directories& dirs, const ImportSources& sources, bool checkOnly,
-           const ImportProgress& progress)
+           const Progress& progress)
       : checkOnly_(checkOnly), progress_(progress), ws_(dirs, Workspace::kLongRunCacheKilobytes),
         loo_(ws_, tables::Lookup), users_(ws_, tables::Users), operatorNames_(ws_, tables::Users),
         transmitter_(ws_, tables::Transmitter), payers_(ws_, tables::Payer),
@@ -121,7 +121,7 @@ private:
   bool storePayerCounts();
 
   const bool checkOnly_;
-  const ImportProgress& progress_;
+  const Progress& progress_;
   std::vector<std::unique_ptr<Source>> sources_;
   ImportResult result_;
   qint64 totalBytes_ = 0;
@@ -670,7 +670,7 @@ ImportResult Importer::run() {
 } // namespace
 
 ImportResult importCsv(const Directories& dirs, const ImportSources& sources, bool checkOnly,
-                       const ImportProgress& progress) {
+                       const Progress& progress) {
   return Importer(dirs, sources, checkOnly, progress).run();
 }
 

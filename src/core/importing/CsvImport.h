@@ -9,11 +9,11 @@
 // All or nothing: the rows are inserted in file order (operators, transmitter, payers,
 // recipients) inside one transaction per table file, and when any row of any file has a
 // problem nothing at all is kept; every problem is listed with its file, line and column.
+#include "core/base/Progress.h"
 #include "core/data/Directories.h"
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 #include <vector>
 
 namespace nr4 {
@@ -57,15 +57,11 @@ struct ImportResult {
   QString message;
 };
 
-// Told now and then how far the import is (`done` of `total`, in bytes of the files); false
-// ends it as cancelled.
-using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
-
 // Imports `sources` into the tables of `dirs` (its start-up and data directories); with
-// `checkOnly` it finds every problem the import would find and writes
-// nothing. Runs on the calling thread with its own table handles, so a window may run it on a
-// thread of its own; `progress` is called on that thread.
+// `checkOnly` it finds every problem the import would find and writes nothing. Runs on the
+// calling thread with its own table handles, so a window may run it on a thread of its own;
+// `progress` is told on that thread, now and then, how far the import is in bytes of the files.
 ImportResult importCsv(const Directories& dirs, const ImportSources& sources, bool checkOnly,
-                       const ImportProgress& progress = {});
+                       const Progress& progress = {});
 
 } // namespace nr4

@@ -219,8 +219,7 @@ void FilingCommand::makeWorkRecords(const std::vector<std::int32_t>& payers) {
   });
   openModalTo(this, progress);
   emit stepWindow(Step::WorkRecords, progress);
-  progress->run([dirs = currentDirectories(), user, payers,
-                 workDirectory](const ProgressWindow::Report& report) {
+  progress->run([dirs = currentDirectories(), user, payers, workDirectory](const Progress& report) {
     return QVariant::fromValue(RevCanMakeFile(dirs, user, payers, workDirectory, report));
   });
 }
@@ -245,7 +244,7 @@ void FilingCommand::makeXml(const QStringList& workFiles) {
   });
   openModalTo(this, progress);
   emit stepWindow(Step::XmlReturn, progress);
-  progress->run([workFiles, fileName](const ProgressWindow::Report& report) {
+  progress->run([workFiles, fileName](const Progress& report) {
     return QVariant::fromValue(RevCanMakeXML(workFiles, fileName, report));
   });
 }

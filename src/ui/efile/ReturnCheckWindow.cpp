@@ -161,7 +161,7 @@ ProgressWindow* ReturnCheckWindow::runCheck(QWidget* opener,
     done(value.value<ReturnCheckResult>());
   });
   openModalTo(opener, progress);
-  progress->run([dirs = currentDirectories(), user](const ProgressWindow::Report& report) {
+  progress->run([dirs = currentDirectories(), user](const Progress& report) {
     return QVariant::fromValue(checkReturn(dirs, user, report));
   });
   return progress;

@@ -460,17 +460,16 @@ void ImportCsv::start(bool checkOnly, const ImportSources& chosen, const Stamps&
   connect(progress, &ProgressWindow::done, this,
           [this, checkOnly, before](const QVariant& v) { finish(checkOnly, v, before); });
   openModalTo(this, progress);
-  progress->run(
-      [dirs = currentDirectories(), checkOnly, chosen](const ProgressWindow::Report& report) {
-        ImportRun run;
-        run.result = importCsv(dirs, chosen, checkOnly, report);
-        if (run.result.outcome != ImportResult::Outcome::Cancelled) {
-          const std::array<QString, 4> paths = pathsOf(chosen);
-          for (size_t i = 0; i < run.previews.size(); ++i)
-            run.previews[i] = readPreview(paths[i]);
-        }
-        return QVariant::fromValue(run);
-      });
+  progress->run([dirs = currentDirectories(), checkOnly, chosen](const Progress& report) {
+    ImportRun run;
+    run.result = importCsv(dirs, chosen, checkOnly, report);
+    if (run.result.outcome != ImportResult::Outcome::Cancelled) {
+      const std::array<QString, 4> paths = pathsOf(chosen);
+      for (size_t i = 0; i < run.previews.size(); ++i)
+        run.previews[i] = readPreview(paths[i]);
+    }
+    return QVariant::fromValue(run);
+  });
 }
 
 void ImportCsv::finish(bool checkOnly, const QVariant& value, const Stamps& before) {

@@ -47,7 +47,7 @@ ProgressWindow::~ProgressWindow() {
   }
 }
 
-void ProgressWindow::run(std::function<QVariant(const Report&)> work) {
+void ProgressWindow::run(std::function<QVariant(const Progress&)> work) {
   thread_ = QThread::create([this, work = std::move(work)] {
     const QVariant result = work([this](qint64 done, qint64 total) {
       done_ = done;

@@ -4,10 +4,10 @@
 //
 //   auto* progress = new ProgressWindow(title);
 //   frame->openChild(progress);          // or openModalTo(opener, progress)
-//   progress->run([](const ProgressWindow::Report& report) {
-//     return doTheWork([&](qint64 done, qint64 total) { return report(done, total); });
-//   });
+//   progress->run([](const Progress& report) { return QVariant::fromValue(doTheWork(report)); });
 //   connect(progress, &ProgressWindow::done, ...);   // on the GUI thread, with the work's result
+#include "core/base/Progress.h"
+
 #include <QDialog>
 #include <QVariant>
 #include <atomic>
@@ -22,15 +22,13 @@ namespace nr4 {
 class ProgressWindow : public QDialog {
   Q_OBJECT
 public:
-  // Tells the window how far the run is; false once Cancel was pressed.
-  using Report = std::function<bool(qint64 done, qint64 total)>;
-
   explicit ProgressWindow(const QString& title, QWidget* parent = nullptr);
   ~ProgressWindow() override;
 
   // Starts `work` on its own thread; its result comes back through done(), after which the
-  // window closes.
-  void run(std::function<QVariant(const Report&)> work);
+  // window closes. The progress `work` is given shows in the window, and is false once Cancel
+  // was pressed.
+  void run(std::function<QVariant(const Progress&)> work);
   bool cancelRequested() const { return cancelled_; }
   // Closing or Esc while the run goes on asks it to stop; the window goes when it has.
   void reject() override;

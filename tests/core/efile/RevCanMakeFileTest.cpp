@@ -48,7 +48,7 @@ struct ReturnCase {
       recipients << nr4test::sampleRecipient(i);
     return payer(p, recipients);
   }
-  RevCanMakeFileResult make(const ReturnProgress& progress = {}) {
+  RevCanMakeFileResult make(const Progress& progress = {}) {
     return RevCanMakeFile(currentDirectories(), kUser, nr4test::taggedReturnPayers(kUser),
                           G.StartPath, progress);
   }

@@ -228,7 +228,7 @@ class RevCanMakeXMLTest : public QObject {
   Q_OBJECT
 
 private:
-  XmlReturnResult make(const QStringList& files, const XmlProgress& progress = {}) {
+  XmlReturnResult make(const QStringList& files, const Progress& progress = {}) {
     return RevCanMakeXML(files, xmlName(), progress);
   }
   QString xmlName() const { return dirs_->dataPath() + kShortName; }

@@ -21,7 +21,7 @@ private slots:
     QSignalSpy done(&window, &ProgressWindow::done);
     QThread* gui = QThread::currentThread();
     QThread* ranOn = nullptr;
-    window.run([&](const ProgressWindow::Report& report) {
+    window.run([&](const Progress& report) {
       ranOn = QThread::currentThread();
       qint64 n = 0;
       for (; n < 1000 && report(n, 1000); ++n) {
@@ -38,7 +38,7 @@ private slots:
     ProgressWindow window(QStringLiteral("Waiting"));
     window.show();
     QSignalSpy done(&window, &ProgressWindow::done);
-    window.run([](const ProgressWindow::Report& report) {
+    window.run([](const Progress& report) {
       qint64 n = 0;
       while (report(n, 0)) { // runs until told to stop
         ++n;
