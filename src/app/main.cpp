@@ -32,9 +32,9 @@ int runCommand(const cli::Invocation& call) {
   return cli::run(call, console);
 }
 
-int runWindow(const cli::StartOptions& options) {
+int runWindow(const StartOptions& options) {
   MessageBoxes boxes;
-  cli::ProgramStart program;
+  ProgramStart program;
   if (QString error; !program.begin(options, &error)) {
     if (!error.isEmpty()) { // else reported by the table layer
       showMessage(TaxYear::title(), error, MessageIcon::Stop, okOnly(), Beep::No);

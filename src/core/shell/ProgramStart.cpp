@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace nr4::cli {
+namespace nr4 {
 
 bool ProgramStart::begin(const StartOptions& options, QString* error) {
   // Every name is fixed before the start-up directory becomes the working directory.
@@ -48,4 +48,4 @@ bool ProgramStart::begin(const StartOptions& options, QString* error) {
   return true;
 }
 
-} // namespace nr4::cli
+} // namespace nr4

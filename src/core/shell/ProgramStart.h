@@ -11,7 +11,7 @@
 #include <QString>
 #include <optional>
 
-namespace nr4::cli {
+namespace nr4 {
 
 // The options that hold for the window and for every command. Relative names are taken from
 // the working directory the program was started in.
@@ -44,4 +44,4 @@ private:
   std::optional<Table<Users>> users_;
 };
 
-} // namespace nr4::cli
+} // namespace nr4
