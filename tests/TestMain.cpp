@@ -1,8 +1,11 @@
 #include "TestMain.h"
 
-#ifdef NR4_TEST_GUI
+#if defined(NR4_TEST_GUI)
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(NR4_TEST_PAINT) // paints and measures fonts, with no widget
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
