@@ -27,6 +27,16 @@ QStringList argumentsOf(int argc, char** argv) {
   return arguments;
 }
 
+// While the platform starts for a command: a session without XDG_RUNTIME_DIR (a server, cron,
+// a container) makes Qt say so on standard error, which is the command's own; the toolkit
+// then uses a directory of its choosing, which is all a command needs.
+QtMessageHandler toolkitHandler = nullptr;
+void quietPlatformStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+    return;
+  if (toolkitHandler) toolkitHandler(type, context, text);
+}
+
 int runCommand(const cli::Invocation& call) {
   cli::StandardConsole console;
   return cli::run(call, console);
@@ -67,8 +77,13 @@ int runWindow(const StartOptions& options) {
 int main(int argc, char** argv) {
   cli::Invocation call = cli::parseInvocation(argumentsOf(argc, argv));
   if (call.kind != cli::Invocation::Kind::Window && !call.toolkitMayKnow) {
-    QCoreApplication app(argc, argv); // no display needed
-    QCoreApplication::setApplicationName(QStringLiteral("nr4"));
+    // No display is needed: a command paints (the print runs) on Qt's offscreen platform unless
+    // the environment names another one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    toolkitHandler = qInstallMessageHandler(quietPlatformStart);
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(toolkitHandler);
+    QGuiApplication::setApplicationName(QStringLiteral("nr4"));
     return runCommand(call);
   }
   QApplication app(argc, argv);

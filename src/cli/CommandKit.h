@@ -58,5 +58,6 @@ QString interruptedText();
 int importCsvCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int checkReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int makeReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console);
+int printCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 
 } // namespace nr4::cli

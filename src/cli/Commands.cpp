@@ -19,6 +19,7 @@ constexpr CommandDef kCommands[] = {
      checkReturnCommand},
     {"make-return", "Makes the electronic return (XML file) of an operator's payers.",
      makeReturnCommand},
+    {"print", "Prints to a PDF file or a printer (\"nr4 print --help\" lists what).", printCommand},
 };
 
 const CommandDef* findCommand(const QString& name) {

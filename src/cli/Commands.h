@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: `nr4` alone starts the window; `nr4 COMMAND …` runs a command
-// without one (import-csv, check-return, make-return). The start options (--start, --settings,
+// without one (import-csv, check-return, make-return, print). The start options (--start,
+// --settings,
 // --data) hold for the window and for every command; `nr4 --help` and `nr4 COMMAND --help`
 // describe them. A command's exit status is 0 on success, 1 when it refused its input (the
 // reasons on standard error) and 2 on wrong usage (with the usage text).
@@ -33,7 +34,8 @@ struct Invocation {
 Invocation parseInvocation(const QStringList& arguments);
 
 // Runs what the invocation asks for other than the window: the help, the usage text of a wrong
-// usage, or the command. Needs a QCoreApplication; returns the exit status.
+// usage, or the command. Needs a QGuiApplication, as the print commands paint;
+// returns the exit status.
 int run(const Invocation& invocation, Console& console);
 
 // parseInvocation and run in one; the window is wrong usage here.
