@@ -5,7 +5,11 @@
 namespace nr4 {
 
 QString say(const char* english, const char* french) {
-  return QString::fromUtf8(G.Language == 1 ? french : english);
+  return sayIn(G.Language, english, french);
+}
+
+QString sayIn(int language, const char* english, const char* french) {
+  return QString::fromUtf8(language == 1 ? french : english);
 }
 
 } // namespace nr4

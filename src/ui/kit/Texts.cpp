@@ -37,18 +37,34 @@ void setText(QObject* o, const QString& text) {
     w->setWindowTitle(text);
   }
 }
+
+QString chosen(const UiText& t, int language) {
+  return QString::fromUtf8(language == 1 && t.french ? t.french : t.english);
+}
 } // namespace
 
 void applyTexts(QWidget* root, std::span<const UiText> texts, int language) {
   for (const UiText& t : texts) {
-    const char* chosen = language == 1 && t.french ? t.french : t.english;
-    const QString text = QString::fromUtf8(chosen);
+    const QString text = chosen(t, language);
     if (!*t.object) {
       root->setWindowTitle(text);
       continue;
     }
     QObject* o = root->findChild<QObject*>(QString::fromLatin1(t.object));
     if (o) setText(o, text);
+  }
+}
+
+void applyTips(QWidget* root, std::span<const UiText> tips, int language) {
+  for (const UiText& t : tips) {
+    const QString tip = chosen(t, language);
+    QObject* o = root->findChild<QObject*>(QString::fromLatin1(t.object));
+    if (auto* a = qobject_cast<QAction*>(o)) {
+      a->setToolTip(tip);
+      a->setStatusTip(tip);
+    } else if (auto* w = qobject_cast<QWidget*>(o)) {
+      w->setToolTip(tip);
+    }
   }
 }
 

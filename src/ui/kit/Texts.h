@@ -20,5 +20,7 @@ struct UiText {
 // Sets the text of each listed control (window title, label, button, check box, radio,
 // group box, tab page, action) under `root` to its text in `language`.
 void applyTexts(QWidget* root, std::span<const UiText> texts, int language);
+// Sets the tip of each listed control (widget or action) under `root` in `language`.
+void applyTips(QWidget* root, std::span<const UiText> tips, int language);
 
 } // namespace nr4
