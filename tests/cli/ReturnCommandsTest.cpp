@@ -229,13 +229,14 @@ private slots:
     {
       nr4test::ReturnData data;
       Payer p = nr4test::samplePayer(1);
-      Recipient r = nr4test::sampleRecipient(1);
-      r.SURNAME_1 = QStringLiteral("Smith\u0001");
       QVERIFY2(data.putTransmitter(nr4test::sampleTransmitter()) &&
                    data.putOperator(nr4test::sampleOperator(1)) && data.addPayer(p) &&
-                   data.addRecipient(p.AUTOINC, r),
+                   data.addRecipient(p.AUTOINC, nr4test::sampleRecipient(1)),
                qPrintable(data.error()));
     }
+    const QString raw =
+        nr4test::putRaw(nr4::tables::Recipient, 1, "SURNAME_1", QStringLiteral("Smith\u0001"));
+    QVERIFY2(raw.isEmpty(), qPrintable(raw));
     const QString lastReturn = desk.dirs().startPath() + QStringLiteral("NR4RCTTAX.001");
     {
       QFile f(lastReturn);

@@ -9,4 +9,14 @@ QString trimTrailingBlanks(const QString& s) {
   return n == s.size() ? s : s.left(n);
 }
 
+std::optional<char16_t> controlCharacter(QStringView text, bool lineBreaksToo) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 && (lineBreaksToo || (c != u'\n' && c != u'\r'))) return c.unicode();
+  return std::nullopt;
+}
+
+QString characterCode(char16_t c) {
+  return QString::number(c, 16).toUpper().rightJustified(4, u'0');
+}
+
 } // namespace nr4

@@ -39,6 +39,12 @@ QString TableBase::fieldProblem(int field) {
                  "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut "
                  "enregistrer")
           .arg(name(), text.mid(at, text[at].isHighSurrogate() ? 2 : 1));
+    // The notes keep their line breaks; no field keeps another control character.
+    if (const auto c = controlCharacter(text, false))
+      return say("%1 holds a control character (U+%2), which a text field cannot store",
+                 "%1 contient un caractère de commande (U+%2), qu'un champ de texte ne peut "
+                 "enregistrer")
+          .arg(name(), characterCode(*c));
     return {};
   }
   const std::int64_t n = std::get<std::int64_t>(v);

@@ -2,6 +2,7 @@
 
 #include "core/base/Platform.h"
 #include "core/base/Say.h"
+#include "core/base/Text.h"
 
 #include <QDir>
 #include <algorithm>
@@ -200,23 +201,23 @@ WorkStatus OutputXML::add(QStringView line) {
   buffer_.resize(at + text.size() + 2);
   char* out = buffer_.data() + at;
   const bool encoded = encodeWindows1252(text, out);
-  // A line break or another control character (XML holds none but the tab) has a byte below
-  // 0x20, which no other character has; a line that cannot be encoded is refused anyway.
+  // A line break or another control character has a byte below 0x20, which no other character
+  // has; a line that cannot be encoded is refused anyway. The lines are indented with blanks, so
+  // a tab can only come from a value, and the return's text fields take none.
   const char* control = nullptr;
   if (encoded)
-    control = std::find_if(out, out + text.size(), [](char b) {
-      return static_cast<unsigned char>(b) < 0x20 && b != '\t';
-    });
+    control = std::find_if(out, out + text.size(),
+                           [](char b) { return static_cast<unsigned char>(b) < 0x20; });
   if (!encoded || control != out + text.size()) {
     const char byte = encoded ? *control : 0;
     buffer_.truncate(at);
     if (!encoded) return refused(foreignCharacterText(text.toString()));
     if (byte == '\r' || byte == '\n')
       return refused(say("it holds a line break", "elle contient un saut de ligne"));
-    return refused(say("it holds a control character (U+%1), which XML cannot hold",
-                       "elle contient un caractère de commande (U+%1), que le XML ne peut pas "
-                       "contenir")
-                       .arg(QString::number(byte, 16).toUpper().rightJustified(4, u'0')));
+    return refused(say("it holds a control character (U+%1), which the return cannot hold",
+                       "elle contient un caractère de commande (U+%1), que la déclaration ne peut "
+                       "pas contenir")
+                       .arg(characterCode(static_cast<char16_t>(byte))));
   }
   out[text.size()] = '\r';
   out[text.size() + 1] = '\n';

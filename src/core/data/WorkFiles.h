@@ -106,9 +106,9 @@ public:
 
   // Creates the file anew, as RecordFile::create does.
   WorkStatus create();
-  // Adds one line. A line longer than 250 characters, holding a line break, a control
-  // character XML cannot hold (any but the tab) or a character Windows-1252 cannot hold is
-  // refused and nothing is written.
+  // Adds one line. A line longer than 250 characters, holding a line break, another control
+  // character (the tab too) or a character Windows-1252 cannot hold is refused and nothing is
+  // written.
   WorkStatus add(QStringView line);
   // Writes out the buffered lines; reports a failed write (disk full).
   WorkStatus flush();

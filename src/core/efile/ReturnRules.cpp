@@ -2,6 +2,7 @@
 
 #include "core/base/Cp1252.h"
 #include "core/base/Say.h"
+#include "core/base/Text.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -183,13 +184,6 @@ bool isThreeCharacterCode(const QString& code, bool digitsToo) {
   return code.size() == 3 && (allOf(code, isLetter) || (digitsToo && allOf(code, isDigit)));
 }
 
-// The first control character of the text that an XML document cannot hold.
-std::optional<char16_t> controlCharacter(QStringView text) {
-  for (const QChar c : text)
-    if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return c.unicode();
-  return std::nullopt;
-}
-
 QString blankReason() {
   return say("It is blank, and the return cannot be filed without it.",
              "Ce champ est vide, et la déclaration ne peut pas être produite sans lui.");
@@ -218,8 +212,8 @@ public:
   }
 
   // Every text field of the work record that comes from `sources` (work field, source field)
-  // is written in Windows-1252 to the work file, and the XML return cannot hold control
-  // characters.
+  // is written in Windows-1252 to the work file, and the return's text fields take no control
+  // character, the tab included.
   template <class R>
   void text(const R& rec, std::initializer_list<std::pair<const char*, const char*>> sources) {
     for (const auto& f : WorkLayout<R>::fields) {
@@ -234,13 +228,13 @@ public:
         QString why = foreignCharacterText(value) + u'.';
         why[0] = why[0].toUpper();
         add(source->second, why, true);
-      } else if (const auto c = controlCharacter(value)) {
+      } else if (const auto c = controlCharacter(value, false)) {
         add(source->second,
             say("It holds a control character (U+%1), which the return cannot "
                 "hold.",
                 "Il contient un caractère de commande (U+%1), que la déclaration "
                 "ne peut pas contenir.")
-                .arg(QString::number(*c, 16).toUpper().rightJustified(4, u'0')),
+                .arg(characterCode(*c)),
             true);
       }
     }

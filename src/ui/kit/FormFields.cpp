@@ -2,6 +2,7 @@
 
 #include "core/base/Cp1252.h"
 #include "core/base/Pictures.h"
+#include "core/base/Text.h"
 #include "core/data/LookupCodes.h"
 #include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
@@ -30,13 +31,14 @@ History& history() {
   return h;
 }
 
-// Refuses characters that the stored text could not hold; the width is the entry's limit.
+// Refuses characters that the stored text could not hold, and the control characters (a tab or
+// a line break pasted in) no one-line field keeps; the width is the entry's limit.
 class Cp1252Validator : public QValidator {
 public:
   Cp1252Validator(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
   State validate(QString& input, int&) const override {
     if (upper_) input = input.toUpper();
-    return cp1252::holds(input) ? Acceptable : Invalid;
+    return cp1252::holds(input) && !controlCharacter(input, true) ? Acceptable : Invalid;
   }
 
 private:
@@ -96,11 +98,14 @@ void FormFields::text(QLineEdit* entry, QString* field, int width, bool upper) {
 
 void FormFields::memo(QPlainTextEdit* entry, QString* field, int width) {
   QObject::connect(entry, &QPlainTextEdit::textChanged, entry, [entry, width] {
-    // The notes hold `width` characters of Windows-1252: what goes beyond is not taken.
+    // The notes hold `width` characters of Windows-1252, their line breaks but no other control
+    // character (a tab): what goes beyond is not taken.
     QString t = entry->toPlainText();
     QString kept;
     for (QChar c : t)
-      if (kept.size() < width && cp1252::holds(QString(c))) kept += c;
+      if (kept.size() < width && cp1252::holds(QString(c)) &&
+          !controlCharacter(QStringView(&c, 1), false))
+        kept += c;
     if (kept != t) {
       const QSignalBlocker quiet(entry);
       entry->setPlainText(kept);

@@ -117,6 +117,13 @@ private slots:
         << QStringLiteral("Check ✓ Ltd") << 0
         << QStringLiteral("PYR:SLIPNAME_01 holds the character \"✓\", which the Windows-1252 "
                           "character set cannot store");
+    QTest::newRow("tab") << QStringLiteral("Acme\tLtd") << 0
+                         << QStringLiteral("PYR:SLIPNAME_01 holds a control character (U+0009), "
+                                           "which a text field cannot store");
+    QTest::newRow("other control character")
+        << QStringLiteral("Acme\x01Ltd") << 0
+        << QStringLiteral("PYR:SLIPNAME_01 holds a control character (U+0001), which a text "
+                          "field cannot store");
     QTest::newRow("too long") << QString(31, u'x') << 0
                               << QStringLiteral(
                                      "PYR:SLIPNAME_01 holds 31 characters; it can hold 30");
@@ -144,6 +151,21 @@ private slots:
             "An error was experienced during the creation of a record.\nFile: Payer\nError: %1.")
             .arg(error));
     QCOMPARE(payers.count(), 0);
+  }
+
+  // The notes are typed on several lines; their line breaks are kept as any other text is.
+  void lineBreaksAreKept() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY(payers.open());
+    payers.prime();
+    payers.rec.MEMO = QStringLiteral("Call in May.\r\nSend the slips\nby mail.");
+    QCOMPARE(payers.insert(), Status::Ok);
+    payers.clear();
+    QCOMPARE(payers.next(), Status::Ok);
+    QCOMPARE(payers.rec.MEMO, QStringLiteral("Call in May.\r\nSend the slips\nby mail."));
   }
 
   void decimalsBeyondTheirPrecisionAreRefused() {

@@ -575,7 +575,8 @@ private slots:
     QVERIFY(xml.add(QString(250, u'é')));
 
     const QStringList refused{QString(251, u'a'), QStringLiteral("<nm>Łukasz</nm>"),
-                              QStringLiteral("<a>\r\n</a>"), QStringLiteral("<nm>A\u0001B</nm>")};
+                              QStringLiteral("<a>\r\n</a>"), QStringLiteral("<nm>A\u0001B</nm>"),
+                              QStringLiteral("<nm>A\tB</nm>")};
     for (const QString& line : refused) {
       const WorkStatus s = xml.add(line);
       QVERIFY2(!s, qPrintable(line));

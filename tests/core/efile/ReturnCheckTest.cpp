@@ -66,28 +66,6 @@ ReturnSet baseline() {
   return set;
 }
 
-// Empty when the edit was made, else why not.
-QString applyRaw(const RawEdit& e) {
-  Workspace ws{currentDirectories()};
-  Table<Recipient> rcp(ws, tables::Recipient);
-  if (!rcp.open()) return QStringLiteral("the recipients cannot be opened");
-  QString error;
-  int code = 0;
-  auto c = Connection::open(rcp.filePath(), false, false, &error, &code);
-  if (!c) return error;
-  int rc = 0;
-  Statement& s = c->prepare(QStringLiteral("UPDATE %1 SET %2=?1 WHERE AUTOINC=?2")
-                                .arg(TableSql::table(QStringLiteral("main"), Recipient::layout()),
-                                     TableSql::quoted(e.column)),
-                            &rc);
-  if (rc != SQLITE_OK) return c->errorText();
-  std::visit([&s](const auto& v) { s.bind(1, v); }, e.value);
-  s.bind(2, std::int64_t{e.recipient});
-  const bool done = s.step() == SQLITE_DONE;
-  s.reset();
-  return done ? QString() : c->errorText();
-}
-
 // Stores the set through the tables of the program-wide settings; false with the reason.
 bool store(const ReturnSet& set, QString* error) {
   {
@@ -109,7 +87,8 @@ bool store(const ReturnSet& set, QString* error) {
     }
   }
   for (const RawEdit& e : set.raw)
-    if (*error = applyRaw(e); !error->isEmpty()) return false;
+    if (*error = nr4test::putRaw(*e.table, e.autoInc, e.column, e.value); !error->isEmpty())
+      return false;
   return true;
 }
 
@@ -198,8 +177,18 @@ private slots:
         "TECHNAME");
     row(
         "control character in a name",
-        [](ReturnSet& s) { s.transmitter.NAME02 = QStringLiteral("Returns\x01 Department"); }, T, 0,
-        0, "NAME02");
+        [](ReturnSet& s) {
+          s.raw.push_back({&tables::Transmitter, s.transmitter.AUTOINC, "NAME02",
+                           QStringLiteral("Returns\x01 Department")});
+        },
+        T, 0, 0, "NAME02");
+    row(
+        "tab in a name",
+        [](ReturnSet& s) {
+          s.raw.push_back({&tables::Payer, s.payers[0].payer.AUTOINC, "SLIPNAME_01",
+                           QStringLiteral("Acme\tInc")});
+        },
+        P, 11, 0, "SLIPNAME_01");
     row(
         "no transmitter number", [](ReturnSet& s) { s.transmitter.FEDMMNUMBER = 0; }, T, 0, 0,
         "FEDMMNUMBER");
@@ -396,19 +385,20 @@ private slots:
     row(
         "amount too large",
         [](ReturnSet& s) {
-          s.raw.push_back({101, "BOX16_GROSS", std::int64_t{100000000000}});
+          s.raw.push_back({&tables::Recipient, 101, "BOX16_GROSS", std::int64_t{100000000000}});
         },
         R, 11, 101, "BOX16_GROSS");
     row(
         "character without a Windows-1252 byte",
         [](ReturnSet& s) {
-          s.raw.push_back({102, "CITY", QString::fromUtf8("Łódź")});
+          s.raw.push_back({&tables::Recipient, 102, "CITY", QString::fromUtf8("Łódź")});
         },
         R, 11, 102, "CITY");
     row(
         "identification cut to blanks",
         [](ReturnSet& s) {
-          s.raw.push_back({201, "FOREIGNSIN", QString(20, u' ') + QStringLiteral("X")});
+          s.raw.push_back(
+              {&tables::Recipient, 201, "FOREIGNSIN", QString(20, u' ') + QStringLiteral("X")});
         },
         R, 12, 201, "FOREIGNSIN");
     // The selection.

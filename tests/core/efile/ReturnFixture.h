@@ -14,8 +14,10 @@
 // or, for a large set in one go: nr4test::buildReturnData(payers, recipientsPerPayer, user, &error)
 #include "LookupFixture.h"
 #include "core/base/Globals.h"
+#include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/data/TableSql.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/shell/DataDirectory.h"
 
@@ -24,6 +26,8 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <sqlite3.h>
+#include <variant>
 #include <vector>
 
 namespace nr4test {
@@ -227,6 +231,33 @@ private:
   nr4::Table<nr4::Transmitter> tra_{ws_, nr4::tables::Transmitter};
   nr4::Table<nr4::Users> usr_{ws_, nr4::tables::Users};
 };
+
+using RawValue = std::variant<std::int64_t, QString>;
+
+// Puts `value` straight into column `column` of the stored record numbered `autoInc` of
+// `table`, as a program other than this one could leave it: the tables refuse such values on
+// insert. Empty when it was put, else why not.
+inline QString putRaw(const nr4::TableDef& table, std::int32_t autoInc, const char* column,
+                      const RawValue& value) {
+  QString error;
+  int code = 0;
+  auto c =
+      nr4::Connection::open(nr4::currentDirectories().filePath(table), false, false, &error, &code);
+  if (!c) return error;
+  int rc = 0;
+  nr4::Statement& s =
+      c->prepare(QStringLiteral("UPDATE %1 SET %2=?1 WHERE AUTOINC=?2")
+                     .arg(nr4::TableSql::table(QStringLiteral("main"), table.layout),
+                          nr4::TableSql::quoted(column)),
+                 &rc);
+  if (rc != SQLITE_OK) return c->errorText();
+  std::visit([&s](const auto& v) { s.bind(1, v); }, value);
+  s.bind(2, std::int64_t{autoInc});
+  const bool done = s.step() == SQLITE_DONE && sqlite3_changes(c->handle()) == 1;
+  s.reset();
+  return done ? QString()
+              : QStringLiteral("record %1 was not changed: %2").arg(autoInc).arg(c->errorText());
+}
 
 // The sample transmitter, operator `user` and `payers` sample payers of `recipientsPerPayer`
 // sample recipients each (numbered on across payers), every payer tagged for the filing job by

@@ -19,12 +19,13 @@ using nr4::Users;
 
 inline constexpr std::int32_t kUser = 1;
 
-// A value put straight into a stored recipient, as a program other than this one could leave
-// it: the tables refuse it on insert.
+// A value put straight into a stored record (putRaw), as a program other than this one could
+// leave it: the tables refuse it on insert.
 struct RawEdit {
-  std::int32_t recipient;
+  const nr4::TableDef* table;
+  std::int32_t autoInc;
   const char* column;
-  std::variant<std::int64_t, QString> value;
+  RawValue value;
 };
 
 // The data of one return: the transmitter, the operator, payers (tagged or not) and their

@@ -200,6 +200,9 @@ private slots:
     row("withheld on a line without income", "ACME,R2,1,Roy,Ann,,BC,,10,,,1\n", 3,
         "BOX27_WITHHELD");
     row("quote in a cell", "ACME,R2,1,Ro\"y,Ann,,BC,,10,,,\n", 3, "SURNAME_1");
+    row("tab in a name", "ACME,R2,3,,,Roy\tLtd,BC,,10,,,\n", 3, "NAME_01");
+    row("tab in a quoted name", "ACME,R2,3,,,\"Roy\tLtd\",BC,,10,,,\n", 3, "NAME_01");
+    row("other control character in a name", "ACME,R2,1,Ro\x01y,Ann,,BC,,10,,,\n", 3, "SURNAME_1");
     row("a cell too many", "ACME,R2,1,Roy,Ann,,BC,,10,,,,\n", 3, "");
     // Read as Windows-1252, the UTF-8 names before the break would be stored garbled.
     QTest::newRow("UTF-8 broken on a later line")

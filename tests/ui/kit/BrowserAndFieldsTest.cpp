@@ -1,6 +1,6 @@
 // The list of a browse window and the bound entries of a form: the step locator and the
 // toolbar moves over a paged list, entries that take only what their field holds, and the
-// history recalled with Ctrl+'.
+// history recalled with Ctrl+', and control characters pasted into names and notes.
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
@@ -10,8 +10,11 @@
 #include "ui/kit/RecordBrowser.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -137,6 +140,42 @@ private slots:
     name.setText(QStringLiteral("Other"));
     QTest::keyClick(&name, Qt::Key_Apostrophe, Qt::ControlModifier);
     QCOMPARE(name.text(), QStringLiteral("Société Gé"));
+  }
+
+  // Text pasted into a name or into the notes: a one-line entry refuses the paste that holds a
+  // control character, the notes keep their line breaks and drop the others.
+  void pastedControlCharacters_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("plain text") << QStringLiteral("Acme Ltd") << QStringLiteral("Acme Ltd")
+                                << QStringLiteral("Acme Ltd");
+    QTest::newRow("tab") << QStringLiteral("Acme\tLtd") << QString() << QStringLiteral("AcmeLtd");
+    QTest::newRow("other control character")
+        << QStringLiteral("Acme\x01Ltd") << QString() << QStringLiteral("AcmeLtd");
+    QTest::newRow("line break") << QStringLiteral("Acme\nLtd") << QString()
+                                << QStringLiteral("Acme\nLtd");
+  }
+  void pastedControlCharacters() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, name);
+    QFETCH(QString, notes);
+    nr4test::TestDirs dirs;
+    Payer rec;
+    QLineEdit nameEntry;
+    QPlainTextEdit memo;
+    FormFields fields(QStringLiteral("TestForm"));
+    fields.text(&nameEntry, &rec.SLIPNAME_01, 30);
+    fields.memo(&memo, &rec.MEMO, 255);
+    fields.load();
+    QGuiApplication::clipboard()->setText(pasted);
+    nameEntry.paste();
+    memo.paste();
+    QCOMPARE(nameEntry.text(), name);
+    QCOMPARE(memo.toPlainText(), notes);
+    QVERIFY(fields.store());
+    QCOMPARE(rec.SLIPNAME_01, name);
+    QCOMPARE(rec.MEMO, notes);
   }
 };
 
