@@ -182,6 +182,39 @@ private slots:
     QVERIFY(users.open());
     QCOMPARE(users.count(), 0); // the good operators' file is not kept either
   }
+
+  // A command has no OK to press: a fatal message ends it without asking for one.
+  void aFatalMessageEndsTheCommandWithoutAnOk() {
+    nr4test::CommandDesk desk;
+    writeFile(
+        desk.dirs().startPath() + "USERS.TPS",
+        QByteArray("This is not a table file at all, just some text.\n").repeated(100).constData());
+    const nr4test::Ran ran = desk.runProgram(desk.withStart({"check-return", "--operator", "Ann"}));
+    QCOMPARE(ran.status, 1);
+    QVERIFY(ran.out.isEmpty());
+    QVERIFY2(ran.err.contains(QStringLiteral("Key was not built: ")), qPrintable(ran.err));
+    QVERIFY2(!ran.err.contains(QStringLiteral("Press OK")), qPrintable(ran.err));
+  }
+
+  // The problems past the first 10,000 are not listed one by one, and still counted.
+  void manyProblemsAreCountedTrue() {
+    nr4test::CommandDesk desk;
+    const QString root = desk.dirs().root();
+    writeSpreadsheets(root);
+    QByteArray rows = "USER_ID,SLIPNAME_01,SLIPPROV\n";
+    for (int n = 1; n <= 10005; ++n)
+      rows += "P" + QByteArray::number(n) + ",Acme Ltd,XX\n";
+    writeFile(root + "payers.csv", rows.constData());
+    const nr4test::Ran ran =
+        desk.runProgram(desk.withStart({"import-csv", "--payers", root + "payers.csv"}));
+    QCOMPARE(ran.status, 1);
+    const QStringList lines = ran.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 10002); // 10,000 problems, the line for the rest, the summary
+    QVERIFY2(lines.at(10000).endsWith(QStringLiteral("… and 5 more problems.")),
+             qPrintable(lines.at(10000)));
+    QCOMPARE(lines.last(), QStringLiteral("Nothing was imported: 10005 problem(s)."));
+    QCOMPARE(payersOnFile(), 0);
+  }
 };
 
 NR4_TEST(ProgramTest)

@@ -36,6 +36,7 @@ struct Answers : QObject {
   FilingCommand::Step cancelAt;
   bool cancel;
   std::function<void(ReturnCheckWindow*)> atCheck;
+  std::function<void(QWidget*)> atPayers; // in place of tagging all and Continue
   int checkWindows = 0;
   Answers(FilingCommand& command, bool cancelSomewhere, FilingCommand::Step where)
       : cancelAt(where), cancel(cancelSomewhere) {
@@ -54,6 +55,10 @@ struct Answers : QObject {
     } else if (step == FilingCommand::Step::Payers) {
       if (cancel && cancelAt == step) {
         press(w, "CANCEL");
+        return;
+      }
+      if (atPayers) {
+        atPayers(w);
         return;
       }
       press(w, "TAGALL");
@@ -89,6 +94,17 @@ class FilingCommandTest : public QObject {
     }
     if (!ok) qWarning("%s", qPrintable(data.error()));
     return ok;
+  }
+
+  // Whether another process can take the filing lock of `startPath`: the worker takes it and
+  // says "held", or finds it taken and ends.
+  static bool lockIsFree(const QString& startPath) {
+    QProcess other;
+    other.start(QStringLiteral(NR4_TABLE_WORKER), {"hold-filing-lock", startPath, "Bob"});
+    const bool held = other.waitForReadyRead(30000) && other.readLine() == "held\n";
+    other.kill();
+    other.waitForFinished(10000);
+    return held;
   }
 
 private slots:
@@ -197,6 +213,87 @@ private slots:
     QCOMPARE(command.outcome(), FilingCommand::Outcome::Stopped);
     QVERIFY(QDir(dirs.dataPath()).entryList({"*.xml"}).isEmpty());
     QVERIFY(!QFile::exists(dirs.startPath() + "NR4RCTTAX.001"));
+  }
+
+  // Another station files from the same start-up directory: the window says who, and stops
+  // before the payers are tagged.
+  void refusedWhileAnotherProcessFiles() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(1, 2, 1, &error), qPrintable(error));
+    QProcess holder;
+    holder.start(QStringLiteral(NR4_TABLE_WORKER),
+                 {"hold-filing-lock", dirs.startPath(), "Ann on the other station"});
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine(), QByteArray("held\n"));
+    G.User = 1;
+    FilingCommand command;
+    command.show();
+    Answers answers(command, false, FilingCommand::Step::FileName);
+    int payerWindows = 0;
+    answers.atPayers = [&payerWindows](QWidget*) { ++payerWindows; };
+    QSignalSpy finished(&command, &FilingCommand::finished);
+    command.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(command.outcome(), FilingCommand::Outcome::Stopped);
+    QCOMPARE(payerWindows, 0);
+    QCOMPARE(msgs.lastCaption(), QStringLiteral("Return Being Made"));
+    const QString told = msgs.lastText();
+    QVERIFY2(told.startsWith(QStringLiteral("A return of this start-up directory is being made by "
+                                            "operator Ann on the other station on ")) &&
+                 told.contains(QStringLiteral("(process %1)").arg(holder.processId())),
+             qPrintable(told));
+    QCOMPARE(command.findChild<QLabel*>("RESULT")->text(), told);
+    QCOMPARE(stateOf(command, "STEP_PAYERS"), QStringLiteral("Another run is making a return."));
+    QVERIFY(QDir(dirs.dataPath()).entryList({"*.xml*"}).isEmpty());
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+  }
+
+  // However the run ends, the lock is let go with it while the window stays open.
+  void theLockIsLetGoWhenTheRunEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("written") << "write" << int(FilingCommand::Outcome::Written);
+    QTest::newRow("cancelled at the payers")
+        << "cancel payers" << int(FilingCommand::Outcome::Stopped);
+    QTest::newRow("payer selection closed")
+        << "close payers" << int(FilingCommand::Outcome::Stopped);
+    QTest::newRow("cancelled in the problem list")
+        << "cancel problems" << int(FilingCommand::Outcome::Stopped);
+    QTest::newRow("stopped at the XML return") << "fail" << int(FilingCommand::Outcome::Stopped);
+  }
+  void theLockIsLetGoWhenTheRunEnds() {
+    QFETCH(QString, how);
+    QFETCH(int, outcome);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QVERIFY(putOneProblem());
+    if (how == "fail") { // a directory stands where the return goes
+      QVERIFY(QDir().mkpath(dirs.dataPath() + "NR4-2009-48213377-001.xml/in the way"));
+    }
+    G.User = 1;
+    FilingCommand command;
+    command.show();
+    Answers answers(command, how == "cancel payers", FilingCommand::Step::Payers);
+    bool lockedMeanwhile = false;
+    answers.atCheck = [&](ReturnCheckWindow* w) {
+      lockedMeanwhile = !lockIsFree(dirs.startPath());
+      press(w, how == "cancel problems" ? "CANCEL" : "GOON");
+    };
+    if (how == "close payers")
+      answers.atPayers = [&](QWidget* w) {
+        lockedMeanwhile = !lockIsFree(dirs.startPath());
+        w->close();
+      };
+    QSignalSpy finished(&command, &FilingCommand::finished);
+    command.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(int(command.outcome()), outcome);
+    if (how != "cancel payers") QVERIFY(lockedMeanwhile);
+    QVERIFY(command.isVisible());
+    QVERIFY(lockIsFree(dirs.startPath()));
   }
 };
 

@@ -374,6 +374,35 @@ private slots:
     QCOMPARE(window_->problemCount(), 3); // the problems gone on with
   }
 
+  // Go On Anyway makes a return with the problems listed, unless one of them is a character
+  // the XML return cannot hold: no return can be made with it.
+  void goOnAnywayOnlyWhenTheReturnCanHoldIt_data() {
+    QTest::addColumn<QString>("surname"); // of recipient 2, put straight into the table
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("other problems only") << QString() << true;
+    QTest::newRow("control character") << QStringLiteral("Smith\x01") << false;
+    QTest::newRow("tab") << QStringLiteral("Smith\tJr") << false;
+    QTest::newRow("character without a Windows-1252 byte") << QStringLiteral("Łódź") << false;
+  }
+  void goOnAnywayOnlyWhenTheReturnCanHoldIt() {
+    QFETCH(QString, surname);
+    QFETCH(bool, goOn);
+    if (!surname.isEmpty()) {
+      const QString raw = nr4test::putRaw(tables::Recipient, 2, "SURNAME_1", surname);
+      QVERIFY2(raw.isEmpty(), qPrintable(raw));
+      checked_ = checkReturn(currentDirectories(), kUser);
+      QCOMPARE(checked_.problems.size(), size_t{4});
+      window_ = std::make_unique<ReturnCheckWindow>(checked_);
+      window_->show();
+    }
+    QCOMPARE(checked_.unwritable(), !goOn);
+    auto* button = window_->findChild<QPushButton*>("GOON");
+    QCOMPARE(button->text(), QStringLiteral("&Go On Anyway"));
+    QCOMPARE(button->isEnabled(), goOn);
+    QCOMPARE(window_->findChild<QLabel*>("SUMMARY")->text().contains("must be mended"), !goOn);
+    QVERIFY(window_->findChild<QPushButton*>("CHECKAGAIN")->isEnabled());
+  }
+
   void aSelectionWithoutSlipsHasNoRecordToOpen() {
     cleanup();
     dirs_ = std::make_unique<nr4test::TestDirs>();

@@ -227,6 +227,22 @@ private slots:
     QCOMPARE(Desk::count<Payer>(tables::Payer), 0);
   }
 
+  // The list keeps the first 10,000 problems and a line for the rest; its tab says how many
+  // there are.
+  void manyProblemsAreCountedTrue() {
+    Desk desk;
+    QByteArray rows = kRecipientsHeader;
+    for (int n = 1; n <= 10005; ++n)
+      rows += recipientRow("NOSUCH", n).toUtf8();
+    ImportCsv w;
+    w.show();
+    desk.choose(w, "PAYERSFILE", desk.write("payers.csv", kPayers));
+    desk.choose(w, "RECIPIENTSFILE", desk.write("recipients.csv", rows));
+    QVERIFY(Desk::run(w, "CHECK"));
+    QCOMPARE(problemsShown(w).size(), 10001);
+    QCOMPARE(child<QTabWidget>(&w, "RESULTTABS")->tabText(0), QStringLiteral("Problems (10005)"));
+  }
+
   // The list starts in the import's order; a heading sorts it, lines by number, and ties keep
   // the lines of a column in order.
   void problemsSortByHeading() {
