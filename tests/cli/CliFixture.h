@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 
 namespace nr4test {
 
@@ -79,12 +80,15 @@ public:
   ScriptedMessages& messages() { return messages_; }
 
   // As the built program, in `workingDir` (the test's root when empty) and without a display,
-  // which no command may need. `arguments` are given as they are.
-  Ran runProgram(const QStringList& arguments, const QString& workingDir = {}) const {
+  // which no command may need. `arguments` are given as they are; `prepare` may add to the
+  // environment and set up the child before it starts (a fault to meet).
+  Ran runProgram(const QStringList& arguments, const QString& workingDir = {},
+                 const std::function<void(QProcess&, QProcessEnvironment&)>& prepare = {}) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
       env.remove(QLatin1String(name));
+    if (prepare) prepare(p, env);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workingDir.isEmpty() ? dirs_.root() : workingDir);
     p.start(QStringLiteral(NR4_PROGRAM), arguments);

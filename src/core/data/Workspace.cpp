@@ -24,7 +24,7 @@ Workspace::Workspace(Directories dirs, int cacheKilobytes)
     : dirs_(std::move(dirs)), cacheKilobytes_(cacheKilobytes) {}
 Workspace::~Workspace() = default;
 
-bool Workspace::shareConnection(std::initializer_list<const TableDef*> tables) {
+bool Workspace::shareConnection(const std::vector<const TableDef*>& tables) {
   std::vector<const TableDef*> set;
   for (const TableDef* member : tables::all())
     if (std::any_of(tables.begin(), tables.end(), [member](const TableDef* t) {

@@ -8,9 +8,9 @@
 #include "core/data/Schema.h"
 
 #include <QString>
-#include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace nr4 {
 
@@ -41,7 +41,7 @@ public:
   // transaction spans all their files (an import commits its operators, transmitter, payers
   // and recipients at once, or none of them). Before any of them is open, and only tables
   // whose file the directories name; false, and nothing changed, otherwise.
-  bool shareConnection(std::initializer_list<const TableDef*> tables);
+  bool shareConnection(const std::vector<const TableDef*>& tables);
 
   // Opens the files of the table's group (counted); false after the failure was reported.
   // `explicitPath` names the file of a table whose directory the opener chooses.

@@ -223,6 +223,13 @@ bool Importer::openTables() {
     recipients |= s->kind == ImportFile::Recipients;
   }
   if (!loo_.open()) return false;
+  // Every file the import writes on one connection, so that one commit stores all of them or
+  // none: the engine's commit across attached files is atomic.
+  std::vector<const TableDef*> written;
+  if (operators) written.push_back(&tables::Users);
+  if (transmitter) written.push_back(&tables::Transmitter);
+  if (payers) written.push_back(&tables::Payer);
+  if (!ws_.shareConnection(written)) return false;
   if (operators && !(users_.open() && operatorNames_.open())) return false;
   if (transmitter && !transmitter_.open()) return false;
   if (payers && !(payers_.open() && payerIds_.open())) return false;
@@ -633,20 +640,19 @@ ImportResult Importer::run() {
                           "Les tables n'ont pu être ouvertes; rien n'a été importé.");
     return std::move(result_);
   }
-  // One transaction per table file, nested, so that a refusal anywhere undoes everything.
+  // One transaction on the connection of every written file: a refusal anywhere, or a
+  // failure up to the commit's last step, leaves every table as it was.
   bool ran = false;
-  std::function<bool()> work = [&] {
-    ran = true;
-    return importAll();
-  };
-  const bool payers = payers_.isOpen(), transmitter = transmitter_.isOpen(),
-             users = users_.isOpen();
-  if (payers) work = [this, inner = work] { return payers_.transaction(inner); };
-  if (transmitter) work = [this, inner = work] { return transmitter_.transaction(inner); };
-  if (users) work = [this, inner = work] { return users_.transaction(inner); };
+  TableBase& written = payers_.isOpen()        ? static_cast<TableBase&>(payers_)
+                       : transmitter_.isOpen() ? static_cast<TableBase&>(transmitter_)
+                                               : static_cast<TableBase&>(users_);
   // The lookup codes are read for every row.
-  work = [this, inner = work] { return loo_.readingTogether(inner); };
-  const bool stored = work();
+  const bool stored = loo_.readingTogether([&] {
+    return written.transaction([&] {
+      ran = true;
+      return importAll();
+    });
+  });
 
   result_.problemCount = static_cast<qint64>(result_.problems.size()) + droppedProblems_;
   if (droppedProblems_ > 0)

@@ -7,8 +7,9 @@
 // silently: a value the record cannot hold as written is a problem.
 //
 // All or nothing: the rows are inserted in file order (operators, transmitter, payers,
-// recipients) inside one transaction per table file, and when any row of any file has a
-// problem nothing at all is kept; every problem is listed with its file, line and column.
+// recipients) inside one transaction across every table file written, and when any row of any
+// file has a problem, or the tables fail before the commit is done, nothing at all is kept;
+// every problem is listed with its file, line and column.
 #include "core/base/Progress.h"
 #include "core/data/Directories.h"
 
