@@ -117,6 +117,8 @@ private:
   bool importTransmitter(Source& s);
   bool importPayer(Source& s);
   bool importRecipient(Source& s);
+  // The payers on file (the import's own so far included) with this USER_ID, up to two.
+  PayerRef findPayer(const QString& userId);
   const PayerRef& payerOf(const QString& userId);
   bool storePayerCounts();
 
@@ -441,6 +443,20 @@ bool Importer::importPayer(Source& s) {
                              p.PDL_SLIPCOUNTRY);
   if (ok && !preparePayerForSave(loo_, p)) ok = false; // the rule above has told it
   ok = checkFields(s, payers_) && ok;
+  // The recipients name their payer by USER_ID, so a second payer of the same one would
+  // leave them without a payer (a file imported twice would double every payer).
+  if (const QString id = trimTrailingBlanks(p.USER_ID); !id.isEmpty()) {
+    const PayerRef known = findPayer(id);
+    if (failed_) return false;
+    const int c = given(s, "USER_ID");
+    if (known.matches > 0)
+      ok = problem(s, s.record.line, c >= 0 ? s.reader.header().at(c) : QStringLiteral("USER_ID"),
+                   say("is \"%1\": a payer with this USER_ID is already on file or earlier in "
+                       "the file",
+                       "est « %1 » : un payeur ayant ce USER_ID est déjà au dossier ou plus haut "
+                       "dans le fichier")
+                       .arg(id));
+  }
   if (!ok) {
     refusedPayers_.insert(trimTrailingBlanks(cellText(s, "USER_ID")));
     return false;
@@ -449,21 +465,27 @@ bool Importer::importPayer(Source& s) {
   return !failed_;
 }
 
-const PayerRef& Importer::payerOf(const QString& userId) {
-  auto it = payerRefs_.find(userId);
-  if (it != payerRefs_.end()) return *it;
+PayerRef Importer::findPayer(const QString& userId) {
   PayerRef ref;
   payerIds_.clear();
   payerIds_.rec.USER_ID = userId;
   payerIds_.setOrder(Payer::KeyUser, 1);
   payerIds_.setStart();
-  while (ref.matches < 2 && payerIds_.next() == Status::Ok) {
+  Status read = Status::Ok;
+  while (ref.matches < 2 && (read = payerIds_.next()) == Status::Ok) {
     ++ref.matches;
     ref.autoInc = payerIds_.rec.AUTOINC;
     ref.income[0] = trimTrailingBlanks(payerIds_.rec.INCCODE01);
     ref.income[1] = trimTrailingBlanks(payerIds_.rec.INCCODE02);
   }
-  return *payerRefs_.insert(userId, ref);
+  if (read != Status::Ok && read != Status::NotFound) failed_ = true;
+  return ref;
+}
+
+const PayerRef& Importer::payerOf(const QString& userId) {
+  auto it = payerRefs_.find(userId);
+  if (it != payerRefs_.end()) return *it;
+  return *payerRefs_.insert(userId, findPayer(userId));
 }
 
 bool Importer::importRecipient(Source& s) {

@@ -253,6 +253,48 @@ private slots:
     QCOMPARE(recordsOnFile(), 0);
   }
 
+  // The recipients name their payer by USER_ID: a second payer of one is refused at its
+  // line, whether the first is on file (the same file imported again) or earlier in the file.
+  void refusesAPayerWhoseUserIdIsTaken_data() {
+    QTest::addColumn<QByteArray>("onFile");
+    QTest::addColumn<QByteArray>("payers");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("the same file twice")
+        << QByteArray(kPayers) << QByteArray(kPayers) << QList<int>{2, 3};
+    QTest::newRow("twice in one file")
+        << QByteArray() << QByteArray("USER_ID,INCCODE01\nACME,11\nBETA,11\nACME,02\n")
+        << QList<int>{4};
+    QTest::newRow("blank ones repeat")
+        << QByteArray() << QByteArray("USER_ID,SLIPNAME_01\n,Alpha\n,Beta\n") << QList<int>{};
+  }
+  void refusesAPayerWhoseUserIdIsTaken() {
+    QFETCH(QByteArray, onFile);
+    QFETCH(QByteArray, payers);
+    QFETCH(QList<int>, lines);
+    nr4test::ScriptedMessages msgs;
+    if (!onFile.isEmpty())
+      QCOMPARE(int(importCsv(currentDirectories(), {{}, {}, write(*dirs_, "first.csv", onFile), {}},
+                             false)
+                       .outcome),
+               int(ImportResult::Outcome::Imported));
+    const qint64 before = storedCount(tables::Payer);
+    const ImportSources sources{{}, {}, write(*dirs_, "p.csv", payers), {}};
+    const ImportResult r = importCsv(currentDirectories(), sources, false);
+    QList<int> seen;
+    for (const ImportProblem& p : r.problems) {
+      QCOMPARE(p.file, sources.payers);
+      QCOMPARE(p.column, QStringLiteral("USER_ID"));
+      QVERIFY2(p.reason.contains(QStringLiteral("already on file or earlier in the file")),
+               qPrintable(p.reason));
+      seen << p.line;
+    }
+    QCOMPARE(seen, lines);
+    QCOMPARE(int(r.outcome), int(lines.isEmpty() ? ImportResult::Outcome::Imported
+                                                 : ImportResult::Outcome::Refused));
+    QCOMPARE(storedCount(tables::Payer), lines.isEmpty() ? before + 2 : before);
+    QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+  }
+
   void readsSemicolonFilesWithDecimalCommas() {
     const ImportSources sources{
         {},
