@@ -9,6 +9,7 @@
 //   QCOMPARE(msgs.shown().size(), 1);
 //   QCOMPARE(msgs.lastCaption(), QStringLiteral("Confirm Delete"));
 //   QCOMPARE(msgs.endedWith(), std::nullopt);
+//   msgs.answerPrinter(nr4::PrinterChoice{"Office", 2});  // the printer dialog is confirmed
 #include "core/base/MessageService.h"
 
 #include <QList>
@@ -30,6 +31,18 @@ public:
   void answer(nr4::MessageButton button) {
     QMutexLocker lock(&mutex_);
     answers_.enqueue(button);
+  }
+
+  // Queues the answer of the next printer dialog: a choice confirms it, nothing cancels it.
+  // A dialog with no answer queued is cancelled.
+  void answerPrinter(std::optional<nr4::PrinterChoice> choice) {
+    QMutexLocker lock(&mutex_);
+    printerAnswers_.enqueue(std::move(choice));
+  }
+  // Every printer dialog asked for, oldest first.
+  QList<nr4::PrinterRequest> printerDialogs() const {
+    QMutexLocker lock(&mutex_);
+    return printerDialogs_;
   }
 
   // Every box asked for, oldest first.
@@ -56,6 +69,11 @@ public:
     shown_.append(request);
     return answers_.isEmpty() ? request.defaultButton : answers_.dequeue();
   }
+  std::optional<nr4::PrinterChoice> choosePrinter(const nr4::PrinterRequest& request) override {
+    QMutexLocker lock(&mutex_);
+    printerDialogs_.append(request);
+    return printerAnswers_.isEmpty() ? std::nullopt : printerAnswers_.dequeue();
+  }
   void endProgram(int exitCode) override {
     QMutexLocker lock(&mutex_);
     endedWith_ = exitCode;
@@ -65,6 +83,8 @@ private:
   mutable QMutex mutex_;
   QList<nr4::MessageRequest> shown_;
   QQueue<nr4::MessageButton> answers_;
+  QList<nr4::PrinterRequest> printerDialogs_;
+  QQueue<std::optional<nr4::PrinterChoice>> printerAnswers_;
   std::optional<int> endedWith_;
   nr4::MessageService* previous_; // last member: installed once the others exist
 };

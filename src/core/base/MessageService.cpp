@@ -48,6 +48,10 @@ QLatin1StringView fatalMessageEnding() {
   return QLatin1StringView("  Press OK to end this application");
 }
 
+std::optional<PrinterChoice> MessageService::choosePrinter(const PrinterRequest&) {
+  return std::nullopt;
+}
+
 MessageService* setMessageService(MessageService* service) {
   return installed.exchange(service);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Every message box of the program passes through one service. The windows install the
-// service that shows real boxes; tests install one that records each message and gives
-// the scripted answer, so no test ever waits on a box.
+// Every message box and printer dialog of the program passes through one service. The windows
+// install the service that shows real ones; tests install one that records each request and
+// gives the scripted answer, so no test ever waits on a box.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace nr4 {
 
@@ -32,11 +33,26 @@ struct MessageRequest {
 // which has no OK, leaves it out.
 QLatin1StringView fatalMessageEnding();
 
+// The printer dialog offers the system's printers and the paper sources of the paper-source
+// table, starting from the ones given.
+struct PrinterRequest {
+  QString caption;
+  QString printer;
+  int paperSource = 0;
+};
+struct PrinterChoice {
+  QString printer;
+  int paperSource = 0;
+};
+
 class MessageService {
 public:
   virtual ~MessageService() = default;
   // Shows the message and returns the button chosen. May be called from any thread.
   virtual MessageButton show(const MessageRequest& request) = 0;
+  // Shows the printer dialog: the printer and paper source confirmed, nothing when cancelled.
+  // GUI thread only. A service without windows has no dialog: the printer stays as it was.
+  virtual std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request);
   // Ends the program after a fatal message.
   virtual void endProgram(int exitCode) = 0;
 };

@@ -1,5 +1,7 @@
 #include "ui/shell/MessageBoxes.h"
 
+#include "ui/printing/PrinterDialog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -71,6 +73,10 @@ MessageButton MessageBoxes::show(const MessageRequest& request) {
   QMetaObject::invokeMethod(
       this, [&] { answer = showHere(request); }, Qt::BlockingQueuedConnection);
   return answer;
+}
+
+std::optional<PrinterChoice> MessageBoxes::choosePrinter(const PrinterRequest& request) {
+  return showPrinterDialog(request, QApplication::activeWindow());
 }
 
 void MessageBoxes::endProgram(int exitCode) {

@@ -1,6 +1,6 @@
 #pragma once
 // The message service of the windows: real message boxes, shown on the GUI thread whichever
-// thread asks, and the end of the program after a fatal message.
+// thread asks, the system's printer dialog, and the end of the program after a fatal message.
 #include "core/base/MessageService.h"
 
 #include <QObject>
@@ -13,6 +13,7 @@ public:
   MessageBoxes();
   ~MessageBoxes() override;
   MessageButton show(const MessageRequest& request) override;
+  std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
   void endProgram(int exitCode) override;
 
 private:
