@@ -83,7 +83,7 @@ constexpr MenuEntry kMenu[] = {
      "Import records from spreadsheet files", "Importer d'un fichier C&SV...", &open<ImportCsv>},
     {MenuKind::Separator, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Item, "PRINTSETUP", "&Print Setup ...", "Setup printer",
-     "&Configurer imprimante ...", [](AppFrame& f) { choosePrinter(&f); }},
+     "&Configurer imprimante ...", &openWithSettings<PrinterSetup>},
     {MenuKind::Separator, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Item, "EXIT", "E&xit", "Exit this application", "&Quitter",
      [](AppFrame& f) { f.close(); }},
