@@ -65,7 +65,15 @@ FilingCommand::FilingCommand(QWidget* parent)
   resize(460, 320);
 }
 
-FilingCommand::~FilingCommand() = default;
+FilingCommand::~FilingCommand() {
+  // A step's window still open reports back as it closes, and the labels it would write to
+  // go before it in the widget's own clean-up: it goes first, no longer heard.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow()) {
+      disconnect(w, nullptr, this, nullptr);
+      delete w;
+    }
+}
 
 void FilingCommand::setStep(Step step, const QString& state) {
   steps_[static_cast<size_t>(step)]->setText(state);

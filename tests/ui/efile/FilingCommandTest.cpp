@@ -295,6 +295,26 @@ private slots:
     QVERIFY(command.isVisible());
     QVERIFY(lockIsFree(dirs.startPath()));
   }
+
+  // Closing the window while a step's window is open ends the run: the step's window goes
+  // first, so its last report finds the filing window whole, and the lock is let go.
+  void closingTheWindowMidRunEndsTheRun() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QVERIFY(putOneProblem());
+    G.User = 1;
+    auto* command = new FilingCommand;
+    command->show();
+    Answers answers(*command, false, FilingCommand::Step::Payers);
+    QPointer<QWidget> payers;
+    answers.atPayers = [&](QWidget* w) { payers = w; };
+    command->start();
+    QTRY_VERIFY_WITH_TIMEOUT(payers, 20000);
+    QVERIFY(!lockIsFree(dirs.startPath()));
+    delete command;
+    QVERIFY(!payers);
+    QVERIFY(lockIsFree(dirs.startPath()));
+  }
 };
 
 NR4_TEST(FilingCommandTest)
