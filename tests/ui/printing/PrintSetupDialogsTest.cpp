@@ -12,6 +12,7 @@
 #include "ui/printing/FnSelectPrinter.h"
 #include "ui/printing/FnSelectPrinterLabels.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -88,6 +89,8 @@ private slots:
     result_.reset();
   }
   void cleanup() {
+    // A dialog a test left open holds the settings file: it goes first.
+    qDeleteAll(QApplication::topLevelWidgets());
     settings_.reset();
     printers_.reset();
     msgs_.reset();

@@ -10,6 +10,7 @@
 #include "core/base/Globals.h"
 #include "core/shell/ProfileFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -49,6 +50,8 @@ private slots:
     settings_ = std::make_unique<ProfileFile>(iniPath());
   }
   void cleanup() {
+    // A dialog a test left open holds the settings file: it goes first.
+    qDeleteAll(QApplication::topLevelWidgets());
     settings_.reset();
     printers_.reset();
     msgs_.reset();
