@@ -62,8 +62,7 @@ inline bool writeLookupFile(const QString& path, const std::vector<LookupRow>& r
                             QString* error) {
   int code = 0;
   auto c = nr4::Connection::open(path, false, true, error, &code);
-  if (!c || nr4::TableSql::ensureSchema(*c, QStringLiteral("main"), nr4::Lookup::layout(), false,
-                                        error) != SQLITE_OK)
+  if (!c || nr4::TableSql::createSchema(*c, nr4::Lookup::layout(), error) != SQLITE_OK)
     return false;
   int rc = 0;
   nr4::Statement& s = c->prepare(

@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQueue>
+#include <functional>
 #include <optional>
 
 namespace nr4test {
@@ -45,6 +46,13 @@ public:
     return printerDialogs_;
   }
 
+  // Called with each box before it is answered, on the thread that asked (outside the lock),
+  // so a test can act at the moment the code waits on the user.
+  void onShow(std::function<void(const nr4::MessageRequest&)> hook) {
+    QMutexLocker lock(&mutex_);
+    hook_ = std::move(hook);
+  }
+
   // Every box asked for, oldest first.
   QList<nr4::MessageRequest> shown() const {
     QMutexLocker lock(&mutex_);
@@ -65,6 +73,12 @@ public:
   }
 
   nr4::MessageButton show(const nr4::MessageRequest& request) override {
+    std::function<void(const nr4::MessageRequest&)> hook;
+    {
+      QMutexLocker lock(&mutex_);
+      hook = hook_;
+    }
+    if (hook) hook(request);
     QMutexLocker lock(&mutex_);
     shown_.append(request);
     return answers_.isEmpty() ? request.defaultButton : answers_.dequeue();
@@ -86,6 +100,7 @@ private:
   QList<nr4::PrinterRequest> printerDialogs_;
   QQueue<std::optional<nr4::PrinterChoice>> printerAnswers_;
   std::optional<int> endedWith_;
+  std::function<void(const nr4::MessageRequest&)> hook_;
   nr4::MessageService* previous_; // last member: installed once the others exist
 };
 

@@ -3,6 +3,10 @@
 //   nr4_table_worker rename-payer DATADIR AUTOINC NAME  changes one payer's name
 //   nr4_table_worker write-settings FILE PREFIX COUNT  writes keys PREFIXn=n of [Global], one
 //                                                      write each
+//   nr4_table_worker hold-write FILE                   holds the table file locked for writing,
+//                                                      as a long run does once its changes no
+//                                                      longer fit in memory; says "holding"
+//                                                      and lets go at a line on standard input
 //   nr4_table_worker write-return XMLFILE WORKFILE...  writes the XML return of the work files;
 //                                                      halfway it says "halfway" on standard
 //                                                      output and waits to be killed
@@ -10,6 +14,7 @@
 //                                                      operator NAME, says "held" on standard
 //                                                      output and waits to be killed
 #include "core/base/Globals.h"
+#include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/efile/FilingLock.h"
@@ -21,6 +26,8 @@
 #include <QDir>
 #include <QThread>
 #include <cstdio>
+#include <memory>
+#include <sqlite3.h>
 
 using namespace nr4;
 
@@ -60,6 +67,20 @@ int writeSettings(const QStringList& args) {
   return 0;
 }
 
+int holdWrite(const QStringList& args) {
+  if (args.size() != 3) return 2;
+  QString error;
+  int code = 0;
+  const std::unique_ptr<Connection> c = Connection::open(args[2], false, false, &error, &code);
+  // The lock of a run whose changes are being written to the file: no one may even read.
+  if (!c || c->exec(QStringLiteral("BEGIN EXCLUSIVE")) != SQLITE_OK) return 3;
+  std::fputs("holding\n", stdout);
+  std::fflush(stdout);
+  char line[16];
+  if (!std::fgets(line, sizeof line, stdin)) return 4;
+  return c->exec(QStringLiteral("ROLLBACK")) == SQLITE_OK ? 0 : 5;
+}
+
 int writeReturn(const QStringList& args) {
   if (args.size() < 4) return 2;
   const auto halfway = [](qint64 done, qint64 total) {
@@ -93,5 +114,6 @@ int main(int argc, char** argv) {
   if (args[1] == QLatin1String("write-settings")) return writeSettings(args);
   if (args[1] == QLatin1String("write-return")) return writeReturn(args);
   if (args[1] == QLatin1String("hold-filing-lock")) return holdFilingLock(args);
+  if (args[1] == QLatin1String("hold-write")) return holdWrite(args);
   return tableCommand(args);
 }

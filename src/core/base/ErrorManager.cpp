@@ -60,6 +60,11 @@ MessageRequest boxFor(MessageLevel level, QString caption, QString text) {
     r.buttons = {MessageButton::Yes, MessageButton::No};
     r.defaultButton = MessageButton::Yes;
     break;
+  case MessageLevel::RetryQuestion:
+    r.icon = MessageIcon::Question;
+    r.buttons = {MessageButton::Retry, MessageButton::Cancel};
+    r.defaultButton = MessageButton::Cancel;
+    break;
   case MessageLevel::Notice:
     r.icon = MessageIcon::Information;
     break;
@@ -120,6 +125,8 @@ MessageButton ErrorManager::throwMessage(Msg number, const MessageArgs& args) {
   case MessageLevel::Question:
     // A box closed without a choice must not count as the go-ahead.
     return answer == MessageButton::Yes ? MessageButton::Yes : MessageButton::No;
+  case MessageLevel::RetryQuestion:
+    return answer == MessageButton::Retry ? MessageButton::Retry : MessageButton::Cancel;
   case MessageLevel::Fatal:
     service.endProgram(1);
     return MessageButton::Ok;

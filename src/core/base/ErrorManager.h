@@ -9,7 +9,8 @@
 
 namespace nr4 {
 
-enum class MessageLevel { Question, Notice, Fatal, ProgramError };
+// A RetryQuestion offers Retry and Cancel, Cancel first for whoever cannot answer.
+enum class MessageLevel { Question, RetryQuestion, Notice, Fatal, ProgramError };
 
 struct MessageText {
   const char* caption;
@@ -47,7 +48,8 @@ public:
   // placeholders replaced, "|" made a line break, the fatal suffix, icon and buttons.
   MessageRequest request(Msg number, const MessageArgs& args = {}) const;
 
-  // Shows message `number`. Questions return Yes or No, the others Ok; after a fatal
+  // Shows message `number`. Questions return Yes or No, retry questions Retry or Cancel, the
+  // others Ok; after a fatal
   // message the program is ended through the message service.
   MessageButton throwMessage(Msg number, const MessageArgs& args = {});
 

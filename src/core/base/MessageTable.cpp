@@ -280,6 +280,12 @@ constexpr MessageDef kMessages[] = {
      {"Report Writer Error", "The report %File could not be printed.  Error: %ErrorText."},
      {"Erreur du générateur de rapports",
       "Le rapport %File n'a pu être imprimé.  Erreur: %ErrorText."}},
+    {Msg::FileBusyTryAgain,
+     RetryQuestion,
+     {"File Busy", "The file %File is busy: another station or program is writing to it. Try "
+                   "again?"},
+     {"Fichier occupé",
+      "Le fichier %File est occupé : un autre poste ou programme y écrit. Essayer de nouveau?"}},
 };
 
 static_assert(std::adjacent_find(std::begin(kMessages), std::end(kMessages),

@@ -58,6 +58,7 @@ enum class Msg : int {
   NoMemoryForPicture = 51,
   CannotOpenReport = 52,
   CannotPrintReport = 53,
+  FileBusyTryAgain = 54, // a file stayed locked by another program past the wait
 };
 
 } // namespace nr4

@@ -44,6 +44,11 @@ int runCached(Connection& c, const QString& sql) {
 }
 } // namespace
 
+bool isBusy(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool isDamage(int rc) {
   const int primary = rc & 0xFF;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;

@@ -106,6 +106,8 @@ private:
   bool open_;
 };
 
+// True for the engine's codes of a file another connection keeps locked past the wait.
+bool isBusy(int rc);
 // True for the engine's codes of a damaged file, or of a file that is no table file at all.
 bool isDamage(int rc);
 

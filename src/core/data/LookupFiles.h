@@ -22,7 +22,8 @@ QList<LookupEntry> deliveredLookupEntries();
 
 // Builds each of the two lookup files that `startDir` lacks; files already there are left
 // alone. A file appears whole or not at all, so that a second program starting at the same
-// moment never opens half a file. False and the reason in `error` on failure.
+// moment never opens half a file, and what a program killed while building one left is
+// removed. False and the reason in `error` on failure.
 bool installLookupFiles(const QString& startDir, QString* error);
 
 } // namespace nr4

@@ -1,7 +1,11 @@
 #include "core/data/TableSql.h"
 
+#include "core/base/Say.h"
+
 #include <QStringList>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace nr4::TableSql {
 namespace {
@@ -68,81 +72,135 @@ QString placeholders(int first, int count) {
   return p.join(u',');
 }
 
-int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool readOnly,
-                 QString* error) {
-  int rc = SQLITE_OK;
-  const QString storeName = QString::fromLatin1(layout.storeName);
-  QStringList present;
-  {
-    Statement& info = c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)"), &rc);
-    if (rc == SQLITE_OK) {
-      info.bind(1, storeName);
-      info.bind(2, alias);
-      while ((rc = info.step()) == SQLITE_ROW)
-        present << info.text(0);
-      info.reset();
-    }
-    if (rc != SQLITE_DONE) {
-      *error = c.errorText();
-      return rc == SQLITE_OK ? SQLITE_ERROR : c.extendedError();
-    }
-    rc = SQLITE_OK;
-  }
-  QStringList expected;
-  for (const FieldDef& f : layout.fields)
-    expected << QString::fromLatin1(f.name);
-  if (!present.isEmpty() && present != expected) {
-    *error = QStringLiteral("the file holds a %1 table of another layout").arg(storeName);
-    return SQLITE_MISMATCH;
-  }
-  if (readOnly) {
-    if (present.isEmpty()) {
-      *error = QStringLiteral("the file holds no %1 table").arg(storeName);
-      return SQLITE_MISMATCH;
-    }
-    return SQLITE_OK;
-  }
-  QStringList ddl;
+namespace {
+// The statements that make the table and its key indexes, each index under its name.
+struct Ddl {
+  QString table;
+  std::vector<std::pair<QString, QString>> indexes; // name as stored, statement
+};
+
+Ddl ddlOf(const QString& alias, const Layout& layout) {
+  Ddl ddl;
   QStringList cols;
   for (int i = 0; i < static_cast<int>(layout.fields.size()); ++i)
     cols << columnDefinition(layout, i);
-  ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-             .arg(table(alias, layout), cols.join(u','));
+  ddl.table = QStringLiteral("CREATE TABLE %1 (%2)").arg(table(alias, layout), cols.join(u','));
   for (size_t k = 0; k < layout.keys.size(); ++k) {
     const KeyDef& key = layout.keys[k];
     if (key.components.size() == 1 && isRowIdField(layout, key.components.front())) continue;
     QStringList terms = orderTerms(layout, static_cast<int>(k));
     terms.removeLast(); // every index ends with the row id anyway
-    ddl << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 (%5)")
-               .arg(key.unique ? QStringLiteral("UNIQUE ") : QString(), alias,
-                    indexName(layout, key), quoted(layout.storeName), terms.join(u','));
+    const QString name = indexName(layout, key);
+    ddl.indexes.emplace_back(name.mid(1, name.size() - 2),
+                             QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                                 .arg(key.unique ? QStringLiteral("UNIQUE ") : QString(), alias,
+                                      name, quoted(layout.storeName), terms.join(u',')));
   }
-  // Two programs may create the same file at once: the write lock orders them.
-  Transaction t(c);
-  rc = t.started();
-  for (const QString& statement : ddl)
-    if (rc == SQLITE_OK) rc = c.exec(statement);
-  if (rc == SQLITE_OK) rc = t.commit();
-  if (rc != SQLITE_OK) {
-    *error = c.errorText();
-    rc = c.extendedError();
-  }
-  return rc;
+  return ddl;
 }
 
-int quickCheck(Connection& c, const QString& alias, QString* error) {
+// The texts of the first column of every row a statement gives; SQLITE_DONE when all were read.
+int readTexts(Connection& c, const QString& sql, const QStringList& params, QStringList* out) {
   int rc = SQLITE_OK;
-  Statement& s = c.prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(alias), &rc);
-  if (rc != SQLITE_OK) {
-    *error = c.errorText();
-    return rc;
-  }
-  rc = s.step();
-  const QString result = rc == SQLITE_ROW ? s.text(0) : c.errorText();
+  Statement& s = c.prepare(sql, &rc);
+  if (rc != SQLITE_OK) return c.extendedError();
+  for (qsizetype i = 0; i < params.size(); ++i)
+    s.bind(static_cast<int>(i) + 1, params[i]);
+  while ((rc = s.step()) == SQLITE_ROW)
+    *out << s.text(0);
   s.reset();
-  if (result != QStringLiteral("ok")) {
-    *error = result;
+  return rc == SQLITE_DONE ? rc : c.extendedError();
+}
+
+int failure(Connection& c, QString* error) {
+  *error = c.errorText();
+  const int rc = c.extendedError();
+  return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+}
+} // namespace
+
+int createSchema(Connection& c, const Layout& layout, QString* error) {
+  const Ddl ddl = ddlOf(QStringLiteral("main"), layout);
+  Transaction t(c);
+  int rc = t.started();
+  if (rc == SQLITE_OK) rc = c.exec(ddl.table);
+  for (const auto& [name, statement] : ddl.indexes)
+    if (rc == SQLITE_OK) rc = c.exec(statement);
+  if (rc == SQLITE_OK) rc = t.commit();
+  return rc == SQLITE_OK ? rc : failure(c, error);
+}
+
+int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool readOnly,
+                 QString* error) {
+  const QString storeName = QString::fromLatin1(layout.storeName);
+  QStringList present;
+  if (readTexts(c, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)"), {storeName, alias},
+                &present) != SQLITE_DONE)
+    return failure(c, error);
+  QStringList expected;
+  for (const FieldDef& f : layout.fields)
+    expected << QString::fromLatin1(f.name);
+  // A file without the table (empty, or its table renamed) is never made a new one: what it
+  // held would be hidden behind an empty table.
+  if (present.isEmpty()) {
+    *error =
+        say("the file holds no %1 table", "le fichier ne contient aucune table %1").arg(storeName);
+    return SQLITE_MISMATCH;
+  }
+  if (present != expected) {
+    *error = QStringLiteral("the file holds a %1 table of another layout").arg(storeName);
+    return SQLITE_MISMATCH;
+  }
+  if (readOnly) return SQLITE_OK;
+  QStringList indexes;
+  if (readTexts(c,
+                QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type='index' AND "
+                               "tbl_name=?1")
+                    .arg(alias),
+                {storeName}, &indexes) != SQLITE_DONE)
+    return failure(c, error);
+  // Only a key missing from the file needs the write lock: opening a table another station is
+  // writing to waits for nothing.
+  const Ddl ddl = ddlOf(alias, layout);
+  std::vector<QString> missing;
+  for (const auto& [name, statement] : ddl.indexes)
+    if (!indexes.contains(name)) missing.push_back(statement);
+  if (missing.empty()) return SQLITE_OK;
+  Transaction t(c);
+  int rc = t.started();
+  for (const QString& statement : missing)
+    if (rc == SQLITE_OK) rc = c.exec(statement);
+  if (rc == SQLITE_OK) rc = t.commit();
+  return rc == SQLITE_OK ? rc : failure(c, error);
+}
+
+int checkFile(Connection& c, const QString& alias, const Layout& layout, QString* error) {
+  QStringList result;
+  if (readTexts(c, QStringLiteral("PRAGMA %1.quick_check(1)").arg(alias), {}, &result) !=
+      SQLITE_DONE) {
+    const int rc = failure(c, error);
+    return isDamage(rc) ? SQLITE_CORRUPT : rc;
+  }
+  if (result != QStringList{QStringLiteral("ok")}) {
+    *error = result.join(u' ');
     return SQLITE_CORRUPT;
+  }
+  // The engine keeps whatever a column is given; a number of ours stored as text would read
+  // as 0, so it is damage like any other.
+  for (const FieldDef& f : layout.fields) {
+    const char* type = f.type == FieldType::String ? "text" : "integer";
+    QStringList wrong;
+    if (readTexts(c,
+                  QStringLiteral("SELECT rowid FROM %1 WHERE typeof(%2)<>'%3' LIMIT 1")
+                      .arg(table(alias, layout), quoted(f.name), QLatin1String(type)),
+                  {}, &wrong) != SQLITE_DONE)
+      return failure(c, error);
+    if (!wrong.isEmpty()) {
+      *error = say("record %1 holds a value of the wrong type in %2",
+                   "l'enregistrement %1 contient une valeur du mauvais type dans %2")
+                   .arg(wrong.front(), QString::fromLatin1(f.name));
+      return SQLITE_CORRUPT;
+    }
   }
   return SQLITE_OK;
 }

@@ -18,11 +18,17 @@ QStringList orderTerms(const Layout& layout, int key);
 // "?first,?first+1,…": `count` numbered parameters.
 QString placeholders(int first, int count);
 
-// Creates the table and its indexes when the file has none yet, and checks that an existing
-// table has the layout's columns. Returns an SQLite code; the error text on failure.
+// Makes the table and its indexes in the new, empty file of connection `c`, in one
+// transaction. Returns an SQLite code; the error text on failure.
+int createSchema(Connection& c, const Layout& layout, QString* error);
+// Checks that an existing file holds the table with the layout's columns, and creates the
+// key indexes it lacks (the only part that takes the write lock). A file without the table is
+// refused (SQLITE_MISMATCH), never given a new one. Returns an SQLite code; the error text on
+// failure.
 int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool readOnly,
                  QString* error);
-// SQLITE_OK when the engine finds the file sound.
-int quickCheck(Connection& c, const QString& alias, QString* error);
+// SQLITE_OK when the engine finds the file sound and every value has its field's type;
+// SQLITE_CORRUPT and what is wrong otherwise, or the engine's code when it could not look.
+int checkFile(Connection& c, const QString& alias, const Layout& layout, QString* error);
 
 } // namespace nr4::TableSql

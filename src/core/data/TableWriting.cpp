@@ -14,13 +14,6 @@
 #include <sqlite3.h>
 
 namespace nr4 {
-namespace {
-bool isBusy(int rc) {
-  const int primary = rc & 0xFF;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-} // namespace
-
 Status TableBase::findDuplicate(std::int64_t ownRowid) {
   const Layout& l = def_.layout;
   const int autoField = l.autoNumberField();

@@ -3,10 +3,13 @@
 #include "core/base/ErrorManager.h"
 #include "core/base/Say.h"
 #include "core/data/Records.h"
+#include "core/data/TableFile.h"
 #include "core/data/TableSql.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -17,6 +20,20 @@ void reportOpenFailure(bool creating, const QString& path, const QString& error)
   ErrorManager::instance().throwMessage(
       creating ? Msg::CannotCreateFile : Msg::CannotOpenFile,
       {.file = QDir::toNativeSeparators(path), .errorText = error});
+}
+
+// A file without write access is said so once in the program's life, not at each of the
+// several opens a window makes of it.
+void tellWriteAccessDenied(const QString& path) {
+  static QMutex mutex;
+  static QSet<QString> told;
+  {
+    const QMutexLocker lock(&mutex);
+    if (told.contains(path)) return;
+    told.insert(path);
+  }
+  ErrorManager::instance().throwMessage(Msg::WriteAccessDenied,
+                                        {.file = QDir::toNativeSeparators(path)});
 }
 } // namespace
 
@@ -74,72 +91,108 @@ const OpenFile* Workspace::sibling(const TableDef& def, const TableDef& other) c
 }
 
 bool Workspace::openGroup(const TableDef& def, const QString& explicitPath, Group* group) {
+  // A file another station or a long run keeps locked past the engine's wait is no reason to
+  // give up (still less to end the program): the user says whether to wait again.
+  for (;;) {
+    Group g;
+    QString busyFile;
+    const Opening o = openMembers(def, explicitPath, &g, &busyFile);
+    if (o == Opening::Opened) *group = std::move(g);
+    if (o != Opening::Busy) return o == Opening::Opened;
+    g = Group{}; // lets go of every file before the question waits on the user
+    if (ErrorManager::instance().throwMessage(Msg::FileBusyTryAgain,
+                                              {.file = QDir::toNativeSeparators(busyFile)}) !=
+        MessageButton::Retry)
+      return false;
+  }
+}
+
+Workspace::Opening Workspace::openMembers(const TableDef& def, const QString& explicitPath,
+                                          Group* group, QString* busyFile) {
   if (def.group == RelationGroup::None && shared_.count(&def) == 0)
-    return openFile(*group, def, dirs_.filePath(def, explicitPath), true);
+    return openFile(*group, def, dirs_.filePath(def, explicitPath), true, busyFile);
   const void* key = groupKey(def);
   bool first = true;
   for (const TableDef* member : tables::all()) {
     if (groupKey(*member) != key) continue;
-    if (!openFile(*group, *member, dirs_.filePath(*member), first)) return false;
+    const Opening o = openFile(*group, *member, dirs_.filePath(*member), first, busyFile);
+    if (o != Opening::Opened) return o;
     first = false;
   }
-  return true;
+  return Opening::Opened;
 }
 
-bool Workspace::openFile(Group& group, const TableDef& def, const QString& path, bool first) {
-  const QFileInfo info(path);
-  const bool exists = info.exists();
-  if (!exists && !def.createWhenMissing) {
+Workspace::Opening Workspace::openFile(Group& group, const TableDef& def, const QString& path,
+                                       bool first, QString* busyFile) {
+  QFileInfo info(path);
+  if (!info.exists() && !def.createWhenMissing) {
     reportOpenFailure(false, path, say("the file does not exist", "le fichier n'existe pas"));
-    return false;
+    return Opening::Failed;
   }
-  if (exists && info.isDir()) {
+  if (info.isDir()) {
     reportOpenFailure(false, path, say("it is a directory", "c'est un répertoire"));
-    return false;
+    return Opening::Failed;
+  }
+  if (!info.exists()) {
+    // Made whole beside its name and renamed: an existing file, even an empty one, is never
+    // made anew over what it holds.
+    if (QString reason; !layDownTableFile(path, def.layout, nullptr, &reason)) {
+      reportOpenFailure(true, path, reason);
+      return Opening::Failed;
+    }
+    info.refresh();
   }
   // Without write access to the file, or to its directory for the journal, the table is
-  // still useful for reading: say so and open it read-only.
+  // still useful for reading: say so (once for the file) and open it read-only.
   bool readOnly = false;
-  if (exists && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())) {
-    ErrorManager::instance().throwMessage(Msg::WriteAccessDenied,
-                                          {.file = QDir::toNativeSeparators(path)});
+  if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()) {
+    tellWriteAccessDenied(path);
     readOnly = true;
   }
   const QString alias =
       first ? QStringLiteral("main") : QStringLiteral("f%1").arg(group.files.size());
+  const QString shown = QDir::toNativeSeparators(path);
   QString error;
   int code = SQLITE_OK;
   const bool opened =
-      first
-          ? (group.connection = Connection::open(path, readOnly, !exists, &error, &code)) != nullptr
-          : group.connection->attach(path, alias, readOnly, !exists, &error, &code);
+      first ? (group.connection = Connection::open(path, readOnly, false, &error, &code)) != nullptr
+            : group.connection->attach(path, alias, readOnly, false, &error, &code);
   if (!opened) {
+    if (isBusy(code)) {
+      *busyFile = path;
+      return Opening::Busy;
+    }
     if (isDamage(code)) {
       // The engine cannot even read the file, so there are no keys it could rebuild.
-      ErrorManager::instance().throwMessage(Msg::KeyMustBeRebuilt,
-                                            {.file = QDir::toNativeSeparators(path)});
-      ErrorManager::instance().throwMessage(
-          Msg::CannotRepairKey, {.file = QDir::toNativeSeparators(path), .errorText = error});
+      ErrorManager::instance().throwMessage(Msg::KeyMustBeRebuilt, {.file = shown});
+      ErrorManager::instance().throwMessage(Msg::CannotRepairKey,
+                                            {.file = shown, .errorText = error});
     } else {
-      reportOpenFailure(!exists, path, error);
+      reportOpenFailure(false, path, error);
     }
-    return false;
+    return Opening::Failed;
   }
   if (cacheKilobytes_ > 0)
     group.connection->exec(
         QStringLiteral("PRAGMA %1.cache_size=-%2").arg(alias).arg(cacheKilobytes_));
   OpenFile file{group.connection.get(), alias, path, readOnly};
-  const int rc = TableSql::ensureSchema(*group.connection, alias, def.layout, readOnly, &error);
+  Connection& c = *group.connection;
+  // Every file is looked over before it is used, so that no run writes into a damaged one.
+  int rc = TableSql::ensureSchema(c, alias, def.layout, readOnly, &error);
+  if (rc == SQLITE_OK) rc = TableSql::checkFile(c, alias, def.layout, &error);
+  if (isBusy(rc)) {
+    *busyFile = path;
+    return Opening::Busy;
+  }
   if (rc != SQLITE_OK) {
-    if (isDamage(rc)) {
-      if (!repair(def, file)) return false;
-    } else {
-      reportOpenFailure(!exists, path, error);
-      return false;
+    if (!isDamage(rc)) {
+      reportOpenFailure(false, path, error);
+      return Opening::Failed;
     }
+    if (!repair(def, file)) return Opening::Failed;
   }
   group.files.emplace(&def, file);
-  return true;
+  return Opening::Opened;
 }
 
 bool Workspace::repair(const TableDef& def, const OpenFile& file) {
@@ -151,9 +204,7 @@ bool Workspace::repair(const TableDef& def, const OpenFile& file) {
                          : c.exec(QStringLiteral("REINDEX %1.\"%2\"")
                                       .arg(file.alias, QString::fromLatin1(def.layout.storeName)));
   QString error = c.errorText();
-  if (rc == SQLITE_OK) {
-    rc = TableSql::quickCheck(c, file.alias, &error);
-  }
+  if (rc == SQLITE_OK) rc = TableSql::checkFile(c, file.alias, def.layout, &error);
   if (rc != SQLITE_OK) {
     errors.throwMessage(Msg::CannotRepairKey, {.file = shown, .errorText = error});
     return false;

@@ -43,7 +43,9 @@ public:
   // whose file the directories name; false, and nothing changed, otherwise.
   bool shareConnection(const std::vector<const TableDef*>& tables);
 
-  // Opens the files of the table's group (counted); false after the failure was reported.
+  // Opens the files of the table's group (counted), each looked over first; false after the
+  // failure was reported. A file kept busy by another program past the engine's wait is
+  // asked about (Msg::FileBusyTryAgain), never a reason to end the program.
   // `explicitPath` names the file of a table whose directory the opener chooses.
   bool acquire(const TableDef& def, const QString& explicitPath, OpenFile* file);
   void release(const TableDef& def);
@@ -59,9 +61,13 @@ private:
     std::map<const TableDef*, OpenFile> files;
     int users = 0;
   };
+  enum class Opening { Opened, Failed, Busy }; // Failed once reported; Busy names the file
   const void* groupKey(const TableDef& def) const;
   bool openGroup(const TableDef& def, const QString& explicitPath, Group* group);
-  bool openFile(Group& group, const TableDef& def, const QString& path, bool first);
+  Opening openMembers(const TableDef& def, const QString& explicitPath, Group* group,
+                      QString* busyFile);
+  Opening openFile(Group& group, const TableDef& def, const QString& path, bool first,
+                   QString* busyFile);
 
   Directories dirs_;
   int cacheKilobytes_;

@@ -14,7 +14,7 @@ using namespace nr4;
 namespace {
 constexpr int kEnglish = 0;
 constexpr int kFrench = 1;
-constexpr int kHighestNumber = 53;
+constexpr int kHighestNumber = 54;
 } // namespace
 
 class ErrorManagerTest : public QObject {
@@ -175,6 +175,11 @@ private slots:
           QVERIFY2(r.defaultButton == MessageButton::Yes, where);
           QVERIFY2(r.icon == MessageIcon::Question, where);
           break;
+        case MessageLevel::RetryQuestion:
+          QVERIFY2(r.buttons == Buttons({MessageButton::Retry, MessageButton::Cancel}), where);
+          QVERIFY2(r.defaultButton == MessageButton::Cancel, where);
+          QVERIFY2(r.icon == MessageIcon::Question, where);
+          break;
         case MessageLevel::Notice:
           QVERIFY2(r.buttons == Buttons{MessageButton::Ok}, where);
           QVERIFY2(r.icon == MessageIcon::Information, where);
@@ -202,6 +207,10 @@ private slots:
         << Msg::ConfirmDelete << QList<MessageButton>{} << MessageButton::Yes;
     QTest::newRow("question, box closed")
         << Msg::SaveChanges << QList{MessageButton::None} << MessageButton::No;
+    QTest::newRow("retry question, Retry")
+        << Msg::FileBusyTryAgain << QList{MessageButton::Retry} << MessageButton::Retry;
+    QTest::newRow("retry question, no answer takes Cancel")
+        << Msg::FileBusyTryAgain << QList<MessageButton>{} << MessageButton::Cancel;
     QTest::newRow("notice") << Msg::NoRecords << QList<MessageButton>{} << MessageButton::Ok;
   }
   void questionAnswers() {

@@ -1,0 +1,226 @@
+// Table files that are not what they should be: kept busy by another program, damaged inside,
+// empty, holding their table under another name or a value of the wrong type, and the
+// leftovers of a program killed while laying one down.
+#include "ScriptedMessages.h"
+#include "TestDirs.h"
+#include "TestMain.h"
+#include "core/data/LookupFiles.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace nr4;
+
+namespace {
+// Statements on a file through the engine alone, as another tool would run them; the first
+// column of the last row.
+QString sql(const QString& path, const QString& statements) {
+  sqlite3* db = nullptr;
+  QString last;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
+    const QByteArray text = statements.toUtf8();
+    const char* rest = text.constData();
+    sqlite3_stmt* s = nullptr;
+    while (*rest && sqlite3_prepare_v2(db, rest, -1, &s, &rest) == SQLITE_OK && s) {
+      while (sqlite3_step(s) == SQLITE_ROW)
+        last = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+      sqlite3_finalize(s);
+    }
+  }
+  sqlite3_close(db);
+  return last;
+}
+
+// A payer file of `count` payers, closed again.
+void makePayers(int count) {
+  Workspace ws{currentDirectories()};
+  Table<Payer> payers(ws, tables::Payer);
+  QVERIFY(payers.open());
+  QVERIFY(payers.transaction([&payers, count] {
+    for (int i = 0; i < count; ++i) {
+      payers.prime();
+      payers.rec.SLIPNAME_01 = QStringLiteral("Payer %1").arg(i);
+      if (payers.insert() != Status::Ok) return false;
+    }
+    return true;
+  }));
+}
+
+// Bytes written over the cells of page `page` of the file, as a failing disk might.
+void damagePage(const QString& path, int page) {
+  const int pageSize = sql(path, QStringLiteral("PRAGMA page_size")).toInt();
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.seek(qint64(page - 1) * pageSize + 200));
+  f.write(QByteArray(pageSize * 3 / 4, '\xff'));
+}
+
+bool hasCaption(const nr4test::ScriptedMessages& msgs, const QString& caption) {
+  for (const MessageRequest& r : msgs.shown())
+    if (r.caption == caption) return true;
+  return false;
+}
+} // namespace
+
+class TableFilesTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  // The table is open once the user, asked, waits for the other program to finish; nothing
+  // ends the program meanwhile.
+  void busyFileAsksToTryAgain() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    makePayers(1);
+    const QString path = dirs.dataPath() + "NR4P090.TPS";
+    QProcess holder;
+    holder.start(QStringLiteral(NR4_TABLE_WORKER), {QStringLiteral("hold-write"), path});
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
+    msgs.onShow([&holder](const MessageRequest& r) {
+      if (r.caption != QLatin1String("File Busy")) return;
+      holder.write("done\n");
+      holder.waitForFinished(30000);
+    });
+    msgs.answer(MessageButton::Retry);
+
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY2(payers.open(), qPrintable(msgs.lastText()));
+    QCOMPARE(msgs.shown().size(), 1);
+    const MessageRequest asked = msgs.shown().front();
+    QCOMPARE(asked.caption, QStringLiteral("File Busy"));
+    QVERIFY2(asked.text.contains(path), qPrintable(asked.text));
+    QCOMPARE(asked.buttons, (QList{MessageButton::Retry, MessageButton::Cancel}));
+    QCOMPARE(msgs.endedWith(), std::nullopt);
+    QCOMPARE(payers.count(), 1);
+    QCOMPARE(holder.exitCode(), 0);
+  }
+
+  void damagedFileIsCheckedBeforeUse_data() {
+    QTest::addColumn<QString>("damage"); // what is done to a file of 400 payers
+    QTest::addColumn<bool>("mended");    // the keys rebuilt and the table open
+    QTest::newRow("index page") << "index" << true;
+    QTest::newRow("table page") << "table" << false;
+    QTest::newRow("text in a money column") << "text" << false;
+  }
+  void damagedFileIsCheckedBeforeUse() {
+    QFETCH(QString, damage);
+    QFETCH(bool, mended);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    makePayers(400);
+    const QString path = dirs.dataPath() + "NR4P090.TPS";
+    if (damage == QLatin1String("text")) {
+      sql(path, QStringLiteral("UPDATE Payer SET TAXREMITTANCES='12.50' WHERE rowid=3"));
+    } else {
+      // A leaf of the first key's index, or of the table itself.
+      const QString tree =
+          damage == QLatin1String("index")
+              ? sql(path, QStringLiteral("SELECT name FROM sqlite_schema WHERE type='index' AND "
+                                         "tbl_name='Payer' ORDER BY rootpage LIMIT 1"))
+              : QStringLiteral("Payer");
+      const int page = sql(path, QStringLiteral("SELECT pageno FROM dbstat WHERE name='%1' AND "
+                                                "pagetype='leaf' ORDER BY pageno LIMIT 1")
+                                     .arg(tree))
+                           .toInt();
+      QVERIFY2(page > 1, qPrintable(tree));
+      damagePage(path, page);
+      QVERIFY(sql(path, QStringLiteral("PRAGMA quick_check")) != QStringLiteral("ok"));
+    }
+
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    const bool opened = payers.open();
+    QVERIFY2(opened == mended, qPrintable(msgs.lastText()));
+    QVERIFY(!msgs.shown().isEmpty());
+    QCOMPARE(msgs.shown().front().caption, QStringLiteral("Invalid Key"));
+    QCOMPARE(hasCaption(msgs, QStringLiteral("Key was not built")), !mended);
+    if (mended) {
+      QCOMPARE(msgs.endedWith(), std::nullopt);
+      QCOMPARE(payers.count(), 400);
+      // Mended for good: the next open finds nothing to say.
+      const qsizetype told = msgs.shown().size();
+      Workspace again{currentDirectories()};
+      Table<Payer> reopened(again, tables::Payer);
+      QVERIFY(reopened.open());
+      QCOMPARE(msgs.shown().size(), told);
+    } else {
+      QCOMPARE(msgs.endedWith(), std::optional<int>(1));
+    }
+    if (damage == QLatin1String("text"))
+      QVERIFY2(msgs.last().text.contains(QStringLiteral("TAXREMITTANCES")),
+               qPrintable(msgs.last().text));
+  }
+
+  // A file that is there but holds no payer table is never given a new, empty one.
+  void fileWithoutItsTableIsRefused_data() {
+    QTest::addColumn<bool>("empty"); // else the table was renamed
+    QTest::newRow("0-byte file") << true;
+    QTest::newRow("renamed table") << false;
+  }
+  void fileWithoutItsTableIsRefused() {
+    QFETCH(bool, empty);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const QString path = dirs.dataPath() + "NR4P090.TPS";
+    if (empty) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.toUtf8().constData(), &db);
+      sqlite3_exec(db, "CREATE TABLE Kept (SLIPNAME_01 TEXT); INSERT INTO Kept VALUES ('Acme')",
+                   nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
+    {
+      Workspace ws{currentDirectories()};
+      Table<Payer> payers(ws, tables::Payer);
+      QVERIFY(!payers.open());
+    }
+    QCOMPARE(msgs.lastCaption(), QStringLiteral("File Access Error"));
+    QVERIFY2(msgs.lastText().contains(QStringLiteral("holds no Payer table")),
+             qPrintable(msgs.lastText()));
+    if (empty)
+      QCOMPARE(QFileInfo(path).size(), 0);
+    else
+      QCOMPARE(sql(path, QStringLiteral("SELECT group_concat(name) FROM sqlite_schema WHERE "
+                                        "type='table'")),
+               QStringLiteral("Kept"));
+  }
+
+  // What a program killed while laying down a table file left is removed by the next one to
+  // lay it down, in the start-up and the data directory alike.
+  void leftoversOfAKilledStartAreRemoved() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const QStringList left{
+        dirs.startPath() + "English.TPS.a1B2c3", dirs.startPath() + "English.TPS.a1B2c3-journal",
+        dirs.dataPath() + "NR4P090.TPS.Zz9yX8", dirs.dataPath() + "NR4P090.TPS.Zz9yX8-journal"};
+    for (const QString& name : left) {
+      QFile f(name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("half");
+    }
+    QString error;
+    QVERIFY2(installLookupFiles(dirs.startPath(), &error), qPrintable(error));
+    makePayers(1);
+    for (const QString& name : left)
+      QVERIFY2(!QFile::exists(name), qPrintable(name));
+    for (const QString& dir : {dirs.startPath(), dirs.dataPath()})
+      QCOMPARE(QDir(dir).entryList({"*.TPS.*"}, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(QFile::exists(dirs.startPath() + "English.TPS"));
+    QVERIFY(QFile::exists(dirs.dataPath() + "NR4P090.TPS"));
+    QCOMPARE(msgs.shown().size(), 0);
+  }
+};
+
+NR4_TEST(TableFilesTest)
+#include "TableFilesTest.moc"
