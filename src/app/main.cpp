@@ -56,7 +56,7 @@ int runWindow(const StartOptions& options) {
 
   AppFrame frame(program.settings());
   frame.show();
-  QTimer::singleShot(0, &frame, [&frame, &users] {
+  QTimer::singleShot(0, &frame, [&frame, &users, missing = program.missingDataPath()] {
     auto* splash = new Splash(&frame);
     QObject::connect(&frame, &AppFrame::firstChoice, splash, &QWidget::close);
     // With no operator on file yet, the first thing to do is enter one. Looked at once the
@@ -68,6 +68,7 @@ int runWindow(const StartOptions& options) {
       });
     });
     splash->show();
+    if (!missing.isEmpty()) frame.chooseMissingDataPath(missing);
   });
   return QApplication::exec();
 }

@@ -200,7 +200,10 @@ QString CommandParser::helpText() const {
 
 bool startProgram(ProgramStart& program, const StartOptions& options, Console& console) {
   QString error;
-  if (program.begin(options, &error)) return true;
+  if (program.begin(options, &error)) {
+    if (program.missingDataPath().isEmpty()) return true;
+    error = missingDataDirectoryText(program.missingDataPath());
+  }
   if (!error.isEmpty()) console.err(error);
   return false;
 }

@@ -102,6 +102,58 @@ private slots:
     QVERIFY2(err.isEmpty() ? ran.err.isEmpty() : ran.err.startsWith(err), qPrintable(ran.err));
   }
 
+  // A directory the start needs and cannot find refuses the command at once, in the
+  // language of the settings file, before anything fails on it midway.
+  void missingDirectoriesRefuseTheStart_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("start"); // empty: the desk's
+    QTest::addColumn<QString>("err");
+    QTest::newRow("stored data directory")
+        << QByteArray("[Initialization]\nDataPathNR409=/nonexistent/stored/\n") << QString()
+        << "The data directory /nonexistent/stored/ does not exist.";
+    QTest::newRow("stored data directory, French")
+        << QByteArray("[Initialization]\nDataPathNR409=/nonexistent/stored/\n[Global]\n"
+                      "Language=1\n")
+        << QString() << "Le répertoire de données /nonexistent/stored/ n'existe pas.";
+    QTest::newRow("start-up directory, French")
+        << QByteArray("[Global]\nLanguage=1\n") << "/nonexistent/nr4"
+        << "Le répertoire de démarrage /nonexistent/nr4 n'existe pas.";
+  }
+  void missingDirectoriesRefuseTheStart() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, start);
+    QFETCH(QString, err);
+    nr4test::CommandDesk desk;
+    desk.writeSettings(settings);
+    const nr4test::Ran ran =
+        desk.runProgram({"check-return", "--operator", "Ann", "--settings", desk.settingsFile(),
+                         "--start", start.isEmpty() ? desk.dirs().startPath() : start});
+    QCOMPARE(ran.status, 1);
+    QCOMPARE(ran.err, err + u'\n');
+  }
+
+  // A file another program keeps locked past the wait fails the command with a plain "busy"
+  // and exit 1, never the end-of-program message of a window.
+  void aBusyFileFailsTheCommand() {
+    nr4test::CommandDesk desk;
+    const QStringList check = desk.withStart({"check-return", "--operator", "Ann"});
+    QCOMPARE(desk.runProgram(check).status, 1); // no such operator: USERS.TPS is laid down
+    QProcess holder;
+    holder.start(QStringLiteral(NR4_TABLE_WORKER),
+                 {QStringLiteral("hold-write"), desk.dirs().startPath() + "USERS.TPS"});
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
+    const nr4test::Ran ran = desk.runProgram(check);
+    holder.write("done\n");
+    QVERIFY(holder.waitForFinished(30000));
+    QCOMPARE(ran.status, 1);
+    QVERIFY2(
+        ran.err.startsWith(
+            QStringLiteral("File Busy: The file %1USERS.TPS is busy").arg(desk.dirs().startPath())),
+        qPrintable(ran.err));
+    QVERIFY2(!ran.err.contains(QStringLiteral("end this application")), qPrintable(ran.err));
+  }
+
   // Files named relative to where the command is given, the start options before the command,
   // and a data directory that is used for the run without being stored.
   void importsChecksAndMakesTheReturn() {

@@ -33,6 +33,10 @@ public:
   // refused. The workspace and the operators' table are there once it has succeeded.
   bool begin(const StartOptions& options, QString* error);
 
+  // The stored data directory when it does not exist (a share not mounted), else empty. The
+  // start goes on without it: a window lets the user choose another, a command refuses.
+  const QString& missingDataPath() const { return missingDataPath_; }
+
   ProfileFile& settings() { return *settings_; }
   Workspace& workspace() { return *ws_; }
   Table<Users>& users() { return *users_; }
@@ -42,6 +46,10 @@ private:
   // On the directories of this run, which are known only once the settings are read.
   std::optional<Workspace> ws_;
   std::optional<Table<Users>> users_;
+  QString missingDataPath_;
 };
+
+// "The data directory … does not exist.", in the program's language.
+QString missingDataDirectoryText(const QString& dir);
 
 } // namespace nr4

@@ -2,10 +2,14 @@
 
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
+#include "core/base/Say.h"
 #include "core/base/TaxYear.h"
 #include "core/shell/ProfileFile.h"
+#include "core/shell/ProgramStart.h"
 #include "core/shell/StartUp.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
+#include "ui/shell/GetDataPath.h"
 #include "ui/shell/HelpViewer.h"
 #include "ui/shell/MenuTable.h"
 #include "ui/shell/ToolbarTarget.h"
@@ -160,6 +164,14 @@ void AppFrame::switchLanguage() {
   settings_.writeInt(QStringLiteral("Global"), QStringLiteral("Language"), G.Language);
   applyMenuTexts();
   refreshStatus();
+}
+
+void AppFrame::chooseMissingDataPath(const QString& missing) {
+  showMessage(say("Data Directory Not Found", "Répertoire de données introuvable"),
+              missingDataDirectoryText(missing) + u' ' +
+                  say("Choose the data directory.", "Choisissez le répertoire de données."),
+              MessageIcon::Exclamation, okOnly(), Beep::Yes);
+  openChild(new GetDataPath(settings_, this));
 }
 
 void AppFrame::openChild(QWidget* window) {

@@ -29,6 +29,10 @@ public:
   // it is: currentPayerChanged() or dataPathChanged().
   void openChild(QWidget* window);
 
+  // The stored data directory `missing` does not exist: says so, and opens the window that
+  // chooses another before any other window can fail on it.
+  void chooseMissingDataPath(const QString& missing);
+
   // Switches the interface language: settings, menu texts, help folder, messages, status.
   void switchLanguage();
   // Sets the text of every menu item in the current language.

@@ -6,6 +6,7 @@
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/shell/ProfileFile.h"
+#include "core/shell/ProgramStart.h"
 #include "ui/shell/AppFrame.h"
 #include "ui/shell/CreateNewDir.h"
 #include "ui/shell/GetDataPath.h"
@@ -237,6 +238,31 @@ private slots:
     QVERIFY(gone(sub));
     QVERIFY(gone(dialog));
     QCOMPARE(frame.subWindowList().size(), 0);
+  }
+
+  // A stored data directory that is gone (a share not mounted) is found by the start, which
+  // goes on; the frame names it and opens the window that chooses another.
+  void missingStoredDirectoryOpensTheChoice() {
+    const QString missing = dirs_->root() + QStringLiteral("unmounted/");
+    settings_->writeString(kSection, kKey, missing);
+    ProgramStart program;
+    QString error;
+    const QString cwd = QDir::currentPath(); // the start makes the start-up directory current
+    const bool begun = program.begin(
+        {.start = dirs_->startPath(), .settings = settings_->path(), .data = {}}, &error);
+    QDir::setCurrent(cwd);
+    QVERIFY2(begun, qPrintable(error));
+    QCOMPARE(program.missingDataPath(), missing);
+    AppFrame main(program.settings());
+    main.show();
+    main.chooseMissingDataPath(program.missingDataPath());
+    QCOMPARE(msgs_->shown().size(), 1);
+    QCOMPARE(msgs_->lastCaption(), QStringLiteral("Data Directory Not Found"));
+    QVERIFY2(msgs_->lastText().contains(missing), qPrintable(msgs_->lastText()));
+    QCOMPARE(msgs_->endedWith(), std::nullopt);
+    auto* dialog = main.findChild<GetDataPath*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("L_DATADIR"))->text(), missing);
   }
 
   void texts_data() {
