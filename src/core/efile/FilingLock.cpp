@@ -20,9 +20,6 @@ constexpr unsigned long kRetryMs = 250;
 bool ok(int rc) {
   return rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
-bool isBusy(int rc) {
-  return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
-}
 } // namespace
 
 FilingLock::FilingLock(QString startPath)
