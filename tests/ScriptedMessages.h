@@ -10,6 +10,7 @@
 //   QCOMPARE(msgs.lastCaption(), QStringLiteral("Confirm Delete"));
 //   QCOMPARE(msgs.endedWith(), std::nullopt);
 //   msgs.answerPrinter(nr4::PrinterChoice{"Office", 2});  // the printer dialog is confirmed
+//   msgs.answerSaveFile(dir + "/run.pdf");  // the file-save dialog chooses that file
 #include "core/base/MessageService.h"
 
 #include <QList>
@@ -53,6 +54,18 @@ public:
     hook_ = std::move(hook);
   }
 
+  // Queues the answer of the next file-save dialog: a name chooses it, nothing cancels it.
+  // A dialog with no answer queued is cancelled.
+  void answerSaveFile(std::optional<QString> fileName) {
+    QMutexLocker lock(&mutex_);
+    saveFileAnswers_.enqueue(std::move(fileName));
+  }
+  // Every file-save dialog asked for, oldest first.
+  QList<nr4::SaveFileRequest> saveFileDialogs() const {
+    QMutexLocker lock(&mutex_);
+    return saveFileDialogs_;
+  }
+
   // Every box asked for, oldest first.
   QList<nr4::MessageRequest> shown() const {
     QMutexLocker lock(&mutex_);
@@ -88,6 +101,11 @@ public:
     printerDialogs_.append(request);
     return printerAnswers_.isEmpty() ? std::nullopt : printerAnswers_.dequeue();
   }
+  std::optional<QString> chooseSaveFile(const nr4::SaveFileRequest& request) override {
+    QMutexLocker lock(&mutex_);
+    saveFileDialogs_.append(request);
+    return saveFileAnswers_.isEmpty() ? std::nullopt : saveFileAnswers_.dequeue();
+  }
   void endProgram(int exitCode) override {
     QMutexLocker lock(&mutex_);
     endedWith_ = exitCode;
@@ -99,6 +117,8 @@ private:
   QQueue<nr4::MessageButton> answers_;
   QList<nr4::PrinterRequest> printerDialogs_;
   QQueue<std::optional<nr4::PrinterChoice>> printerAnswers_;
+  QList<nr4::SaveFileRequest> saveFileDialogs_;
+  QQueue<std::optional<QString>> saveFileAnswers_;
   std::optional<int> endedWith_;
   std::function<void(const nr4::MessageRequest&)> hook_;
   nr4::MessageService* previous_; // last member: installed once the others exist

@@ -52,6 +52,10 @@ std::optional<PrinterChoice> MessageService::choosePrinter(const PrinterRequest&
   return std::nullopt;
 }
 
+std::optional<QString> MessageService::chooseSaveFile(const SaveFileRequest&) {
+  return std::nullopt;
+}
+
 MessageService* setMessageService(MessageService* service) {
   return installed.exchange(service);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Every message box and printer dialog of the program passes through one service. The windows
-// install the service that shows real ones; tests install one that records each request and
-// gives the scripted answer, so no test ever waits on a box.
+// Every message box, printer dialog and file-save dialog of the program passes through one service.
+// The windows install the service that shows real ones; tests install one that records each request
+// and gives the scripted answer, so no test ever waits on a box.
 #include <QList>
 #include <QString>
 #include <optional>
@@ -45,6 +45,15 @@ struct PrinterChoice {
   int paperSource = 0;
 };
 
+// The file-save dialog starts from `fileName` and offers the files that `filter` names
+// ("PDF files (*.pdf)"); a name typed without an ending gets `suffix`.
+struct SaveFileRequest {
+  QString caption;
+  QString fileName;
+  QString filter;
+  QString suffix;
+};
+
 class MessageService {
 public:
   virtual ~MessageService() = default;
@@ -53,6 +62,9 @@ public:
   // Shows the printer dialog: the printer and paper source confirmed, nothing when cancelled.
   // GUI thread only. A service without windows has no dialog: the printer stays as it was.
   virtual std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request);
+  // Shows the file-save dialog: the file chosen, nothing when cancelled. GUI thread only. A
+  // service without windows has no dialog: nothing is chosen.
+  virtual std::optional<QString> chooseSaveFile(const SaveFileRequest& request);
   // Ends the program after a fatal message.
   virtual void endProgram(int exitCode) = 0;
 };

@@ -3,6 +3,7 @@
 #include "ui/printing/PrinterDialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
@@ -77,6 +78,16 @@ MessageButton MessageBoxes::show(const MessageRequest& request) {
 
 std::optional<PrinterChoice> MessageBoxes::choosePrinter(const PrinterRequest& request) {
   return showPrinterDialog(request, QApplication::activeWindow());
+}
+
+std::optional<QString> MessageBoxes::chooseSaveFile(const SaveFileRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), request.caption, request.fileName,
+                     request.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(request.suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
 }
 
 void MessageBoxes::endProgram(int exitCode) {

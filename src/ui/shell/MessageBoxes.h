@@ -1,6 +1,7 @@
 #pragma once
 // The message service of the windows: real message boxes, shown on the GUI thread whichever
-// thread asks, the system's printer dialog, and the end of the program after a fatal message.
+// thread asks, the system's printer dialog, the file-save dialog, and the end of the program after
+// a fatal message.
 #include "core/base/MessageService.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@ public:
   ~MessageBoxes() override;
   MessageButton show(const MessageRequest& request) override;
   std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
+  std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override;
   void endProgram(int exitCode) override;
 
 private:
