@@ -4,12 +4,16 @@
 #include "core/printing/PageSelection.h"
 #include "core/printing/PageSpool.h"
 #include "render/PagePainter.h"
+#include "render/PdfOutput.h"
+#include "render/Printers.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
 #include "ui/reports/PageListModel.h"
 #include "ui/shell/AppFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -128,6 +132,11 @@ QIcon svg(const char* name) {
 
 } // namespace
 
+PrintTarget printTarget(const QString& printer) {
+  if (printer.isEmpty()) return PrintTarget::Pdf;
+  return render::printerExists(printer) ? PrintTarget::Printer : PrintTarget::PdfForMissingPrinter;
+}
+
 ITPreviewer* ITPreviewer::open(QWidget* opener, std::shared_ptr<const printing::PageSpool> spool,
                                const PreviewOptions& options, Done done) {
   if (!spool || spool->count() == 0) {
@@ -152,7 +161,7 @@ ITPreviewer* ITPreviewer::open(QWidget* opener, std::shared_ptr<const printing::
 
 ITPreviewer::ITPreviewer(std::shared_ptr<const printing::PageSpool> spool,
                          const PreviewOptions& options, QWidget* parent)
-    : QWidget(parent), spool_(std::move(spool)), language_(G.Language),
+    : QWidget(parent), spool_(std::move(spool)), language_(G.Language), job_(options.job),
       model_(new PageListModel(*spool_, language_, this)), zoomMode_(options.zoomMode) {
   setObjectName(QStringLiteral("ITPreviewer"));
   setProperty("helpTopic", QStringLiteral("ITPreviewer.htm"));
@@ -481,17 +490,59 @@ bool ITPreviewer::eventFilter(QObject* watched, QEvent* event) {
 void ITPreviewer::leave(Leave how) {
   if (left_) return;
   PreviewOutcome outcome;
-  if (how == Leave::PrintCurrent) {
-    std::vector<bool> only(std::size_t(spool_->count()), false);
-    only[std::size_t(current_)] = true;
-    model_->setMarks(std::move(only));
-  }
   outcome.print = how == Leave::PrintMarked || how == Leave::PrintCurrent;
-  if (outcome.print) outcome.pages = printing::pagesInCopyOrder(model_->marks(), copies_->value());
+  if (outcome.print) {
+    std::vector<bool> marks = model_->marks();
+    if (how == Leave::PrintCurrent) {
+      marks.assign(marks.size(), false);
+      marks[std::size_t(current_)] = true;
+    }
+    outcome.pages = printing::pagesInCopyOrder(marks, copies_->value());
+    // A print that did not happen leaves the window open, to try again or leave.
+    if (!outcome.pages.empty() && !print(outcome.pages)) return;
+  }
   outcome.stop = how == Leave::Cancel;
   left_ = true;
   emit finished(outcome);
   close();
+}
+
+bool ITPreviewer::print(const std::vector<int>& pages) {
+  const QString caption = windowTitle();
+  QString error;
+  const PrintTarget target = printTarget(job_.printer);
+  if (target == PrintTarget::Printer) {
+    render::PrintJob job = job_;
+    job.copies = 1; // the page list repeats the pages for each copy already
+    if (render::printPages(*spool_, pages, job, &error)) return true;
+  } else {
+    // A printer that has gone is never replaced by another: the user is told and offered PDF.
+    if (target == PrintTarget::PdfForMissingPrinter &&
+        showMessage(caption,
+                    sayIn(language_,
+                          "The printer \"%1\" is no longer on this computer.\n\n"
+                          "Save the pages as a PDF file instead?",
+                          "L'imprimante « %1 » n'est plus sur cet ordinateur.\n\n"
+                          "Enregistrer plutôt les pages dans un fichier PDF ?")
+                        .arg(job_.printer),
+                    MessageIcon::Question, yesNo(MessageButton::Yes),
+                    Beep::Yes) != MessageButton::Yes)
+      return false;
+    QString name = (job_.title.isEmpty() ? caption : job_.title).trimmed();
+    name.replace(u'/', u'-');
+    const std::optional<QString> file = messageService().chooseSaveFile(
+        {sayIn(language_, "Save as PDF", "Enregistrer en PDF"),
+         QDir::home().filePath(name + QStringLiteral(".pdf")),
+         sayIn(language_, "PDF files (*.pdf)", "Fichiers PDF (*.pdf)"), QStringLiteral("pdf")});
+    if (!file) return false;
+    if (render::writePdf(*spool_, pages, *file, &error)) return true;
+  }
+  showMessage(caption,
+              sayIn(language_, "The pages were not printed.\n\n%1",
+                    "Les pages n'ont pas été imprimées.\n\n%1")
+                  .arg(error),
+              MessageIcon::Exclamation, okOnly(), Beep::Yes);
+  return false;
 }
 
 void ITPreviewer::closeEvent(QCloseEvent* event) {

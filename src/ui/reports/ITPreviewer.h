@@ -3,6 +3,8 @@
 // and choose from (which pages, how many copies) before printing them or leaving. It opens as
 // a window of its own inside the main window and hands its outcome back to the run that
 // opened it, so several runs may each have a preview open and leaving one never stops another.
+#include "render/CupsJob.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -39,11 +41,20 @@ struct PreviewOptions {
   bool maximised = true;
   bool showPageList = true;
   QString title; // blank: the window's own title
+  // The run's printer, paper source and job title; a blank printer: the run has none, and
+  // Print saves the pages as a PDF file. The copies are the preview's own, in its page list.
+  render::PrintJob job;
 };
 
+// Where Print sends the pages: the run's printer when it is there; a PDF file when the run has
+// none, or, once the user is told, when its printer is no longer on this computer.
+enum class PrintTarget { Printer, PdfForMissingPrinter, Pdf };
+PrintTarget printTarget(const QString& printer);
+
 struct PreviewOutcome {
+  // The pages went to the printer or to a PDF file.
   bool print = false;
-  // The pages to print (0-based), all of copy 1, then all of copy 2, …; empty when not printing.
+  // The pages printed (0-based), all of copy 1, then all of copy 2, …; empty when not printing.
   std::vector<int> pages;
   // The user left with Cancel or Esc: the run makes no further copy.
   bool stop = false;
@@ -95,9 +106,11 @@ private:
   void showSide();
   void showStatus();
   void leave(Leave how);
+  bool print(const std::vector<int>& pages);
 
   std::shared_ptr<const printing::PageSpool> spool_;
   const int language_;
+  const render::PrintJob job_;
   PageListModel* model_;
   std::unique_ptr<printing::Page> page_; // the page shown, read when it is shown
   int current_ = 0;

@@ -1,7 +1,12 @@
 // The report preview as its user drives it: the pages marked and the copies asked come back to
-// the run in copy order, the ways of leaving and the stop flag each gives, the search and its
-// tags, the zoom and its bounds, and a long run that opens without reading its pages.
+// the run in copy order, the ways of leaving and the stop flag each gives, printing to the run's
+// printer or to a PDF file and what is said when neither can be done, the search and its tags,
+// the zoom and its bounds, and a long run that opens without reading its pages.
 #include "ui/reports/ITPreviewer.h"
+#include "Fixtures.h"
+#include "PdfReading.h"
+#include "ScriptedMessages.h"
+#include "ScriptedPrinters.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -21,6 +26,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -38,6 +44,8 @@ using nr4::printing::PageSpool;
 using nr4::printing::TextItem;
 
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(nr4::PrintTarget)
+Q_DECLARE_METATYPE(nr4::MessageButton)
 
 namespace {
 
@@ -79,6 +87,30 @@ struct Preview {
     return pages;
   }
 };
+
+// The words of each page of a PDF the preview wrote: "Page n" names the spool's page n.
+QStringList pageTexts(const std::vector<int>& pages) {
+  QStringList texts;
+  for (int page : pages)
+    texts << QStringLiteral("Page %1").arg(page + 1);
+  return texts;
+}
+
+// Print asked for, with the file-save dialog answered by a file of the test's own.
+struct PdfChoice {
+  ScriptedMessages msgs;
+  QTemporaryDir dir;
+  QString file = dir.filePath(QStringLiteral("run.pdf"));
+  PdfChoice() { msgs.answerSaveFile(file); }
+  bool written() const { return QFileInfo::exists(file); }
+  QStringList leftInDir() const { return QDir(dir.path()).entryList(QDir::Files); }
+};
+
+PreviewOptions withPrinter(const QString& printer) {
+  PreviewOptions options;
+  options.job.printer = printer;
+  return options;
+}
 
 PreviewOptions windowed(int zoomMode) {
   PreviewOptions options;
@@ -155,6 +187,7 @@ private slots:
     QFETCH(bool, print);
     QFETCH(bool, stop);
     QFETCH(std::vector<int>, pages);
+    PdfChoice pdf;
     Preview preview(spoolOf(4));
     QVERIFY(QTest::qWaitForWindowExposed(preview.window));
     preview.button("JUMPNEXTBUTTON")->click();
@@ -172,9 +205,17 @@ private slots:
     QCOMPARE(preview.outcome->print, print);
     QCOMPARE(preview.outcome->stop, stop);
     QCOMPARE(preview.outcome->pages, pages);
+    // The run has no printer: printing saved the pages in the file chosen, and only then.
+    QCOMPARE(pdf.msgs.saveFileDialogs().size(), print ? 1 : 0);
+    QCOMPARE(pdf.written(), print);
+    if (print) {
+      NR4_REQUIRE_FIXTURE(kPdfToText);
+      QCOMPARE(pdfText(pdf.file), pageTexts(pages));
+    }
   }
 
   void marksAndCopiesComeBackInCopyOrder() {
+    PdfChoice pdf;
     Preview preview(spoolOf(4));
     typeOver(preview.window, "ITP_PAGESTOPRINT", QStringLiteral("1-2,3"));
     QCOMPARE(preview.marked(), (QList<int>{1, 2, 3}));
@@ -192,6 +233,123 @@ private slots:
     child<QSpinBox>(preview.window, "ITP_COPIESTOPRINT")->setValue(2);
     preview.button("PRINTALLBUTTON")->click();
     QCOMPARE(preview.outcome->pages, (std::vector<int>{0, 2, 0, 2}));
+    // The copies are pages of the file, in copy order.
+    NR4_REQUIRE_FIXTURE(kPdfInfo);
+    NR4_REQUIRE_FIXTURE(kPdfToText);
+    QCOMPARE(pdfPageSizes(pdf.file).size(), 4);
+    QCOMPARE(pdfText(pdf.file), pageTexts({0, 2, 0, 2}));
+    const SaveFileRequest asked = pdf.msgs.saveFileDialogs().value(0);
+    QCOMPARE(asked.caption, QStringLiteral("Save as PDF"));
+    QCOMPARE(asked.suffix, QStringLiteral("pdf"));
+    QCOMPARE(asked.fileName, QDir::home().filePath(QStringLiteral("Report Previewer.pdf")));
+  }
+
+  void pdfNotWrittenKeepsTheWindowOpen_data() {
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("file choice cancelled") << true << 0 << QString();
+    QTest::newRow("folder that is not there")
+        << false << 0 << "The pages were not printed.\n\nThe PDF file";
+    QTest::newRow("folder that is not there, in French")
+        << false << 1 << "Les pages n'ont pas été imprimées.\n\nLe fichier PDF";
+  }
+  void pdfNotWrittenKeepsTheWindowOpen() {
+    QFETCH(bool, cancelled);
+    QFETCH(int, language);
+    QFETCH(QString, said);
+    G.Language = language;
+    ScriptedMessages msgs;
+    QTemporaryDir dir;
+    msgs.answerSaveFile(cancelled ? std::nullopt
+                                  : std::optional(dir.filePath(QStringLiteral("none/run.pdf"))));
+    Preview preview(spoolOf(2));
+    preview.button("PRINTALLBUTTON")->click();
+    QVERIFY(preview.window && preview.window->isVisible());
+    QCOMPARE(preview.outcomes, 0);
+    QCOMPARE(msgs.saveFileDialogs().size(), 1);
+    QCOMPARE(msgs.shown().size(), cancelled ? 0 : 1);
+    if (!cancelled) {
+      QVERIFY2(msgs.lastText().startsWith(said), qPrintable(msgs.lastText()));
+      QCOMPARE(msgs.last().icon, MessageIcon::Exclamation);
+    }
+    QVERIFY(QDir(dir.path()).isEmpty());
+    // The window is still the user's: leaving it now hands the run its outcome once.
+    preview.button("CANCELBUTTON")->click();
+    QCOMPARE(preview.outcomes, 1);
+    QVERIFY(preview.outcome->stop);
+  }
+
+  void printTargetFollowsTheRunsPrinter_data() {
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<PrintTarget>("target");
+    QTest::newRow("run without a printer") << "" << PrintTarget::Pdf;
+    QTest::newRow("printer on this computer") << "Office" << PrintTarget::Printer;
+    QTest::newRow("queue instance") << "Office/draft" << PrintTarget::Printer;
+    QTest::newRow("printer gone") << "Front desk" << PrintTarget::PdfForMissingPrinter;
+  }
+  void printTargetFollowsTheRunsPrinter() {
+    QFETCH(QString, printer);
+    QFETCH(PrintTarget, target);
+    ScriptedPrinters printers({"Office", "Office/draft"}, "Office");
+    QCOMPARE(printTarget(printer), target);
+  }
+
+  void missingPrinterIsSaidWithPdfOffered_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<MessageButton>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("PDF taken") << 0 << MessageButton::Yes
+                               << "The printer \"Front desk\" is no longer on this computer."
+                                  "\n\nSave the pages as a PDF file instead?";
+    QTest::newRow("PDF refused, in French")
+        << 1 << MessageButton::No
+        << "L'imprimante « Front desk » n'est plus sur cet ordinateur.\n\n"
+           "Enregistrer plutôt les pages dans un fichier PDF ?";
+  }
+  void missingPrinterIsSaidWithPdfOffered() {
+    QFETCH(int, language);
+    QFETCH(MessageButton, answer);
+    QFETCH(QString, said);
+    G.Language = language;
+    ScriptedPrinters printers({"Office"}, "Office");
+    PdfChoice pdf;
+    pdf.msgs.answer(answer);
+    Preview preview(spoolOf(3), withPrinter(QStringLiteral("Front desk")));
+    preview.button("PRINTONEBUTTON")->click();
+    QCOMPARE(pdf.msgs.shown().size(), 1);
+    QCOMPARE(pdf.msgs.lastText(), said);
+    QCOMPARE(pdf.msgs.last().icon, MessageIcon::Question);
+    // Never another printer in its place: the pages go to the file or nowhere.
+    const bool taken = answer == MessageButton::Yes;
+    QCOMPARE(pdf.msgs.saveFileDialogs().size(), taken ? 1 : 0);
+    QCOMPARE(pdf.written(), taken);
+    QCOMPARE(preview.outcomes, taken ? 1 : 0);
+    if (taken) {
+      QCOMPARE(preview.outcome->pages, std::vector<int>{0});
+      NR4_REQUIRE_FIXTURE(kPdfToText);
+      QCOMPARE(pdfText(pdf.file), pageTexts({0}));
+    } else {
+      QVERIFY(preview.window && preview.window->isVisible());
+    }
+  }
+
+  void runPrinterGetsThePagesWithoutAFileChoice() {
+    // The test's printer is one the system's print service does not have, so the job is
+    // refused there: the reason is said and the window stays open, with no file asked for.
+    ScriptedPrinters printers({"NR4-no-such-queue"}, {});
+    PdfChoice pdf;
+    Preview preview(spoolOf(2), withPrinter(QStringLiteral("NR4-no-such-queue")));
+    preview.button("PRINTALLBUTTON")->click();
+    QVERIFY(pdf.msgs.saveFileDialogs().isEmpty());
+    QCOMPARE(pdf.msgs.shown().size(), 1);
+    QVERIFY2(pdf.msgs.lastText().startsWith(
+                 QStringLiteral("The pages were not printed.\n\nThere is no printer "
+                                "\"NR4-no-such-queue\"")),
+             qPrintable(pdf.msgs.lastText()));
+    QVERIFY(preview.window && preview.window->isVisible());
+    QCOMPARE(preview.outcomes, 0);
+    QVERIFY(pdf.leftInDir().isEmpty());
   }
 
   void selectionTextOnThePageList_data() {
@@ -383,6 +541,7 @@ private slots:
   }
 
   void twoPreviewsLeaveEachOnItsOwn() {
+    PdfChoice pdf;
     Preview first(spoolOf(2));
     Preview second(spoolOf(3));
     second.button("CANCELBUTTON")->click();
