@@ -68,16 +68,16 @@ QList<QByteArray> randomRun(QRandomGenerator& random, bool anyByte) {
   return records;
 }
 
-// The lines of `values`, random values including any byte, written through the element writer
-// into `name`: its status, and that of closing the file.
-WorkStatus writeRandomElements(QRandomGenerator& random, const QString& name) {
+// Random elements written through the element writer into `name`, their values now and then
+// too long for a line, with `anyByte` of any byte: the writer's status, or that of closing.
+WorkStatus writeRandomElements(QRandomGenerator& random, const QString& name, bool anyByte) {
   OutputXML out(name);
   if (const WorkStatus s = out.create(); !s) return s;
   XmlWriter w(out);
   w.raw(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
   w.openRoot(QStringLiteral("Submission"), {QStringLiteral("<Submission>")});
   for (int i = random.bounded(1, 30); i > 0; --i) {
-    const QString value = nr4test::randomText(random, 1 + random.bounded(300), true);
+    const QString value = nr4test::randomText(random, random.bounded(12) == 0 ? 300 : 40, anyByte);
     switch (random.bounded(5)) {
     case 0:
       w.open(QStringLiteral("Group"), {{QStringLiteral("code"), value}});
@@ -170,7 +170,7 @@ private slots:
     int written = 0, refused = 0;
     for (int run = 0; run < 300; ++run) {
       const QString name = dirs.root() + QStringLiteral("elements%1.xml").arg(run);
-      const WorkStatus s = writeRandomElements(random, name);
+      const WorkStatus s = writeRandomElements(random, name, random.bounded(2) == 0);
       const QByteArray bytes = fileBytes(name);
       if (!s) {
         QVERIFY2(!s.error().isEmpty(), bytes);
