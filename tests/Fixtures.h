@@ -40,6 +40,14 @@ SchemaVerdict validateAgainstSchema(const QString& xml);
     }                                                                                              \
   } while (false)
 
+// A test this system cannot run (what it needs is not on this platform): skipped, naming what
+// is missing; in CI, where the platform is meant to have it, a failure.
+#define NR4_SKIP_UNLESS_CI(missing)                                                                \
+  do {                                                                                             \
+    if (nr4test::inCi()) QFAIL(qPrintable(nr4test::missingFixture(QStringLiteral(missing))));      \
+    QSKIP(qPrintable(nr4test::missingFixture(QStringLiteral(missing))));                           \
+  } while (false)
+
 // Needs the schema set, then checks that the schema accepts the file.
 #define NR4_VERIFY_SCHEMA(xml)                                                                     \
   do {                                                                                             \

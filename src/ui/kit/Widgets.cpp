@@ -55,9 +55,9 @@ QGroupBox* group(const QString& name, QLayout* layout) {
   return box;
 }
 
-OkCancel okCancelButtons() {
-  OkCancel b{named(new QPushButton, QStringLiteral("OK")),
-             named(new QPushButton, QStringLiteral("CANCEL")), new QHBoxLayout};
+OkCancel okCancelButtons(const QString& okName) {
+  OkCancel b{named(new QPushButton, okName), named(new QPushButton, QStringLiteral("CANCEL")),
+             new QHBoxLayout};
   b.ok->setDefault(true);
   b.cancel->setAutoDefault(false);
   b.row->addStretch();

@@ -41,13 +41,14 @@ QLabel* prompt(const QString& fieldName, QWidget* buddy = nullptr);
 
 QGroupBox* group(const QString& name, QLayout* layout);
 
-// A form's OK (the default button) and Cancel, right-aligned in `row`.
+// A form's OK (the default button, named `okName`: "OK", or "CONTINUE" for the print setups)
+// and Cancel, right-aligned in `row`.
 struct OkCancel {
   QPushButton* ok;
   QPushButton* cancel;
   QHBoxLayout* row;
 };
-OkCancel okCancelButtons();
+OkCancel okCancelButtons(const QString& okName = QStringLiteral("OK"));
 
 // Puts the focus on `w` (when there is one), first showing the tab page that holds it.
 void focusOn(QWidget* w);

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,26 +62,20 @@ FnSelectPrinter::FnSelectPrinter(ProfileFile& settings, printing::SlipJob job, Q
   auto* copies = new QVBoxLayout;
   for (QCheckBox* box : {govt_, rcpt_, payer_, office_, extra_})
     copies->addWidget(box);
-  auto* continueButton = named(new QPushButton, QStringLiteral("CONTINUE"));
-  continueButton->setDefault(true);
-  auto* cancelButton = named(new QPushButton, QStringLiteral("CANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(continueButton);
-  buttons->addWidget(cancelButton);
+  const OkCancel buttons = okCancelButtons(QStringLiteral("CONTINUE"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group(QStringLiteral("FORMDATA"), formData));
   layout->addWidget(group(QStringLiteral("COPIES"), copies));
   layout->addWidget(printer_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   applyTexts(this, kTexts, G.Language);
   setWindowTitle(job == printing::SlipJob::Summary
                      ? say("Printing NR4 Summary Forms", "Impression formulaires NR4 Sommaire")
                      : say("Printing NR4 Slips", "Impression feuillets NR4"));
 
-  connect(continueButton, &QPushButton::clicked, this, &FnSelectPrinter::continueWithChecks);
-  connect(cancelButton, &QPushButton::clicked, this, &FnSelectPrinter::reject);
+  connect(buttons.ok, &QPushButton::clicked, this, &FnSelectPrinter::continueWithChecks);
+  connect(buttons.cancel, &QPushButton::clicked, this, &FnSelectPrinter::reject);
 }
 
 void FnSelectPrinter::continueWithChecks() {

@@ -78,26 +78,20 @@ FnSelectPrinterLabels::FnSelectPrinterLabels(ProfileFile& settings, printing::La
   counts->addRow(prompt(QStringLiteral("EXTRAS"), extras_), extras_);
   counts->addRow(prompt(QStringLiteral("SKIP"), skip_), skip_);
   labels->addLayout(counts);
-  auto* continueButton = named(new QPushButton, QStringLiteral("CONTINUE"));
-  continueButton->setDefault(true);
-  auto* cancelButton = named(new QPushButton, QStringLiteral("CANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(continueButton);
-  buttons->addWidget(cancelButton);
+  const OkCancel buttons = okCancelButtons(QStringLiteral("CONTINUE"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group(QStringLiteral("FORMDATA"), formData));
   layout->addWidget(group(QStringLiteral("LABELSTOPRINT"), labels));
   layout->addWidget(printer_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   applyTexts(this, kTexts, G.Language);
   setWindowTitle(job == printing::LabelJob::Payer
                      ? say("Mailing Labels - Payer", "Étiquettes d'Adresse - Payeur")
                      : say("Mailing Labels - Recipient", "Étiquettes d'Adresse - Bénéficiaire"));
 
-  connect(continueButton, &QPushButton::clicked, this, &FnSelectPrinterLabels::continueWithChecks);
-  connect(cancelButton, &QPushButton::clicked, this, &FnSelectPrinterLabels::reject);
+  connect(buttons.ok, &QPushButton::clicked, this, &FnSelectPrinterLabels::continueWithChecks);
+  connect(buttons.cancel, &QPushButton::clicked, this, &FnSelectPrinterLabels::reject);
 }
 
 void FnSelectPrinterLabels::continueWithChecks() {

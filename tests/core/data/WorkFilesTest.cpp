@@ -1,6 +1,7 @@
 // The return's work records and files: pictures, text fields, layouts, the fixed-length files
 // and the XML line file, down to their bytes, and the ways writing them fails or is misled.
 #include "core/data/WorkFiles.h"
+#include "Fixtures.h"
 #include "TestMain.h"
 #include "core/base/Cp1252.h"
 
@@ -468,8 +469,7 @@ private slots:
   // A disk that is full: the write fails and says so in the system's words. The XML file is
   // only ever created anew, never opened where it exists, so the device is the work file's.
   void diskFullReported() {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-      QSKIP("needs /dev/full, a device that is always full");
+    NR4_REQUIRE_FIXTURE(QStringLiteral("/dev/full")); // a device that is always full
     FixedFile<RCSlipNR4> file(QStringLiteral("/dev/full"));
     QVERIFY(file.open());
     (void)file.append(sampleSlip(QStringLiteral("Eng"), 1));
@@ -509,7 +509,7 @@ private slots:
       QVERIFY2(failed.error().contains(qt_error_string(EFBIG)), qPrintable(failed.error()));
     }
 #else
-    QSKIP("A file-size limit is how this test stops a write short; this system has none.");
+    NR4_SKIP_UNLESS_CI("a file-size limit, which stops a write short");
 #endif
   }
 

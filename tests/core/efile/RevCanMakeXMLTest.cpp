@@ -829,7 +829,7 @@ private slots:
     QCOMPARE(fileBytes(xmlName()), earlierReturn());
     QVERIFY(nothingAt(partName()));
 #else
-    QSKIP("A file-size limit is how this test makes the disk full; this system has none.");
+    NR4_SKIP_UNLESS_CI("a file-size limit, which makes the disk full");
 #endif
   }
 };

@@ -555,7 +555,7 @@ private slots:
 
   void longRunOpensWithoutReadingItsPages() {
 #ifndef Q_OS_LINUX
-    QSKIP("the count of file opens needs inotify (Linux)");
+    NR4_SKIP_UNLESS_CI("inotify, which counts the file opens");
 #else
     auto spool = spoolOf(30000);
     FileOpens opens(spool->directory());
