@@ -109,4 +109,8 @@ bool writeLabelSettings(ProfileFile& settings, LabelJob job, const LabelPrintSet
   return settings.write(labelSection(), entries);
 }
 
+bool writeLabelSkip(ProfileFile& settings, std::int32_t skip) {
+  return settings.write(labelSection(), {number("SkipQty", skip)});
+}
+
 } // namespace nr4::printing

@@ -69,5 +69,7 @@ QString labelSection();
 LabelPrintSettings readLabelSettings(const ProfileFile& settings, LabelJob job,
                                      const QString& systemDefaultPrinter);
 bool writeLabelSettings(ProfileFile& settings, LabelJob job, const LabelPrintSettings& chosen);
+// "SkipQty" alone: the positions of the last sheet a label run used, once its labels printed.
+bool writeLabelSkip(ProfileFile& settings, std::int32_t skip);
 
 } // namespace nr4::printing
