@@ -1,14 +1,10 @@
 // print: the print runs without a window, each a sub-command that writes a PDF file (--pdf) or
 // sends its pages to a CUPS printer (--printer), through the same painter as the window.
-#include "cli/CommandKit.h"
+#include "cli/PrintKit.h"
 
 #include "core/base/Say.h"
 #include "core/printing/TestPage.h"
-#include "render/CupsJob.h"
 #include "render/FontMap.h"
-#include "render/PdfOutput.h"
-
-#include <QDir>
 
 namespace nr4::cli {
 namespace {
@@ -48,53 +44,6 @@ int printWrongUsage(Console& console, const QString& why) {
   return kWrongUsage;
 }
 
-// Where the pages of a print go: exactly one of --pdf and --printer.
-struct Destination {
-  QCommandLineOption pdf{QStringLiteral("pdf"),
-                         QStringLiteral("Writes the pages to the PDF file FILE."),
-                         QStringLiteral("FILE")};
-  QCommandLineOption printer{QStringLiteral("printer"),
-                             QStringLiteral("Sends the pages to the CUPS printer NAME."),
-                             QStringLiteral("NAME")};
-  void addTo(CommandParser& parser) const {
-    parser.addOption(pdf);
-    parser.addOption(printer);
-  }
-  // kSuccess when the command line names one destination.
-  int usage(const CommandParser& parser, Console& console) const {
-    if (parser.isSet(pdf) == parser.isSet(printer))
-      return parser.wrongUsage(console, QStringLiteral("Give one of --pdf and --printer."));
-    if (parser.isSet(pdf) && parser.value(pdf).isEmpty())
-      return parser.wrongUsage(console, QStringLiteral("The option --pdf names no file."));
-    return kSuccess;
-  }
-};
-
-// Sends the spool's pages where the command line says; kSuccess, or kRefused once the reason
-// was written. `pdfFile` is absolute: the run's start has moved the working directory.
-int output(const printing::PageSpool& spool, const QString& pdfFile, const render::PrintJob& job,
-           Console& console) {
-  std::vector<int> pages(std::size_t(spool.count()));
-  for (std::size_t i = 0; i < pages.size(); ++i)
-    pages[i] = int(i);
-  QString error;
-  if (!pdfFile.isEmpty()) {
-    if (!render::writePdf(spool, pages, pdfFile, &error)) {
-      console.err(error);
-      return kRefused;
-    }
-    console.out(QDir::toNativeSeparators(pdfFile));
-    return kSuccess;
-  }
-  if (!render::printPages(spool, pages, job, &error)) {
-    console.err(error);
-    console.err(say("Use --pdf FILE to write the pages to a PDF file instead.",
-                    "Utilisez --pdf FICHIER pour écrire les pages dans un fichier PDF."));
-    return kRefused;
-  }
-  return kSuccess;
-}
-
 int testPageCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
   CommandParser parser(
       "print test-page", "(--pdf FILE | --printer NAME)",
@@ -108,8 +57,7 @@ int testPageCommand(const QStringList& arguments, const StartOptions& before, Co
   int status = kSuccess;
   if (!parser.parse(arguments, console, &status)) return status;
   if ((status = to.usage(parser, console)) != kSuccess) return status;
-  const QString pdfFile =
-      parser.isSet(to.pdf) ? QDir::current().absoluteFilePath(parser.value(to.pdf)) : QString();
+  const QString pdfFile = to.pdfFile(parser);
 
   ProgramStart program;
   if (!startProgram(program, parser.startOptions(before), console)) return kRefused;

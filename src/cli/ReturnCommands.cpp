@@ -1,6 +1,6 @@
 // check-return and make-return: the filing command's steps with the answers given on the
 // command line instead of asked in its windows, through the same core functions.
-#include "cli/CommandKit.h"
+#include "cli/PrintKit.h"
 
 #include "core/base/Globals.h"
 #include "core/base/Say.h"
@@ -13,7 +13,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <set>
+#include <algorithm>
 
 namespace nr4::cli {
 namespace {
@@ -28,42 +28,8 @@ QCommandLineOption payersOption() {
   return QCommandLineOption(
       QStringLiteral("payers"),
       QStringLiteral("The payers to file: \"all\" (the default) for every payer of the tax year, "
-                     "or their identifiers (USER_ID) separated by commas."),
+                     "or their identifiers (USER_ID) or record numbers (#N) separated by commas."),
       QStringLiteral("all|ID,ID,..."), QStringLiteral("all"));
-}
-
-// The payers' numbers that `ids` name, each of which must name exactly one payer the filing
-// job's list shows; false once every refusal was written.
-bool resolvePayers(Workspace& ws, std::int32_t user, const QStringList& ids,
-                   std::set<std::int32_t>* chosen, Console& console) {
-  Table<Payer> payers(ws, tables::Payer);
-  if (!payers.open()) return false;
-  payers.setCondition(
-      listCondition({SelectionList::Kind::Payers, tagjob::RevCanFile, user}, false));
-  bool named = true;
-  for (const QString& id : ids) {
-    payers.clear();
-    payers.rec.USER_ID = id;
-    payers.setOrder(Payer::KeyUser, 1);
-    int found = 0;
-    Status st = Status::Ok;
-    while (found < 2 && (st = payers.next()) == Status::Ok)
-      if (found++ == 0) chosen->insert(payers.rec.AUTOINC);
-    if (st != Status::Ok && st != Status::NotFound) return false; // reported
-    if (found == 1) continue;
-    named = false;
-    console.err(found == 0
-                    ? say("No payer of the %1 tax year has the identifier \"%2\".",
-                          "Aucun payeur de l'année d'imposition %1 n'a le code « %2 ».")
-                          .arg(G.CurrentTaxYear, id)
-                    : say("More than one payer of the %1 tax year has the identifier \"%2\": "
-                          "give each its own identifier, or tag them in the program's window.",
-                          "Plus d'un payeur de l'année d'imposition %1 a le code « %2 » : "
-                          "donnez à chacun son code, ou choisissez-les dans la fenêtre du "
-                          "programme.")
-                          .arg(G.CurrentTaxYear, id));
-  }
-  return named;
 }
 
 // Tags the payers of `payersValue` for the filing job of `user` as the payer selection would;
@@ -71,11 +37,14 @@ bool resolvePayers(Workspace& ws, std::int32_t user, const QStringList& ids,
 int tagReturnPayers(ProgramStart& program, std::int32_t user, const QString& payersValue,
                     Console& console) {
   std::function<bool(const Payer&)> chosenOnly;
-  std::set<std::int32_t> chosen;
+  std::vector<std::int32_t> chosen;
   if (payersValue != QLatin1String("all")) {
-    if (!resolvePayers(program.workspace(), user, payersValue.split(u','), &chosen, console))
+    if (!resolvePayers(program.workspace(), {SelectionList::Kind::Payers, tagjob::RevCanFile, user},
+                       payersValue, &chosen, console))
       return kRefused;
-    chosenOnly = [&chosen](const Payer& p) { return chosen.count(p.AUTOINC) > 0; };
+    chosenOnly = [&chosen](const Payer& p) {
+      return std::binary_search(chosen.begin(), chosen.end(), p.AUTOINC);
+    };
   }
   const std::int32_t tagged =
       selectPayers(program.workspace(), tagjob::RevCanFile, user, chosenOnly);

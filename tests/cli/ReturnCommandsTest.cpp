@@ -118,6 +118,8 @@ private slots:
         << "OLD" << 1 << all << "No payer of the 2009 tax year has the identifier \"OLD\".";
     QTest::newRow("two payers of one identifier")
         << "TWIN" << 1 << all << "More than one payer of the 2009 tax year has the identifier";
+    QTest::newRow("one of them by its record number")
+        << "P000001,#6" << 0 << QStringList{"Payer 000001", "Payer 000006"} << "";
   }
   void tagsThePayersNamedByTheirIdentifiers() {
     QFETCH(QString, payers);

@@ -4,16 +4,14 @@
 #include "core/printing/PageSelection.h"
 #include "core/printing/PageSpool.h"
 #include "render/PagePainter.h"
-#include "render/PdfOutput.h"
 #include "render/Printers.h"
-#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
+#include "ui/printing/PrintRun.h"
 #include "ui/reports/PageListModel.h"
 #include "ui/shell/AppFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -508,41 +506,9 @@ void ITPreviewer::leave(Leave how) {
 }
 
 bool ITPreviewer::print(const std::vector<int>& pages) {
-  const QString caption = windowTitle();
-  QString error;
-  const PrintTarget target = printTarget(job_.printer);
-  if (target == PrintTarget::Printer) {
-    render::PrintJob job = job_;
-    job.copies = 1; // the page list repeats the pages for each copy already
-    if (render::printPages(*spool_, pages, job, &error)) return true;
-  } else {
-    // A printer that has gone is never replaced by another: the user is told and offered PDF.
-    if (target == PrintTarget::PdfForMissingPrinter &&
-        showMessage(caption,
-                    sayIn(language_,
-                          "The printer \"%1\" is no longer on this computer.\n\n"
-                          "Save the pages as a PDF file instead?",
-                          "L'imprimante « %1 » n'est plus sur cet ordinateur.\n\n"
-                          "Enregistrer plutôt les pages dans un fichier PDF ?")
-                        .arg(job_.printer),
-                    MessageIcon::Question, yesNo(MessageButton::Yes),
-                    Beep::Yes) != MessageButton::Yes)
-      return false;
-    QString name = (job_.title.isEmpty() ? caption : job_.title).trimmed();
-    name.replace(u'/', u'-');
-    const std::optional<QString> file = messageService().chooseSaveFile(
-        {sayIn(language_, "Save as PDF", "Enregistrer en PDF"),
-         QDir::home().filePath(name + QStringLiteral(".pdf")),
-         sayIn(language_, "PDF files (*.pdf)", "Fichiers PDF (*.pdf)"), QStringLiteral("pdf")});
-    if (!file) return false;
-    if (render::writePdf(*spool_, pages, *file, &error)) return true;
-  }
-  showMessage(caption,
-              sayIn(language_, "The pages were not printed.\n\n%1",
-                    "Les pages n'ont pas été imprimées.\n\n%1")
-                  .arg(error),
-              MessageIcon::Exclamation, okOnly(), Beep::Yes);
-  return false;
+  render::PrintJob job = job_;
+  job.copies = 1; // the page list repeats the pages for each copy already
+  return sendPages(windowTitle(), language_, *spool_, pages, job) == SendOutcome::Sent;
 }
 
 void ITPreviewer::closeEvent(QCloseEvent* event) {
