@@ -22,6 +22,7 @@ constexpr PrintDef kPrints[] = {
      "Prints the engine's test page: rulers in mils and every font, to check a printer's "
      "alignment.",
      testPageCommand},
+    {"labels", "Prints the mailing labels of payers or of recipients.", printLabelsCommand},
 };
 
 constexpr const char* kPrintUsage = "Usage: nr4 print WHAT (--pdf FILE | --printer NAME) [OPTIONS]";

@@ -52,4 +52,7 @@ bool resolveRecipients(Workspace& ws, int job, std::int32_t user, const QString&
                        std::vector<std::pair<std::int32_t, std::int32_t>>* recipients,
                        Console& console);
 
+// The print sub-commands, each in a file of its own.
+int printLabelsCommand(const QStringList& arguments, const StartOptions& before, Console& console);
+
 } // namespace nr4::cli

@@ -7,6 +7,7 @@
 #include "ui/maintenance/BrowsePayers.h"
 #include "ui/maintenance/BrowseRecipients.h"
 #include "ui/maintenance/UpdateTransmitter.h"
+#include "ui/printing/LabelRun.h"
 #include "ui/printing/PrinterSetup.h"
 #include "ui/shell/AppFrame.h"
 #include "ui/shell/GetDataPath.h"
@@ -44,6 +45,14 @@ void makeReturn(AppFrame& frame) {
   auto* command = new FilingCommand;
   frame.openChild(command);
   command->start();
+}
+
+// A label run reads G.MenuOption (by recipient 1, by payer 2) as it starts.
+template <printing::LabelJob job, int menuOption> void labels(AppFrame& frame) {
+  if (menuOption != 0) G.MenuOption = menuOption;
+  auto* run = new LabelRun(frame.settings(), job);
+  frame.openChild(run);
+  run->start();
 }
 
 // Cut, Copy and Paste act on the entry that has the focus.
@@ -113,11 +122,11 @@ constexpr MenuEntry kMenu[] = {
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "FORMSLABELS", "&Mailing Labels", nullptr, "&Étiquettes d'Adresse", nullptr},
     {MenuKind::Item, "FORMSLABELSPAYER", "Payer &Address", nullptr, "&Adresse des Payeurs",
-     nullptr},
+     &labels<printing::LabelJob::Payer, 0>},
     {MenuKind::Item, "FORMSLABELSALL", "Recipients - Select &Payers", nullptr,
-     "Bénéficiaires - Choisir &Payeurs", nullptr},
+     "Bénéficiaires - Choisir &Payeurs", &labels<printing::LabelJob::Recipient, 2>},
     {MenuKind::Item, "FORMSLABELSSOME", "Recipients - Select &Individuals", nullptr,
-     "Bénéficiaires - Choisir &Bénéficiaires", nullptr},
+     "Bénéficiaires - Choisir &Bénéficiaires", &labels<printing::LabelJob::Recipient, 1>},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "REPORTMENU", "&Reports", nullptr, "&Rapports", nullptr},
