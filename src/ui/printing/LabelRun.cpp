@@ -19,6 +19,7 @@
 #include "ui/selection/TagRecipients.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -181,31 +182,37 @@ void LabelRun::print(bool test) {
     options.job.printer = run.chosen.printer;
     options.job.paperSource = run.chosen.paperTray;
     options.job.title = windowTitle();
-    deliverPages(
-        this, spool, options, G.PreviewForms != 0,
-        [this, made, test = run.test](const PreviewOutcome& outcome) {
-          if (outcome.print && !printing::writeLabelSkip(settings_, made.skipQty))
-            saySettingsNotWritten(settings_.path());
-          if (test) {
-            align();
-            return;
-          }
-          if (!outcome.print) {
-            stop({});
-            return;
-          }
-          outcome_ = Outcome::Printed;
-          setState(say("%1 label(s) printed.", "%1 étiquette(s) imprimée(s).").arg(made.labels));
-          close_->setEnabled(true);
-          close_->setFocus();
-          emit finished(outcome_);
-        });
+    deliverPages(this, spool, options, G.PreviewForms != 0,
+                 // The preview is a window of its own, which may outlive this one: labels it
+                 // printed still move the sheet position.
+                 [self = QPointer<LabelRun>(this), settings = &settings_, made,
+                  test = run.test](const PreviewOutcome& outcome) {
+                   if (outcome.print && !printing::writeLabelSkip(*settings, made.skipQty))
+                     saySettingsNotWritten(settings->path());
+                   if (self) self->continueAfter(outcome, made.labels, test);
+                 });
   });
   openModalTo(this, progress);
   emit stepWindow(progress);
   progress->run([dirs, run, spool](const Progress& report) {
     return QVariant::fromValue(printing::printLabels(dirs, run, *spool, report));
   });
+}
+
+void LabelRun::continueAfter(const PreviewOutcome& outcome, std::int64_t labels, bool test) {
+  if (test) {
+    align();
+    return;
+  }
+  if (!outcome.print) {
+    stop({});
+    return;
+  }
+  outcome_ = Outcome::Printed;
+  setState(say("%1 label(s) printed.", "%1 étiquette(s) imprimée(s).").arg(labels));
+  close_->setEnabled(true);
+  close_->setFocus();
+  emit finished(outcome_);
 }
 
 } // namespace nr4

@@ -21,6 +21,7 @@ class QPushButton;
 namespace nr4 {
 
 class ProfileFile;
+struct PreviewOutcome;
 
 class LabelRun : public QWidget {
   Q_OBJECT
@@ -46,6 +47,9 @@ private:
   void setUp();
   void align();
   void print(bool test);
+  // After the pages of a print went to the preview or to paper: a test print returns to the
+  // alignment, the labels end the run.
+  void continueAfter(const PreviewOutcome& outcome, std::int64_t labels, bool test);
   void setState(const QString& state);
   void stop(const QString& why);
 

@@ -14,6 +14,8 @@
 #include "core/shell/ProfileFile.h"
 #include "ui/printing/FnAlignment.h"
 #include "ui/printing/FnSelectPrinterLabels.h"
+#include "ui/reports/ITPreviewer.h"
+#include "ui/reports/PageListModel.h"
 #include "ui/selection/TagPayers.h"
 
 #include <QApplication>
@@ -82,6 +84,12 @@ class LabelRunTest : public QObject {
     return command.outcome();
   }
 
+  static ITPreviewer* findPreview() {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* p = qobject_cast<ITPreviewer*>(w)) return p;
+    return nullptr;
+  }
+
 private slots:
   void init() {
     dirs_ = std::make_unique<TestDirs>();
@@ -102,7 +110,13 @@ private slots:
                               {QStringLiteral("LaserXpos"), QStringLiteral("50")}}));
   }
   void cleanup() {
-    qDeleteAll(QApplication::topLevelWidgets());
+    // A window left open may take another with it as it goes (the preview of a run).
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      left << w;
+    for (const QPointer<QWidget>& w : left)
+      delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settings_.reset();
     printers_.reset();
     msgs_.reset();
@@ -143,6 +157,24 @@ private slots:
     QCOMPARE(key("LaserXpos"), QStringLiteral("50"));
     QCOMPARE(key("LaserYpos"), QString());
     QCOMPARE(key("SkipQty"), skipQty);
+  }
+
+  // Test labels left in the preview were not printed: the sheet position stays.
+  void previewLeftWithoutPrinting() {
+    G.PreviewForms = 1;
+    LabelRun command(*settings_, printing::LabelJob::Payer);
+    command.show();
+    Answers answers(command, {"0.10 TEST", "CANCEL"});
+    QSignalSpy finished(&command, &LabelRun::finished);
+    command.start();
+    QPointer<ITPreviewer> preview;
+    QTRY_VERIFY((preview = findPreview()) != nullptr);
+    QCOMPARE(preview->pageList().rowCount(), 1);
+    press(preview, "CANCELBUTTON");
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(command.outcome(), LabelRun::Outcome::Stopped);
+    QCOMPARE(key("SkipQty"), QStringLiteral("3"));
+    QCOMPARE(key("LaserXpos"), QStringLiteral("50"));
   }
 
   // Declining the PDF file prints nothing: the sheet position stays.
