@@ -195,11 +195,12 @@ public:
     r.PAYERAUTOINC = payer;
     return insert(rcp_, r, "recipient");
   }
-  // Tags the stored payer for the filing job as a confirmed payer selection leaves the tag.
-  bool tag(std::int32_t user, const nr4::Payer& stored) {
+  // Tags the stored payer for the filing job (or `job`) as a confirmed payer selection leaves
+  // the tag.
+  bool tag(std::int32_t user, const nr4::Payer& stored, int job = kReturnJob) {
     nr4::TagFile t;
     t.USR = user;
-    t.TBL = kReturnJob;
+    t.TBL = job;
     t.PTR = stored.AUTOINC;
     t.VAL = QString::number(stored.AUTOINC).rightJustified(10, u' ');
     t.PAYERAUTOINC = stored.AUTOINC;
