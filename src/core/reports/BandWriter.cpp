@@ -44,6 +44,14 @@ printing::TextItem Columns::text(int at, qint32 y, const QString& text) const {
   return printing::TextItem{.x = x(at), .y = y, .text = text};
 }
 
+Band Columns::band(qint32 height, bool shaded) const {
+  Band b;
+  b.height = height;
+  b.shaded = shaded;
+  b.shadeWidth = x(0) - left_ + span();
+  return b;
+}
+
 void Columns::line(Band& band, qint32 y, const std::vector<QString>& texts) const {
   for (std::size_t i = 0; i < texts.size() && i < columns_.size(); ++i)
     if (!texts[i].trimmed().isEmpty()) band.add(field(i, y, texts[i]));
@@ -78,7 +86,8 @@ bool BandWriter::add(const Band& band, qint32 keepWith) {
   if (band.shaded)
     page_.add(printing::ShadeItem{.x = sheet_.side,
                                   .y = y_,
-                                  .width = sheet_.width - 2 * sheet_.side,
+                                  .width = band.shadeWidth > 0 ? band.shadeWidth
+                                                               : sheet_.width - 2 * sheet_.side,
                                   .height = band.height,
                                   .grey = kGreenBarGrey});
   for (printing::PageItem item : band.items) {

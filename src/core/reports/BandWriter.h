@@ -31,6 +31,7 @@ struct Band {
   qint32 height = 0;
   std::vector<printing::PageItem> items;
   bool shaded = false;
+  qint32 shadeWidth = 0; // the green bar's width from the sheet's side; 0: across the sheet
 
   void add(printing::PageItem item) { items.push_back(std::move(item)); }
 };
@@ -57,6 +58,8 @@ public:
   printing::TextItem field(std::size_t index, qint32 y, const QString& text) const;
   // Text at character position `at` of the line, as wide as it is.
   printing::TextItem text(int at, qint32 y, const QString& text) const;
+  // An empty band of `height` whose green bar, when `shaded`, runs under the columns only.
+  Band band(qint32 height, bool shaded = false) const;
   // Adds one line of fields to `band` at `y`: texts[i] in column i, blanks left out.
   void line(Band& band, qint32 y, const std::vector<QString>& texts) const;
 

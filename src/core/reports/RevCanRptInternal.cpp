@@ -57,9 +57,7 @@ public:
     const Decimal amounts[4] = {s.BOX16_GROSS, s.BOX17_WITHHELD, s.BOX26_GROSS, s.BOX27_WITHHELD};
     for (int i = 0; i < 4; ++i)
       totals_[i] += amounts[i];
-    Band line;
-    line.height = kLineHeight;
-    line.shaded = onGreenBar(context_, summaries_, 4);
+    Band line = detail_.band(kLineHeight, onGreenBar(context_, summaries_, 4));
     detail_.line(line, 0,
                  {cut(s.CORVANEPAYERUSER_ID, 8), cut(s.SLIPNAME_01, 30), count(s.NUMBERSLIPS),
                   amount(amounts[0], u"n14.2B"), amount(amounts[1], u"n14.2B"), cut(s.INCCODE01, 2),

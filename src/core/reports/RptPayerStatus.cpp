@@ -39,9 +39,7 @@ public:
     ++listed_;
     onFile_ += p.NUMBERONFILE;
     slips_ += p.NUMBERSLIPSNR;
-    Band line;
-    line.height = kLineHeight;
-    line.shaded = onGreenBar(context_, listed_, 4);
+    Band line = columns_.band(kLineHeight, onGreenBar(context_, listed_, 4));
     columns_.line(line, 0,
                   {cut(p.USER_ID, 8), cut(p.SLIPNAME_01, 30), cut(p.CONTACTNAME, 22),
                    phoneText(p.CONTACTPHONE), filingText(p.FILINGMETHOD, context_),

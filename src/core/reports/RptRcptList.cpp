@@ -45,9 +45,7 @@ private:
     const QString second = r.RCPTTYPE.trimmed().toInt() == 2 ? r.NAME_02 : r.FOREIGNSIN;
     const QString country =
         r.PDL_COUNTRY != 0 && fetchLookup(loo_, r.PDL_COUNTRY) ? cut(loo_.rec.DESC, 30) : QString();
-    Band band;
-    band.height = 2 * kLineHeight;
-    band.shaded = onGreenBar(context_, ++listed_, 2);
+    Band band = columns_.band(2 * kLineHeight, onGreenBar(context_, ++listed_, 2));
     columns_.line(band, 0,
                   {cut(r.USER_ID, 6), cut(r.NAME_01, 30), r.ADDR_01, cut(r.CITY, 26), r.PROV});
     columns_.line(band, kLineHeight, {{}, cut(second, 30), r.ADDR_02, country, r.PCODE});

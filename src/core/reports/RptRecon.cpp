@@ -56,9 +56,7 @@ private:
       return;
     for (int i = 0; i < 4; ++i)
       totals_[i] += amounts[i];
-    Band line;
-    line.height = kLineHeight;
-    line.shaded = onGreenBar(context_, ++lines_, 4);
+    Band line = columns_.band(kLineHeight, onGreenBar(context_, ++lines_, 4));
     columns_.line(line, 0,
                   {cut(r.NAME_01, 30), amount(amounts[0]), amount(amounts[1]),
                    cut(r.BOX18_EXEMPTCODE, 1), amount(amounts[2]), amount(amounts[3]),
