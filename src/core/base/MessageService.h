@@ -4,6 +4,7 @@
 // and gives the scripted answer, so no test ever waits on a box.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace nr4 {
@@ -27,6 +28,8 @@ struct MessageRequest {
   QList<MessageButton> buttons{MessageButton::Ok};
   MessageButton defaultButton = MessageButton::Ok;
   bool beep = false;
+  // The buttons' captions in their order ("&Yes", "&No"); blank or missing: the standard ones.
+  QStringList buttonTexts = {};
 };
 
 // What a fatal message adds to its text for a window, whose OK ends the program; a command,

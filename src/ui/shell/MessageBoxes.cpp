@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QThread>
 
 namespace nr4 {
@@ -58,8 +59,10 @@ MessageButton MessageBoxes::showHere(const MessageRequest& request) {
   if (request.beep) QApplication::beep();
   QMessageBox box(icon(request.icon), request.caption, request.text, QMessageBox::NoButton,
                   QApplication::activeWindow());
-  for (MessageButton b : request.buttons)
-    box.addButton(standard(b));
+  for (qsizetype i = 0; i < request.buttons.size(); ++i) {
+    QPushButton* button = box.addButton(standard(request.buttons[i]));
+    if (!request.buttonTexts.value(i).isEmpty()) button->setText(request.buttonTexts[i]);
+  }
   box.setDefaultButton(standard(request.defaultButton));
   const int chosen = box.exec();
   for (MessageButton b : request.buttons)
