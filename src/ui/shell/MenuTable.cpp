@@ -9,6 +9,7 @@
 #include "ui/maintenance/UpdateTransmitter.h"
 #include "ui/printing/LabelRun.h"
 #include "ui/printing/PrinterSetup.h"
+#include "ui/reports/RunReports.h"
 #include "ui/shell/AppFrame.h"
 #include "ui/shell/GetDataPath.h"
 #include "ui/shell/HelpViewer.h"
@@ -71,6 +72,10 @@ void arrangeIcons(AppFrame& frame) {
     }
 }
 
+template <MenuReport which, reports::Order order> void report(AppFrame& frame) {
+  RunReport(frame, which, order);
+}
+
 template <HelpViewer::Page page> void help(AppFrame&) {
   HelpViewer::show(QString(), page);
 }
@@ -131,20 +136,23 @@ constexpr MenuEntry kMenu[] = {
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "REPORTMENU", "&Reports", nullptr, "&Rapports", nullptr},
     {MenuKind::Menu, "RPTRECON", "&Reconciliations", nullptr, "&Réconciliations", nullptr},
-    {MenuKind::Item, "RPTRECONNAME", "Ordered by &Name", nullptr, "En ordre &Nom", nullptr},
+    {MenuKind::Item, "RPTRECONNAME", "Ordered by &Name", nullptr, "En ordre &Nom",
+     &report<MenuReport::Reconciliation, reports::Order::ByName>},
     {MenuKind::Item, "RPTRECONIDENTIFIER", "Ordered by &Identifier", nullptr,
-     "En ordre &Code de tri", nullptr},
+     "En ordre &Code de tri", &report<MenuReport::Reconciliation, reports::Order::ByIdentifier>},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "RPTSTATUS", "&Payer Status", nullptr, "Condition des &payeurs", nullptr},
-    {MenuKind::Item, "RPTSTATUSFEDNAME", "Ordered by &Name", nullptr, "En ordre &Nom", nullptr},
+    {MenuKind::Item, "RPTSTATUSFEDNAME", "Ordered by &Name", nullptr, "En ordre &Nom",
+     &report<MenuReport::PayerStatus, reports::Order::ByName>},
     {MenuKind::Item, "RPTSTATUSFEDIDENTIFIER", "Ordered by &Identifier", nullptr,
-     "En ordre &Code de tri", nullptr},
+     "En ordre &Code de tri", &report<MenuReport::PayerStatus, reports::Order::ByIdentifier>},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "RPTRCPTLIST", "Recipient &List", nullptr, "&Liste des bénéficiaires",
      nullptr},
-    {MenuKind::Item, "RPTRCPTLISTNAME", "Ordered by &Name", nullptr, "En ordre - &Nom", nullptr},
+    {MenuKind::Item, "RPTRCPTLISTNAME", "Ordered by &Name", nullptr, "En ordre - &Nom",
+     &report<MenuReport::RecipientList, reports::Order::ByName>},
     {MenuKind::Item, "RPTRCPTLISTIDENTIFIER", "Ordered by &Identifier", nullptr,
-     "En ordre - &Code de tri", nullptr},
+     "En ordre - &Code de tri", &report<MenuReport::RecipientList, reports::Order::ByIdentifier>},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "DISKFILE", "&Internet", nullptr, "&Internet", nullptr},
