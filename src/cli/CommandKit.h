@@ -59,5 +59,6 @@ int importCsvCommand(const QStringList& arguments, const StartOptions& before, C
 int checkReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int makeReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int printCommand(const QStringList& arguments, const StartOptions& before, Console& console);
+int reportCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 
 } // namespace nr4::cli

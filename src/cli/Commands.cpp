@@ -20,6 +20,8 @@ constexpr CommandDef kCommands[] = {
     {"make-return", "Makes the electronic return (XML file) of an operator's payers.",
      makeReturnCommand},
     {"print", "Prints to a PDF file or a printer (\"nr4 print --help\" lists what).", printCommand},
+    {"report", "Runs a report to a PDF file or a printer (\"nr4 report --help\" lists which).",
+     reportCommand},
 };
 
 const CommandDef* findCommand(const QString& name) {
