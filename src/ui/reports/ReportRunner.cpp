@@ -25,6 +25,7 @@ ReportRunner::ReportRunner(bool preview, const ProfileFile& settings, QWidget* p
       bar_(new QProgressBar(this)), userText_(new QLabel(this)), progress_(new QLabel(this)),
       cancel_(new QPushButton(sayIn(language_, "Cancel", "Annuler"), this)) {
   setObjectName(QStringLiteral("ReportRunner"));
+  setProperty("helpTopic", QStringLiteral("Reports.htm"));
   setWindowTitle(preview_ ? texts_.ProgWinTitlePrvw : texts_.ProgWinTitlePrnt);
   const printing::PrintSetup setup = printing::readPrintSetup(settings);
   job_.printer = printing::currentDefaultPrinter(settings, render::defaultPrinter());
