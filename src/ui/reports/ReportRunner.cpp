@@ -5,6 +5,7 @@
 #include "core/printing/PageSpool.h"
 #include "core/printing/PrintSettings.h"
 #include "core/shell/ProfileFile.h"
+#include "render/PdfOutput.h"
 #include "render/Printers.h"
 #include "ui/printing/PrintRun.h"
 
@@ -33,6 +34,7 @@ ReportRunner::ReportRunner(bool preview, const ProfileFile& settings, QWidget* p
   bar_->setObjectName(QStringLiteral("THERMOMETER"));
   bar_->setRange(0, 100);
   bar_->setValue(0);
+  bar_->setTextVisible(false); // the progress text below says how far the run is
   userText_->setObjectName(QStringLiteral("USERSTRING"));
   userText_->setText(texts_.ProgWinUsrText);
   userText_->setVisible(!texts_.ProgWinUsrText.isEmpty());
@@ -156,6 +158,24 @@ void ReportRunner::deliver() {
     note.buttonTexts = reports::runnerButtons(texts_.ButtonOk);
     messageService().show(note);
     end(Outcome::Nothing);
+    return;
+  }
+  if (!preview_ && job_.printer.isEmpty() && !pdfWithoutPrinter_.isEmpty()) {
+    std::vector<int> pages(static_cast<std::size_t>(run_->pages()));
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      pages[i] = int(i);
+    QString error;
+    if (!render::writePdf(*run_->spool(), pages, pdfWithoutPrinter_, &error)) {
+      messageService().show({windowTitle(),
+                             sayIn(language_, "The pages were not printed.\n\n%1",
+                                   "Les pages n'ont pas été imprimées.\n\n%1")
+                                 .arg(error),
+                             MessageIcon::Exclamation});
+      end(Outcome::Failed);
+      return;
+    }
+    pdfWritten_ = pdfWithoutPrinter_;
+    end(Outcome::Delivered);
     return;
   }
   PreviewOptions options;

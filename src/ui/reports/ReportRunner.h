@@ -38,6 +38,13 @@ public:
 
   // Starts reading `source`; the window is shown. Call once.
   void start(std::unique_ptr<reports::ReportSource> source);
+  // In print mode on a computer without a printer, the pages are written to `pdfFile` (under
+  // a temporary name, renamed when complete) in place of asking for a file: the return's
+  // reports go beside the return so.
+  void setPdfWithoutPrinter(const QString& pdfFile) { pdfWithoutPrinter_ = pdfFile; }
+  // The file the pages were written to that way; blank when they went elsewhere.
+  const QString& pdfWritten() const { return pdfWritten_; }
+
   // Ends the window without a run: the payer selection chose nothing.
   void abandon();
 
@@ -72,6 +79,8 @@ private:
   const int language_;
   const reports::RunnerTexts texts_;
   render::PrintJob job_;
+  QString pdfWithoutPrinter_;
+  QString pdfWritten_;
   std::unique_ptr<reports::ReportRun> run_;
   QTimer timer_;
   int perTick_ = 25;

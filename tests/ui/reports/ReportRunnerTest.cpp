@@ -6,11 +6,13 @@
 #include "Fixtures.h"
 #include "PdfReading.h"
 #include "ScriptedMessages.h"
+#include "ScriptedPrinters.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/efile/ReturnFixture.h"
 #include "core/printing/PageSpool.h"
+#include "core/reports/RevCanRptInternal.h"
 #include "core/reports/RptPayerStatus.h"
 #include "core/reports/RptRecon.h"
 #include "core/shell/DataDirectory.h"
@@ -216,6 +218,29 @@ private slots:
     QVERIFY(previews().isEmpty());
     if (!render::defaultPrinter().isEmpty()) return; // a machine with a printer printed there
     QVERIFY(QFile::exists(out.filePath(QStringLiteral("status.pdf"))));
+  }
+
+  void withoutAPrinterTheReturnsReportGoesBesideTheReturn() {
+    NR4_REQUIRE_FIXTURE(nr4test::kPdfInfo);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedPrinters none({}, {});
+    nr4test::ScriptedMessages msgs;
+    ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    ReportRunner runner(false, settings);
+    const QString pdf = dirs.dataPath() + QStringLiteral("internal report.pdf");
+    runner.setPdfWithoutPrinter(pdf);
+    runner.show();
+    // A run without summaries still gives the internal report's page.
+    runner.start(reports::RevCanRptInternal(dirs.startPath() + QStringLiteral("RCSumsNR4"),
+                                            QStringLiteral("NR4_2009.xml"),
+                                            reports::ReportContext::at(kStart, 0, true)));
+    QVERIFY(waitForEnd(runner));
+    QCOMPARE(runner.outcome(), ReportRunner::Outcome::Delivered);
+    QCOMPARE(runner.pdfWritten(), pdf);
+    QCOMPARE(nr4test::pdfPageSizes(pdf), QStringList{QStringLiteral("792 x 612 pts (letter)")});
+    QVERIFY(msgs.shown().isEmpty());
+    QVERIFY(msgs.saveFileDialogs().isEmpty());
+    QCOMPARE(QDir(dirs.dataPath()).entryList(QDir::Files), QStringList{"internal report.pdf"});
   }
 
   void nothingToShowIsSaid_data() {
