@@ -11,12 +11,14 @@
 //   QCOMPARE(msgs.endedWith(), std::nullopt);
 //   msgs.answerPrinter(nr4::PrinterChoice{"Office", 2});  // the printer dialog is confirmed
 //   msgs.answerSaveFile(dir + "/run.pdf");  // the file-save dialog chooses that file
+//   msgs.pagesOpened();  // the web pages the code opened
 #include "core/base/MessageService.h"
 
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQueue>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -106,6 +108,15 @@ public:
     saveFileDialogs_.append(request);
     return saveFileAnswers_.isEmpty() ? std::nullopt : saveFileAnswers_.dequeue();
   }
+  void openPage(const QString& address) override {
+    QMutexLocker lock(&mutex_);
+    pagesOpened_.append(address);
+  }
+  // Every web page asked to open, oldest first.
+  QStringList pagesOpened() const {
+    QMutexLocker lock(&mutex_);
+    return pagesOpened_;
+  }
   void endProgram(int exitCode) override {
     QMutexLocker lock(&mutex_);
     endedWith_ = exitCode;
@@ -118,6 +129,7 @@ private:
   QList<nr4::PrinterRequest> printerDialogs_;
   QQueue<std::optional<nr4::PrinterChoice>> printerAnswers_;
   QList<nr4::SaveFileRequest> saveFileDialogs_;
+  QStringList pagesOpened_;
   QQueue<std::optional<QString>> saveFileAnswers_;
   std::optional<int> endedWith_;
   std::function<void(const nr4::MessageRequest&)> hook_;

@@ -56,6 +56,8 @@ std::optional<QString> MessageService::chooseSaveFile(const SaveFileRequest&) {
   return std::nullopt;
 }
 
+void MessageService::openPage(const QString&) {}
+
 MessageService* setMessageService(MessageService* service) {
   return installed.exchange(service);
 }

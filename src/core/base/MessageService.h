@@ -1,5 +1,6 @@
 #pragma once
-// Every message box, printer dialog and file-save dialog of the program passes through one service.
+// Every message box, printer dialog, file-save dialog and web page the program opens passes
+// through one service.
 // The windows install the service that shows real ones; tests install one that records each request
 // and gives the scripted answer, so no test ever waits on a box.
 #include <QList>
@@ -68,6 +69,9 @@ public:
   // Shows the file-save dialog: the file chosen, nothing when cancelled. GUI thread only. A
   // service without windows has no dialog: nothing is chosen.
   virtual std::optional<QString> chooseSaveFile(const SaveFileRequest& request);
+  // Opens the web page at `address` in the system's browser, without waiting for it; whether
+  // it opened is not known. GUI thread only. A service without windows opens nothing.
+  virtual void openPage(const QString& address);
   // Ends the program after a fatal message.
   virtual void endProgram(int exitCode) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "core/base/Globals.h"
 #include "ui/efile/FilingCommand.h"
+#include "ui/efile/GovtGuides.h"
+#include "ui/efile/InternetGateways.h"
 #include "ui/importing/ImportCsv.h"
 #include "ui/maintenance/BrowseOperators.h"
 #include "ui/maintenance/BrowsePayers.h"
@@ -160,7 +162,8 @@ constexpr MenuEntry kMenu[] = {
      &open<UpdateTransmitter>},
     {MenuKind::Item, "DISKFILEREVCAN", "Make Rev&Can NR4 file", nullptr, "Faire la fichier &NR4",
      &makeReturn},
-    {MenuKind::Item, "INTERNETGATEWAY", "&Internet Gateway", nullptr, nullptr, nullptr},
+    {MenuKind::Item, "INTERNETGATEWAY", "&Internet Gateway", nullptr, nullptr,
+     &openWithSettings<InternetGateways>},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "WINDOWMENU", "&Window", "Create and Arrange windows", "&Fenêtre", nullptr},
     {MenuKind::Item, "TILE", "T&ile", "Make all open windows visible", "&Mosaique",
@@ -178,7 +181,8 @@ constexpr MenuEntry kMenu[] = {
     {MenuKind::Item, "HELPONHELP", "&How to Use Help", "How to use Windows Help",
      "Comment &utiliser l'aide", &help<HelpViewer::Page::HowToUse>},
     {MenuKind::Separator, "", nullptr, nullptr, nullptr, nullptr},
-    {MenuKind::Item, "HELPGUIDES", "&Government Guides", nullptr, nullptr, nullptr},
+    {MenuKind::Item, "HELPGUIDES", "&Government Guides", nullptr, nullptr,
+     &openWithSettings<GovtGuides>},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
 };
 } // namespace

@@ -3,11 +3,13 @@
 #include "ui/printing/PrinterDialog.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
+#include <QUrl>
 
 namespace nr4 {
 namespace {
@@ -91,6 +93,11 @@ std::optional<QString> MessageBoxes::chooseSaveFile(const SaveFileRequest& reque
   dialog.setDefaultSuffix(request.suffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
+}
+
+void MessageBoxes::openPage(const QString& address) {
+  // An address is taken as it stands: its own escapes are kept, not escaped a second time.
+  QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
 }
 
 void MessageBoxes::endProgram(int exitCode) {

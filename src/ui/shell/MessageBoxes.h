@@ -16,6 +16,7 @@ public:
   MessageButton show(const MessageRequest& request) override;
   std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
   std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override;
+  void openPage(const QString& address) override;
   void endProgram(int exitCode) override;
 
 private:
