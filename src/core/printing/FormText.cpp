@@ -7,14 +7,16 @@ void FormBand::drawing(const QString& resource, qint32 width, qint32 height) {
       FormItem{.resource = resource, .x = left_, .y = top_, .width = width, .height = height});
 }
 
-void FormBand::data(qint32 x, qint32 y, const QString& text, qint32 width, Align align) {
+void FormBand::data(qint32 x, qint32 y, const QString& text, qint32 width, Align align,
+                    quint8 points, bool bold) {
   if (text.trimmed().isEmpty()) return;
   page_.add(TextItem{.x = left_ + x,
                      .y = top_ + y,
                      .width = width,
                      .text = text,
                      .family = QStringLiteral("Courier New"),
-                     .pointSize = kDataPoints,
+                     .pointSize = points,
+                     .bold = bold,
                      .align = align});
 }
 

@@ -32,9 +32,10 @@ public:
 
   // The band's drawing, `width` by `height` from its corner.
   void drawing(const QString& resource, qint32 width, qint32 height);
-  // A data field in 10-point "Courier New"; a blank text adds nothing, so a hidden or empty
-  // field is absent from the page and from its text.
-  void data(qint32 x, qint32 y, const QString& text, qint32 width = 0, Align align = Align::Left);
+  // A data field in 10-point "Courier New" (or `points`, bold where the form wants it); a blank
+  // text adds nothing, so a hidden or empty field is absent from the page and from its text.
+  void data(qint32 x, qint32 y, const QString& text, qint32 width = 0, Align align = Align::Left,
+            quint8 points = kDataPoints, bool bold = false);
   // A caption, title or note line in "Arial"; blank adds nothing, as for data.
   void caption(qint32 x, qint32 y, const QString& text, quint8 points = kCaptionPoints,
                bool bold = false, qint32 width = 0, Align align = Align::Left);
