@@ -11,6 +11,7 @@
 #include "ui/maintenance/UpdateTransmitter.h"
 #include "ui/printing/LabelRun.h"
 #include "ui/printing/PrinterSetup.h"
+#include "ui/printing/SummaryRun.h"
 #include "ui/reports/RunReports.h"
 #include "ui/shell/AppFrame.h"
 #include "ui/shell/GetDataPath.h"
@@ -54,6 +55,12 @@ void makeReturn(AppFrame& frame) {
 template <printing::LabelJob job, int menuOption> void labels(AppFrame& frame) {
   if (menuOption != 0) G.MenuOption = menuOption;
   auto* run = new LabelRun(frame.settings(), job);
+  frame.openChild(run);
+  run->start();
+}
+
+void printSummary(AppFrame& frame) {
+  auto* run = new SummaryRun(frame.settings());
   frame.openChild(run);
   run->start();
 }
@@ -121,7 +128,7 @@ constexpr MenuEntry kMenu[] = {
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "FORMS", "&Forms", nullptr, "&Formulaires", nullptr},
     {MenuKind::Menu, "FORMSNR4", "NR4", nullptr, nullptr, nullptr},
-    {MenuKind::Item, "FORMSNR4SUM", "Summary", nullptr, "&Sommaire", nullptr},
+    {MenuKind::Item, "FORMSNR4SUM", "Summary", nullptr, "&Sommaire", &printSummary},
     {MenuKind::Item, "FORMSNR4ALL", "Slips - Select &Payers", nullptr,
      "Feuillet - Choisir &Payeurs", nullptr},
     {MenuKind::Item, "FORMSNR4SOME", "Slips - Select &Individuals", nullptr,
