@@ -23,6 +23,9 @@ constexpr PrintDef kPrints[] = {
      "alignment.",
      testPageCommand},
     {"labels", "Prints the mailing labels of payers or of recipients.", printLabelsCommand},
+    {"summary",
+     "Prints the NR4 Summary of the payers named, in slip-name order, each in the copies named.",
+     printSummaryCommand},
 };
 
 constexpr const char* kPrintUsage = "Usage: nr4 print WHAT (--pdf FILE | --printer NAME) [OPTIONS]";

@@ -54,5 +54,6 @@ bool resolveRecipients(Workspace& ws, int job, std::int32_t user, const QString&
 
 // The print sub-commands, each in a file of its own.
 int printLabelsCommand(const QStringList& arguments, const StartOptions& before, Console& console);
+int printSummaryCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 
 } // namespace nr4::cli
