@@ -89,8 +89,10 @@ private slots:
     QCOMPARE(action(frame, "FILEFRENCH")->text(), QStringLiteral("&Français"));
     QCOMPARE(action(frame, "DATAPATH")->statusTip(), QStringLiteral("Select the data directory"));
     QCOMPARE(frame.findChild<QMenu*>("RPTSTATUS")->title(), QStringLiteral("&Payer Status"));
-    // A command whose window is not built yet is shown and cannot be chosen.
-    QVERIFY(!action(frame, "FORMSNR4SUM")->isEnabled());
+    // A command whose window is not built yet is shown and cannot be chosen; every other can.
+    for (const MenuEntry& e : menuTable())
+      if (e.kind == MenuKind::Item && e.object[0] != '\0')
+        QVERIFY2(action(frame, e.object)->isEnabled() == (e.run != nullptr), e.object);
     QVERIFY(action(frame, "BROWSERECIPIENTS")->isEnabled());
     QString data = dirs.dataPath();
     data.chop(1);
