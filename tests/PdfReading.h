@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <vector>
 
 namespace nr4test {
@@ -88,6 +89,34 @@ inline std::vector<PdfWord> wordsOf(const std::vector<PdfWord>& words,
     if (qAbs(at) <= kTolerance) return found;
   }
   return {};
+}
+
+// The words on the line whose top is within 5 mils of `y`, from the first that starts within
+// 5 mils of `x` up to `right`, joined by single spaces, and the box they take; blank when no
+// word starts there.
+struct PdfLine {
+  QString text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+inline PdfLine lineAt(const std::vector<PdfWord>& words, int page, double x, double y,
+                      double right = 1e9) {
+  constexpr double tolerance = 5;
+  std::vector<const PdfWord*> line;
+  for (const PdfWord& w : words)
+    if (w.page == page && qAbs(w.yMin - y) <= tolerance && w.xMin >= x - tolerance &&
+        w.xMin < right)
+      line.push_back(&w);
+  std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
+  if (line.empty() || qAbs(line.front()->xMin - x) > tolerance) return {};
+  PdfLine found{{}, line.front()->xMin, line.front()->yMin, line.back()->xMax, 0};
+  QStringList texts;
+  for (const PdfWord* w : line) {
+    texts << w->text;
+    found.yMin = qMin(found.yMin, w->yMin);
+    found.yMax = qMax(found.yMax, w->yMax);
+  }
+  found.text = texts.join(u' ');
+  return found;
 }
 
 // "612 x 792 pts (letter)" and so on, one line a page.

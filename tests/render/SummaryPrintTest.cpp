@@ -29,31 +29,15 @@ constexpr double kFieldTolerance = 5;           // mils
 constexpr double kCourierAdvance = 6000.0 / 72; // one character of 10-point Courier, in mils
 const QDate kToday(2010, 3, 21);
 
-// The words on the line whose top is at `y`, from the first that starts at `x` (after `lead`
-// blanks of 10-point Courier) up to `right`, joined by single spaces, and the box they take;
-// blank when no word starts there.
+// The words of a field that starts at `x` after `lead` blanks of 10-point Courier.
 struct Field {
   QString text;
   QRectF box;
 };
 Field wordsAt(const std::vector<nr4test::PdfWord>& words, int page, double x, double y,
               double right = 8500, int lead = 0) {
-  const double left = x + lead * kCourierAdvance;
-  std::vector<const nr4test::PdfWord*> line;
-  for (const nr4test::PdfWord& w : words)
-    if (w.page == page && qAbs(w.yMin - y) <= kFieldTolerance && w.xMin >= left - kFieldTolerance &&
-        w.xMin < right)
-      line.push_back(&w);
-  std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
-  if (line.empty() || qAbs(line.front()->xMin - left) > kFieldTolerance) return {};
-  Field f;
-  QStringList texts;
-  for (const auto* w : line) {
-    texts << w->text;
-    f.box |= QRectF(QPointF(w->xMin, w->yMin), QPointF(w->xMax, w->yMax));
-  }
-  f.text = texts.join(u' ');
-  return f;
+  const nr4test::PdfLine line = nr4test::lineAt(words, page, x + lead * kCourierAdvance, y, right);
+  return {line.text, QRectF(QPointF(line.xMin, line.yMin), QPointF(line.xMax, line.yMax))};
 }
 QString fieldAt(const std::vector<nr4test::PdfWord>& words, int page, double x, double y,
                 double right = 8500, int lead = 0) {
