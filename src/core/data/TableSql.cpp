@@ -2,8 +2,12 @@
 
 #include "core/base/Say.h"
 
+#include <QMutex>
 #include <QStringList>
+#include <filesystem>
+#include <map>
 #include <sqlite3.h>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -186,23 +190,96 @@ int checkFile(Connection& c, const QString& alias, const Layout& layout, QString
     return SQLITE_CORRUPT;
   }
   // The engine keeps whatever a column is given; a number of ours stored as text would read
-  // as 0, so it is damage like any other.
+  // as 0, so it is damage like any other. One pass finds the first record that holds one; the
+  // field is named from that record alone.
+  const auto typeTerm = [&](const FieldDef& f) {
+    return QStringLiteral("typeof(%1)<>'%2'")
+        .arg(quoted(f.name), QLatin1String(f.type == FieldType::String ? "text" : "integer"));
+  };
+  QStringList terms;
+  for (const FieldDef& f : layout.fields)
+    terms << typeTerm(f);
+  QStringList wrong;
+  if (readTexts(c,
+                QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
+                    .arg(table(alias, layout), terms.join(QStringLiteral(" OR "))),
+                {}, &wrong) != SQLITE_DONE)
+    return failure(c, error);
+  if (wrong.isEmpty()) return SQLITE_OK;
   for (const FieldDef& f : layout.fields) {
-    const char* type = f.type == FieldType::String ? "text" : "integer";
-    QStringList wrong;
+    QStringList found;
     if (readTexts(c,
-                  QStringLiteral("SELECT rowid FROM %1 WHERE typeof(%2)<>'%3' LIMIT 1")
-                      .arg(table(alias, layout), quoted(f.name), QLatin1String(type)),
-                  {}, &wrong) != SQLITE_DONE)
+                  QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?1 AND %2")
+                      .arg(table(alias, layout), typeTerm(f)),
+                  {wrong.front()}, &found) != SQLITE_DONE)
       return failure(c, error);
-    if (!wrong.isEmpty()) {
-      *error = say("record %1 holds a value of the wrong type in %2",
-                   "l'enregistrement %1 contient une valeur du mauvais type dans %2")
-                   .arg(wrong.front(), QString::fromLatin1(f.name));
-      return SQLITE_CORRUPT;
-    }
+    if (found.isEmpty()) continue;
+    *error = say("record %1 holds a value of the wrong type in %2",
+                 "l'enregistrement %1 contient une valeur du mauvais type dans %2")
+                 .arg(wrong.front(), QString::fromLatin1(f.name));
+    return SQLITE_CORRUPT;
   }
-  return SQLITE_OK;
+  return SQLITE_OK; // changed by another program between the two reads
+}
+
+namespace {
+// What tells one state of a file from another: the count of changes the engine keeps in the
+// file's header, its size, and the time of its last write (which a change made outside the
+// engine moves too).
+struct FileState {
+  std::uint32_t changes = 0;
+  sqlite3_int64 size = 0;
+  std::filesystem::file_time_type written;
+  bool operator==(const FileState&) const = default;
+};
+
+// Read through the engine's own handle of the file: opening the file a second time and closing
+// it would let go of the locks the engine holds on it.
+bool stateOf(Connection& c, const QString& alias, FileState* state) {
+  sqlite3_file* file = nullptr;
+  const QByteArray schema = alias.toUtf8();
+  if (sqlite3_file_control(c.handle(), schema.constData(), SQLITE_FCNTL_FILE_POINTER, &file) !=
+          SQLITE_OK ||
+      !file || !file->pMethods)
+    return false;
+  unsigned char header[28];
+  if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
+      file->pMethods->xFileSize(file, &state->size) != SQLITE_OK)
+    return false;
+  state->changes = std::uint32_t{header[24]} << 24 | std::uint32_t{header[25]} << 16 |
+                   std::uint32_t{header[26]} << 8 | std::uint32_t{header[27]};
+  std::error_code failed;
+  const char* name = sqlite3_db_filename(c.handle(), schema.constData());
+  state->written =
+      std::filesystem::last_write_time(std::filesystem::path(name ? name : ""), failed);
+  return !failed;
+}
+} // namespace
+
+int checkFileOnce(Connection& c, const QString& alias, const Layout& layout, QString* error) {
+  static QMutex mutex;
+  static std::map<std::string, FileState> sound; // by the file's name as the engine opened it
+  // Under the read lock, so that no program writes the file between its state and its check.
+  Transaction read(c, Transaction::Read);
+  QStringList first;
+  if (read.started() != SQLITE_OK ||
+      readTexts(c, QStringLiteral("SELECT 1 FROM %1.sqlite_schema LIMIT 1").arg(alias), {},
+                &first) != SQLITE_DONE)
+    return failure(c, error);
+  const char* name = sqlite3_db_filename(c.handle(), alias.toUtf8().constData());
+  const std::string key = name ? name : "";
+  FileState state;
+  const bool known = stateOf(c, alias, &state);
+  if (known && !key.empty()) {
+    const QMutexLocker lock(&mutex);
+    if (const auto it = sound.find(key); it != sound.end() && it->second == state) return SQLITE_OK;
+  }
+  const int rc = checkFile(c, alias, layout, error);
+  if (rc == SQLITE_OK && known && !key.empty()) {
+    const QMutexLocker lock(&mutex);
+    sound[key] = state;
+  }
+  return rc;
 }
 
 } // namespace nr4::TableSql

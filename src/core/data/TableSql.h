@@ -30,5 +30,9 @@ int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool
 // SQLITE_OK when the engine finds the file sound and every value has its field's type;
 // SQLITE_CORRUPT and what is wrong otherwise, or the engine's code when it could not look.
 int checkFile(Connection& c, const QString& alias, const Layout& layout, QString* error);
+// checkFile once for each file in the program's life, for as long as the file stays as it was
+// found sound: the check reads the whole file, and every window and run opens its tables anew.
+// A file changed since (by this program, another one or anything else) is checked again.
+int checkFileOnce(Connection& c, const QString& alias, const Layout& layout, QString* error);
 
 } // namespace nr4::TableSql

@@ -179,7 +179,7 @@ Workspace::Opening Workspace::openFile(Group& group, const TableDef& def, const 
   Connection& c = *group.connection;
   // Every file is looked over before it is used, so that no run writes into a damaged one.
   int rc = TableSql::ensureSchema(c, alias, def.layout, readOnly, &error);
-  if (rc == SQLITE_OK) rc = TableSql::checkFile(c, alias, def.layout, &error);
+  if (rc == SQLITE_OK) rc = TableSql::checkFileOnce(c, alias, def.layout, &error);
   if (isBusy(rc)) {
     *busyFile = path;
     return Opening::Busy;

@@ -106,17 +106,31 @@ private slots:
   void damagedFileIsCheckedBeforeUse_data() {
     QTest::addColumn<QString>("damage"); // what is done to a file of 400 payers
     QTest::addColumn<bool>("mended");    // the keys rebuilt and the table open
-    QTest::newRow("index page") << "index" << true;
-    QTest::newRow("table page") << "table" << false;
-    QTest::newRow("text in a money column") << "text" << false;
+    // Found sound by an open after its last write: a file is checked once for as long as it
+    // stays as it was, and damage outside the engine leaves the engine's count of changes as
+    // it was.
+    QTest::addColumn<bool>("soundBefore");
+    QTest::newRow("index page") << "index" << true << false;
+    QTest::newRow("table page") << "table" << false << false;
+    QTest::newRow("text in a money column") << "text" << false << false;
+    QTest::newRow("index page of a file found sound") << "index" << true << true;
+    QTest::newRow("table page of a file found sound") << "table" << false << true;
   }
   void damagedFileIsCheckedBeforeUse() {
     QFETCH(QString, damage);
     QFETCH(bool, mended);
+    QFETCH(bool, soundBefore);
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     makePayers(400);
     const QString path = dirs.dataPath() + "NR4P090.TPS";
+    if (soundBefore) {
+      Workspace ws{currentDirectories()};
+      Table<Payer> payers(ws, tables::Payer);
+      QVERIFY(payers.open());
+      QCOMPARE(payers.count(), 400);
+      QVERIFY(msgs.shown().isEmpty());
+    }
     if (damage == QLatin1String("text")) {
       sql(path, QStringLiteral("UPDATE Payer SET TAXREMITTANCES='12.50' WHERE rowid=3"));
     } else {
