@@ -24,23 +24,29 @@ bool TableBase::open() {
   if (opens_ == 0) {
     if (!ws_.acquire(def_, explicitPath_, &file_)) return false;
     table_ = TableSql::table(file_.alias, def_.layout);
-    sql_.clear();     // the file may sit under another name in this connection
-    fetched_.clear(); // and be another file: the lookup file follows the language
+    statements_.clear(); // the file may sit under another name in this connection
+    fetched_.clear();    // and be another file: the lookup file follows the language
   }
   ++opens_;
   return true;
 }
 
-const QString& TableBase::statementText(int kind, const std::function<QString()>& build) {
-  auto it = sql_.find(kind);
-  if (it == sql_.end()) it = sql_.emplace(kind, build()).first;
-  return it->second;
+Statement& TableBase::statement(int kind, const std::function<QString()>& build, int* rc) {
+  if (auto it = statements_.find(kind); it != statements_.end()) {
+    it->second->reset();
+    *rc = SQLITE_OK;
+    return *it->second;
+  }
+  Statement& s = file_.connection->prepare(build(), rc);
+  if (*rc == SQLITE_OK) statements_.emplace(kind, &s);
+  return s;
 }
 
 void TableBase::close() {
   if (opens_ == 0) return;
   if (--opens_ == 0) {
     batch_.clear();
+    statements_.clear();
     ws_.release(def_);
     file_ = OpenFile{};
   }

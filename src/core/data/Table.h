@@ -147,11 +147,19 @@ private:
   Status cascadeDelete(const std::vector<Value>& parentValues);
   Status cascadeUpdate(const std::vector<Value>& before, const std::vector<Value>& after);
   bool writable(Msg message);
-  // The text of a statement built from the layout alone, built once per open: building it
-  // anew on every insert cost more than running it.
-  // The key's number is added to the kinds that name a key.
-  enum SqlKind { InsertGiven, InsertNumbered, DuplicateOfKey, FetchOfKey = DuplicateOfKey + 100 };
-  const QString& statementText(int kind, const std::function<QString()>& build);
+  // A statement built from the layout alone, prepared once per open and found again by its
+  // kind: building its text anew, or finding it by its text, on every insert cost more than
+  // running it. The key's number is added to the kinds that name a key. On failure the
+  // engine's code is in `rc`.
+  enum SqlKind {
+    InsertGiven,
+    InsertNumbered,
+    ByRowid,
+    UpdateAll,
+    DuplicateOfKey,
+    FetchOfKey = DuplicateOfKey + 100
+  };
+  Statement& statement(int kind, const std::function<QString()>& build, int* rc);
 
   Workspace& ws_;
   const TableDef& def_;
@@ -162,7 +170,7 @@ private:
   // The rowid and every field, as each read selects them: made once, as a long read makes
   // many statements that select them.
   const QString columns_;
-  std::map<int, QString> sql_;
+  std::map<int, Statement*> statements_;
 
   // The record as last read or written, to tell another station's change from ours.
   std::int64_t rowid_ = 0;

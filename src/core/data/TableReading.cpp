@@ -14,7 +14,7 @@ Status TableBase::fetch(int key) {
   if (!isOpen()) return Status::Error;
   const Layout& l = def_.layout;
   const KeyDef& k = l.keys.at(static_cast<size_t>(key));
-  const QString& sql = statementText(FetchOfKey + key, [&] {
+  const auto sql = [&] {
     QStringList where;
     int n = 0;
     for (int c : k.components)
@@ -23,7 +23,7 @@ Status TableBase::fetch(int key) {
                    .arg(++n);
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
         .arg(columns_, table_, where.join(QStringLiteral(" AND ")));
-  });
+  };
   std::pair<int, std::vector<Value>> wanted{key, {}};
   for (int c : k.components)
     wanted.second.push_back(l.fields[static_cast<size_t>(c)].get(buffer()));
@@ -38,7 +38,7 @@ Status TableBase::fetch(int key) {
     }
   }
   int rc = SQLITE_OK;
-  Statement& s = file_.connection->prepare(sql, &rc);
+  Statement& s = statement(FetchOfKey + key, sql, &rc);
   if (rc != SQLITE_OK) return engineFailure(Msg::CannotReadRecord, rc);
   int n = 0;
   for (const Value& v : wanted.second)
@@ -147,8 +147,10 @@ void TableBase::bindRange(Statement& s) const {
 Status TableBase::fetchRowid(std::int64_t rowid) {
   if (!isOpen()) return Status::Error;
   int rc = SQLITE_OK;
-  Statement& s = file_.connection->prepare(
-      QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
+  Statement& s = statement(
+      ByRowid,
+      [&] { return QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_); },
+      &rc);
   if (rc != SQLITE_OK) return engineFailure(Msg::CannotReadRecord, rc);
   s.bind(1, rowid);
   return readOne(s);

@@ -28,7 +28,7 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
         (key.components.size() > 1 ||
          std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0))
       continue;
-    const QString& sql = statementText(DuplicateOfKey + static_cast<int>(k), [&] {
+    const auto sql = [&] {
       QStringList where;
       int n = 0;
       for (int c : key.components)
@@ -38,9 +38,9 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
       return QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid<>?%3 LIMIT 1")
           .arg(table_, where.join(QStringLiteral(" AND ")))
           .arg(n + 1);
-    });
+    };
     int rc = SQLITE_OK;
-    Statement& s = file_.connection->prepare(sql, &rc);
+    Statement& s = statement(DuplicateOfKey + static_cast<int>(k), sql, &rc);
     if (rc != SQLITE_OK) return Status::Error;
     int n = 0;
     for (int c : key.components)
@@ -72,7 +72,7 @@ Status TableBase::insert(bool fieldsChecked) {
   const bool numbering =
       autoField >= 0 &&
       std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0;
-  const QString& sql = statementText(numbering ? InsertNumbered : InsertGiven, [&] {
+  const auto sql = [&] {
     QStringList cols, values;
     for (size_t i = 0; i < l.fields.size(); ++i) {
       cols << TableSql::quoted(l.fields[i].name);
@@ -84,7 +84,7 @@ Status TableBase::insert(bool fieldsChecked) {
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(table_, cols.join(u','), values.join(u','));
-  });
+  };
   for (;;) {
     Connection& c = *file_.connection;
     // Inside a larger transaction the write lock is held already and a failed insert
@@ -102,7 +102,7 @@ Status TableBase::insert(bool fieldsChecked) {
         if (dup != Status::Duplicate) return fail();
         return dup;
       }
-      Statement& s = c.prepare(sql, &rc);
+      Statement& s = statement(numbering ? InsertNumbered : InsertGiven, sql, &rc);
       if (rc == SQLITE_OK) {
         std::vector<Value> values = bufferValues();
         for (size_t i = 0; i < l.fields.size(); ++i)
@@ -151,8 +151,10 @@ Status TableBase::update(bool showStored) {
   int rc = t.started();
   if (rc != SQLITE_OK) return engineFailure(Msg::CannotUpdateRecord, rc);
   const auto fail = [&] { return abandon(t, Msg::CannotUpdateRecord); };
-  Statement& read =
-      c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_), &rc);
+  Statement& read = statement(
+      ByRowid,
+      [&] { return QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(columns_, table_); },
+      &rc);
   if (rc != SQLITE_OK) return fail();
   read.bind(1, rowid_);
   Row stored;
@@ -182,13 +184,17 @@ Status TableBase::update(bool showStored) {
     if (dup != Status::Duplicate) return fail();
     return dup;
   }
-  QStringList sets;
-  for (size_t i = 0; i < l.fields.size(); ++i)
-    sets << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[i].name)).arg(i + 1);
-  Statement& write = c.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid")
-                                   .arg(table_, sets.join(u','))
-                                   .arg(l.fields.size() + 1),
-                               &rc);
+  Statement& write = statement(
+      UpdateAll,
+      [&] {
+        QStringList sets;
+        for (size_t i = 0; i < l.fields.size(); ++i)
+          sets << QStringLiteral("%1=?%2").arg(TableSql::quoted(l.fields[i].name)).arg(i + 1);
+        return QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 RETURNING rowid")
+            .arg(table_, sets.join(u','))
+            .arg(l.fields.size() + 1);
+      },
+      &rc);
   if (rc != SQLITE_OK) return fail();
   const std::vector<Value> after = bufferValues();
   for (size_t i = 0; i < after.size(); ++i)
