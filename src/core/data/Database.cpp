@@ -3,9 +3,9 @@
 #include "core/base/Cp1252.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QUrl>
 #include <sqlite3.h>
-#include <string>
 
 namespace nr4 {
 namespace {
@@ -64,26 +64,32 @@ QString fileUri(const QString& path, bool readOnly, bool create) {
                          : QStringLiteral("?mode=rw"));
 }
 
+Statement::Statement(sqlite3_stmt* s)
+    : stmt_(s), texts_(static_cast<size_t>(sqlite3_bind_parameter_count(s))) {}
+
 void Statement::bind(int index, std::int64_t v) {
   sqlite3_bind_int64(stmt_, index, v);
 }
 
 void Statement::bind(int index, const QString& v) {
-  // Most text is plain ASCII, which is its own UTF-8: it needs no conversion of its own. The
-  // engine copies what is bound (SQLITE_TRANSIENT), so one buffer serves every call.
-  thread_local std::string ascii;
-  ascii.resize(static_cast<size_t>(v.size()));
-  for (qsizetype i = 0; i < v.size(); ++i) {
-    const char16_t c = v[i].unicode();
-    if (c >= 0x80) {
-      const QByteArray utf8 = v.toUtf8();
-      sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
-                        SQLITE_TRANSIENT);
-      return;
-    }
-    ascii[static_cast<size_t>(i)] = static_cast<char>(c);
+  if (index < 1 || index > static_cast<int>(texts_.size())) return;
+  QByteArray& utf8 = texts_[static_cast<size_t>(index) - 1];
+  // Most text is plain ASCII, which is its own UTF-8.
+  utf8.resize(v.size());
+  char* out = utf8.data();
+  qsizetype n = 0;
+  for (; n < v.size(); ++n) {
+    const char16_t c = v[n].unicode();
+    if (c >= 0x80) break;
+    out[n] = static_cast<char>(c);
   }
-  sqlite3_bind_text(stmt_, index, ascii.data(), static_cast<int>(ascii.size()), SQLITE_TRANSIENT);
+  if (n < v.size()) {
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    utf8.resize(encoder.requiredSpace(v.size()));
+    out = encoder.appendToBuffer(utf8.data(), QStringView(v));
+    utf8.resize(out - utf8.constData());
+  }
+  sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
 }
 
 void Statement::bind(int index, const Value& v) {
@@ -99,7 +105,6 @@ int Statement::step() {
 
 void Statement::reset() {
   sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
 }
 
 std::int64_t Statement::integer(int column) const {

@@ -4,10 +4,12 @@
 // Transaction.
 #include "core/data/Schema.h"
 
+#include <QByteArray>
 #include <QHashFunctions>
 #include <QString>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,9 +22,10 @@ inline constexpr const char* kNoCaseCollation = "NOCASE1252";
 class Statement {
 public:
   Statement() = default;
-  explicit Statement(sqlite3_stmt* s) : stmt_(s) {}
+  explicit Statement(sqlite3_stmt* s);
   sqlite3_stmt* get() const { return stmt_; }
 
+  // Every parameter is bound anew before each step: a statement keeps its bindings when reset.
   void bind(int index, const Value& v);
   void bind(int index, std::int64_t v);
   void bind(int index, const QString& v);
@@ -34,6 +37,9 @@ public:
 
 private:
   sqlite3_stmt* stmt_ = nullptr;
+  // The UTF-8 of each text parameter, which the engine reads in place until it is bound again:
+  // neither it nor this layer allocates for a text once its buffer is large enough.
+  std::vector<QByteArray> texts_;
 };
 
 class Connection {
