@@ -48,13 +48,17 @@ private:
     std::int64_t rowid = 0;
     QStringList texts;
   };
-  const std::vector<Row>* page(int number) const;
+  struct Page {
+    std::vector<Row> rows;
+    TableBase::Place first, last; // where the next page on either side is read from
+  };
+  const Page& page(int number) const;
 
   TableBase& table_;
   std::vector<Column> columns_;
   int key_ = 0;
   int count_ = 0;
-  mutable QHash<int, std::vector<Row>> pages_;
+  mutable QHash<int, Page> pages_;
 };
 
 } // namespace nr4

@@ -84,6 +84,20 @@ public:
   // loaded into the buffer in turn. The condition applies to these; the filter does not.
   qint64 countRange();
   qint64 rankOfBuffer();
+  // A record's place in the order: its key's components and its row number, which breaks ties.
+  struct Place {
+    std::vector<Value> key;
+    std::int64_t rowid = 0;
+  };
+  // The place of the record last loaded into the buffer.
+  Place currentPlace() const;
+  // The `count` records after `from` (nullptr: from the range's start), or before it, nearest
+  // first, when not `forward` (nullptr: from its end). Reading on from a page already read
+  // seeks to its place in the key's index, however far into the range it lies.
+  Status readPageFrom(const Place* from, bool forward, int count,
+                      const std::function<void()>& each);
+  // The records from the `offset`th on. Finding that place counts through the key's index
+  // alone, never through the records before it.
   Status readPage(qint64 offset, int count, const std::function<void()>& each);
   // The record as read (file row number), and reading one record again by it.
   std::int64_t currentRowid() const { return rowid_; }

@@ -8,6 +8,7 @@
 #include "core/shell/DataDirectory.h"
 
 #include <QTest>
+#include <memory>
 
 using namespace nr4;
 
@@ -75,6 +76,56 @@ private slots:
     QCOMPARE(model.rowCount(), 699);
     QCOMPARE(model.data(model.index(42, 0)).toString(), nameOf(43));
     QCOMPARE(rcp.rec.NAME_01, QStringLiteral("kept"));
+    QVERIFY(msgs.shown().isEmpty());
+  }
+
+  // Pages read on from the page beside them, forward and backward, where many records share
+  // a name and a page's first record ties with the last of the page before.
+  void pagesReadOnFromTheirNeighboursBothWays() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws{currentDirectories()};
+    Table<Recipient> rcp(ws, tables::Recipient);
+    QVERIFY(rcp.open());
+    QVERIFY(rcp.transaction([&] {
+      for (int i = 0; i < 1000; ++i) {
+        rcp.prime();
+        rcp.rec.PAYERAUTOINC = 1 + i % 2;
+        rcp.rec.NAME_01 = nameOf((i * 7) % 9); // 500 of payer 2 share nine names
+        if (rcp.insert() != Status::Ok) return false;
+      }
+      return true;
+    }));
+    // The order of the key, as read record by record.
+    std::vector<std::int64_t> expected;
+    rcp.clear();
+    rcp.rec.PAYERAUTOINC = 2;
+    rcp.setOrder(Recipient::KeyName, 1);
+    while (rcp.next() == Status::Ok)
+      expected.push_back(rcp.currentRowid());
+    QCOMPARE(expected.size(), size_t{500});
+
+    Table<Recipient> listed(ws, tables::Recipient);
+    QVERIFY(listed.open());
+    const auto makeModel = [&] {
+      listed.clear();
+      listed.rec.PAYERAUTOINC = 2;
+      auto m = std::make_unique<BrowseModel>(
+          listed, std::vector<BrowseModel::Column>{
+                      {QStringLiteral("Name"), [&] { return listed.rec.NAME_01; }}});
+      m->setOrder(Recipient::KeyName, 1);
+      return m;
+    };
+    const auto forward = makeModel();
+    QCOMPARE(forward->rowCount(), 500);
+    for (int row = 0; row < 500; ++row)
+      QCOMPARE(forward->rowidAt(row), expected[static_cast<size_t>(row)]);
+    const auto backward = makeModel(); // from the end, as the End key shows it, then up
+    for (int row = 499; row >= 0; --row)
+      QCOMPARE(backward->rowidAt(row), expected[static_cast<size_t>(row)]);
+    const auto jumped = makeModel(); // into the middle, then both ways from there
+    for (int row : {300, 200, 420, 0, 499, 299, 301})
+      QCOMPARE(jumped->rowidAt(row), expected[static_cast<size_t>(row)]);
     QVERIFY(msgs.shown().isEmpty());
   }
 
