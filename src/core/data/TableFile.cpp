@@ -1,5 +1,6 @@
 #include "core/data/TableFile.h"
 
+#include "core/base/Platform.h"
 #include "core/base/Say.h"
 #include "core/data/TableSql.h"
 
@@ -41,6 +42,13 @@ bool build(const QString& path, const Layout& layout, const std::function<int(Co
   int rc = SQLITE_OK;
   std::unique_ptr<Connection> c = Connection::open(path, false, false, reason, &rc);
   if (!c) return false;
+  // No program sees the file before its rename, and one that fails is removed: it needs no
+  // journal to undo half a table, and reaches the disk once, whole, before the rename.
+  rc = c->exec(QStringLiteral("PRAGMA main.journal_mode=OFF; PRAGMA main.synchronous=OFF"));
+  if (rc != SQLITE_OK) {
+    *reason = c->errorText();
+    return false;
+  }
   Transaction t(*c);
   rc = t.started();
   if (rc == SQLITE_OK)
@@ -83,6 +91,12 @@ bool layDownTableFile(const QString& target, const Layout& layout,
   }
   part.close();
   if (!build(part.fileName(), layout, fill, reason)) return false;
+  if (!part.open()) {
+    *reason = part.errorString();
+    return false;
+  }
+  if (!platform::syncFile(part, reason)) return false;
+  part.close();
   // A temporary file is private to its owner; the table files of a shared directory are
   // readable by everyone, like those the storage engine creates.
   QFile::setPermissions(part.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
@@ -93,7 +107,8 @@ bool layDownTableFile(const QString& target, const Layout& layout,
     return false;
   }
   part.setAutoRemove(false);
-  return true;
+  // The new name reaches the disk too: a file laid down is there after a crash.
+  return platform::syncDirectory(info.absolutePath(), reason);
 }
 
 } // namespace nr4
