@@ -1,13 +1,17 @@
-// Opening a recipient list: a payer with 100 recipients against one with 100,000, in one run.
-// The list counts the range and reads the first screen only, so both should open alike.
+// Opening the recipient browse as the user sees it, the window built, its list counted and its
+// first screen painted: for a payer of 100 recipients and for one of 100,000 in the same file,
+// in one run; then jumping to the middle of the large list, and locating a name there. The open
+// of the large list divided by the open of the small one is printed last.
 #include "FailingMessages.h"
 #include "core/base/Globals.h"
-#include "core/data/BrowseModel.h"
-#include "core/data/Records.h"
-#include "core/data/Table.h"
+#include "core/efile/ReturnFixture.h"
 #include "core/shell/DataDirectory.h"
+#include "ui/kit/RecordBrowser.h"
+#include "ui/maintenance/BrowseRecipients.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -16,30 +20,28 @@
 using namespace nr4;
 
 namespace {
-constexpr int kSmallPayer = 1, kLargePayer = 2;
-constexpr int kScreen = 30; // rows a browse shows at once
+constexpr int kSmall = 100, kLarge = 100000;
 
 struct Data {
   QTemporaryDir dir;
+  std::int32_t smallPayer = 0, largePayer = 0;
   Data() {
     G.StartPath = dir.path() + u'/';
     G.setDataPath(G.StartPath);
-    Workspace ws{currentDirectories()};
-    Table<Recipient> rcp(ws, tables::Recipient);
-    if (!rcp.open()) std::abort();
-    const bool ok = rcp.transaction([&] {
-      for (const auto& [payer, count] :
-           {std::pair{kSmallPayer, 100}, std::pair{kLargePayer, 100000}})
-        for (int i = 0; i < count; ++i) {
-          rcp.prime();
-          rcp.rec.PAYERAUTOINC = payer;
-          rcp.rec.NAME_01 =
-              QStringLiteral("Recipient %1").arg((i * 7919) % count, 6, 10, QChar(u'0'));
-          if (rcp.insert() != Status::Ok) return false;
-        }
+    nr4test::ReturnData data;
+    int n = 0;
+    const auto add = [&](int number, int recipients, std::int32_t* payer) {
+      Payer p = nr4test::samplePayer(number);
+      if (!data.addPayer(p)) return false;
+      *payer = p.AUTOINC;
+      for (int i = 0; i < recipients; ++i)
+        if (!data.addRecipient(p.AUTOINC, nr4test::sampleRecipient(++n))) return false;
       return true;
-    });
-    if (!ok) std::abort();
+    };
+    if (!data.batch([&] { return add(1, kSmall, &smallPayer) && add(2, kLarge, &largePayer); })) {
+      std::fprintf(stderr, "BrowseBench: %s\n", qUtf8Printable(data.error()));
+      std::abort();
+    }
   }
 };
 
@@ -48,55 +50,75 @@ Data& data() {
   return d;
 }
 
-void OpenRecipientList(benchmark::State& state) {
-  data();
-  const int payer = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    Workspace ws{currentDirectories()};
-    Table<Recipient> listed(ws, tables::Recipient);
-    if (!listed.open()) std::abort();
-    listed.rec.PAYERAUTOINC = payer;
-    BrowseModel model(listed, {{QStringLiteral("Name"), [&] { return listed.rec.NAME_01; }}});
-    model.setOrder(Recipient::KeyName, 1);
-    for (int row = 0; row < kScreen; ++row)
-      benchmark::DoNotOptimize(model.data(model.index(row, 0)));
-    state.counters["rows"] = model.rowCount();
-  }
-}
-BENCHMARK(OpenRecipientList)
-    ->Arg(kSmallPayer)
-    ->Arg(kLargePayer)
-    ->ArgName("payer")
-    ->Unit(benchmark::kMillisecond);
+double openSeconds[2] = {0, 0}; // per open: the small list, the large one
 
-// Jumping to the middle of the list (a scroll bar dragged there) and locating by name.
-void ScrollAndLocate(benchmark::State& state) {
-  data();
-  Workspace ws{currentDirectories()};
-  Table<Recipient> listed(ws, tables::Recipient);
-  if (!listed.open()) std::abort();
-  listed.rec.PAYERAUTOINC = kLargePayer;
-  BrowseModel model(listed, {{QStringLiteral("Name"), [&] { return listed.rec.NAME_01; }}});
-  model.setOrder(Recipient::KeyName, 1);
-  int row = 0;
+void OpenRecipientBrowse(benchmark::State& state) {
+  const Data& d = data();
+  const bool large = state.range(0) == kLarge;
+  G.CurrentPayer = large ? d.largePayer : d.smallPayer;
+  int rows = 0;
   for (auto _ : state) {
-    row = (row + 37'813) % model.rowCount();
-    model.reload(); // every jump reads its page from the file, as after a change
-    for (int r = row; r < std::min(row + kScreen, model.rowCount()); ++r)
-      benchmark::DoNotOptimize(model.data(model.index(r, 0)));
-    listed.rec.NAME_01 = QStringLiteral("Recipient 05");
-    listed.rec.AUTOINC = 0;
-    benchmark::DoNotOptimize(model.rowAtBuffer());
+    BrowseRecipients window;
+    window.resize(900, 600);
+    window.show();
+    benchmark::DoNotOptimize(window.grab());
+    rows = window.findChild<RecordBrowser*>()->rowCount();
+  }
+  if (rows != state.range(0)) {
+    std::fprintf(stderr, "BrowseBench: the list shows %d rows, not %lld\n", rows,
+                 static_cast<long long>(state.range(0)));
+    std::abort();
+  }
+  state.counters["rows"] = rows;
+}
+
+// The view's scroll bar dragged to a row far from the last, that screen painted, then a letter
+// typed into the step locator.
+void JumpAndLocate(benchmark::State& state) {
+  G.CurrentPayer = data().largePayer;
+  BrowseRecipients window;
+  window.resize(900, 600);
+  window.show();
+  RecordBrowser* list = window.findChild<RecordBrowser*>();
+  QScrollBar* bar = list->view()->verticalScrollBar();
+  int row = 0;
+  const char* const letters[] = {"M", "B", "S", "W"};
+  int letter = 0;
+  for (auto _ : state) {
+    row = (row + 37'813) % list->rowCount();
+    bar->setValue(row);
+    benchmark::DoNotOptimize(list->view()->viewport()->grab());
+    list->locate(QString::fromLatin1(letters[letter++ % 4]));
+    benchmark::DoNotOptimize(list->view()->viewport()->grab());
   }
 }
-BENCHMARK(ScrollAndLocate)->Unit(benchmark::kMillisecond);
+
+// Google Benchmark's own times of the two opens, for the ratio printed last.
+class OpenTimes : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.benchmark_name().rfind("OpenRecipientBrowse/", 0) == 0)
+        openSeconds[r.benchmark_name().find("100000") != std::string::npos ? 1 : 0] =
+            r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
 } // namespace
 
+BENCHMARK(OpenRecipientBrowse)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpAndLocate)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   nr4bench::FailingMessages quiet("BrowseBench");
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  OpenTimes reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  if (openSeconds[0] > 0 && openSeconds[1] > 0)
+    std::printf("open of 100,000 / open of 100: %.2f (aim: at most 1.2)\n",
+                openSeconds[1] / openSeconds[0]);
   return 0;
 }
