@@ -1,6 +1,7 @@
 // import-csv: the import window's run with the files named on the command line.
 #include "cli/CommandKit.h"
 
+#include "core/base/CountTexts.h"
 #include "core/base/Say.h"
 #include "core/importing/CsvImport.h"
 
@@ -19,12 +20,9 @@ QString problemLine(const ImportProblem& p) {
 }
 
 QString countsText(const ImportCounts& c) {
-  return say("%1 operator(s), %2 transmitter(s), %3 payer(s), %4 recipient(s)",
-             "%1 opérateur(s), %2 émetteur(s), %3 payeur(s), %4 bénéficiaire(s)")
-      .arg(c.operators)
-      .arg(c.transmitters)
-      .arg(c.payers)
-      .arg(c.recipients);
+  return QStringList{operatorsText(c.operators), transmittersText(c.transmitters),
+                     payersText(c.payers), recipientsText(c.recipients)}
+      .join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -83,9 +81,8 @@ int importCsvCommand(const QStringList& arguments, const StartOptions& before, C
   case ImportResult::Outcome::Refused:
     for (const ImportProblem& p : result.problems)
       console.err(problemLine(p));
-    console.err(say("Nothing was imported: %1 problem(s).", "Rien n'a été importé : %1 "
-                                                            "problème(s).")
-                    .arg(result.problemCount));
+    console.err(say("Nothing was imported: %1.", "Rien n'a été importé : %1.")
+                    .arg(problemsText(result.problemCount)));
     return kRefused;
   case ImportResult::Outcome::Cancelled:
     console.err(interruptedText());

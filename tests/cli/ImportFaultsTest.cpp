@@ -156,7 +156,7 @@ private slots:
       const QByteArray where = QByteArray::number(limit) + " bytes: " + ran.err.toUtf8();
       if (ran.status == 0) {
         ++imported;
-        QVERIFY2(ran.out.startsWith(QStringLiteral("Imported: 400 operator(s)")), where);
+        QVERIFY2(ran.out.startsWith(QStringLiteral("Imported: 400 operators")), where);
         QVERIFY2(now == scene.after(), where);
       } else {
         ++refused;

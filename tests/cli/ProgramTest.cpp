@@ -169,14 +169,14 @@ private slots:
 
     nr4test::Ran ran = desk.runProgram(start + QStringList{"import-csv", "--check"} + files);
     QVERIFY2(ran.status == 0, qPrintable(ran.err));
-    QVERIFY2(ran.out.contains("1 operator(s), 1 transmitter(s), 2 payer(s), 3 recipient(s)"),
+    QVERIFY2(ran.out.contains("1 operator, 1 transmitter, 2 payers, 3 recipients"),
              qPrintable(ran.out));
     QCOMPARE(payersOnFile(), 0);
 
     ran = desk.runProgram(start + QStringList{"import-csv"} + files);
     QVERIFY2(ran.status == 0, qPrintable(ran.err));
-    QCOMPARE(ran.out, QStringLiteral("Imported: 1 operator(s), 1 transmitter(s), 2 payer(s), 3 "
-                                     "recipient(s).\n"));
+    QCOMPARE(ran.out, QStringLiteral("Imported: 1 operator, 1 transmitter, 2 payers, 3 "
+                                     "recipients.\n"));
     QVERIFY(ran.err.isEmpty());
     QCOMPARE(payersOnFile(), 2);
 
@@ -264,7 +264,7 @@ private slots:
     QCOMPARE(lines.size(), 10002); // 10,000 problems, the line for the rest, the summary
     QVERIFY2(lines.at(10000).endsWith(QStringLiteral("… and 5 more problems.")),
              qPrintable(lines.at(10000)));
-    QCOMPARE(lines.last(), QStringLiteral("Nothing was imported: 10005 problem(s)."));
+    QCOMPARE(lines.last(), QStringLiteral("Nothing was imported: 10005 problems."));
     QCOMPARE(payersOnFile(), 0);
   }
 };

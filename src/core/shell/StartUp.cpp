@@ -6,8 +6,11 @@
 #include "core/shell/DataDirectory.h"
 #include "core/shell/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace nr4 {
 namespace {
@@ -15,6 +18,27 @@ namespace {
 // A flag of the settings file: 0 is off, any other number on.
 int flag(const ProfileFile& settings, const QString& key, int defaultValue) {
   return settings.readInt(QStringLiteral("Global"), key, defaultValue) != 0 ? 1 : 0;
+}
+
+// The toolkit's own texts (the standard buttons "Yes", "No", "Cancel" of every question, the
+// file dialogs) follow the interface language through the toolkit's French translation.
+void followWithToolkitTexts(bool french) {
+  static QTranslator* toolkit = nullptr;
+  if (!QCoreApplication::instance()) return;
+  if (toolkit) {
+    QCoreApplication::removeTranslator(toolkit);
+    delete toolkit;
+    toolkit = nullptr;
+  }
+  if (!french) return;
+  auto* translator = new QTranslator;
+  if (translator->load(QStringLiteral("qtbase_fr"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+    toolkit = translator;
+  } else {
+    delete translator; // the standard buttons stay in English
+  }
 }
 
 } // namespace
@@ -60,6 +84,7 @@ void setInterfaceLanguage(int language) {
   G.HelpFile = QLatin1String(french ? TaxYear::kHelpFolderFrench : TaxYear::kHelpFolder);
   // Month names and number formats of the windows opened from now on.
   QLocale::setDefault(QLocale(french ? QLocale::French : QLocale::English, QLocale::Canada));
+  followWithToolkitTexts(french);
   FnSwitchErrorMsgs();
 }
 

@@ -20,7 +20,8 @@ class ProfileFile;
 void startUpSettings(const QString& startDir, ProfileFile& settings);
 
 // Switches the language of the interface (0 English, 1 French, anything else English): the
-// lookup file, the help file, the locale and the error manager's messages follow it.
+// lookup file, the help file, the locale, the error manager's messages and the toolkit's own
+// texts (standard buttons) follow it.
 void setInterfaceLanguage(int language);
 
 // The operator who is current from the start: the only one in the operators' table, or 0

@@ -1,5 +1,6 @@
 #include "ui/efile/FilingCommand.h"
 
+#include "core/base/CountTexts.h"
 #include "core/base/Globals.h"
 #include "core/data/Table.h"
 #include "core/efile/FilingLock.h"
@@ -13,6 +14,8 @@
 #include "ui/kit/ModalTo.h"
 #include "ui/kit/ProgressWindow.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
+#include "ui/selection/SelectionWindow.h"
 #include "ui/selection/TagPayers.h"
 
 #include <QDir>
@@ -77,9 +80,19 @@ FilingCommand::~FilingCommand() {
 
 void FilingCommand::setStep(Step step, const QString& state) {
   steps_[static_cast<size_t>(step)]->setText(state);
+  growToShow(this); // a file name may be longer than the window
 }
 
 void FilingCommand::start() {
+  // Without an operator there is no payer to tag: said before any number is asked for.
+  if (!selectionOperatorChosen()) {
+    setStep(Step::FileName, say("No operator is chosen.", "Aucun opérateur n'est choisi."));
+    stop(say("Operator Required: choose the operator in Browse - Operators, then make the "
+             "return again.",
+             "Opérateur requis : choisissez l'opérateur dans Parcourir - Opérateurs, puis "
+             "refaites la déclaration."));
+    return;
+  }
   chooseFileName();
 }
 
@@ -93,6 +106,7 @@ void FilingCommand::stop(const QString& why) {
   outcome_ = Outcome::Stopped;
   result_->setText(
       why.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : why);
+  growToShow(this);
   close_->setEnabled(true);
   emit finished(outcome_);
 }
@@ -101,6 +115,7 @@ void FilingCommand::written(const QString& summary) {
   lock_.reset();
   outcome_ = Outcome::Written;
   result_->setText(summary);
+  growToShow(this);
   close_->setEnabled(true);
   close_->setFocus();
   emit finished(outcome_);
@@ -156,7 +171,7 @@ void FilingCommand::choosePayers() {
       stop({});
       return;
     }
-    setStep(Step::Payers, say("%1 payer(s)", "%1 payeur(s)").arg(count));
+    setStep(Step::Payers, payersText(count));
     checkReturn();
   });
   if (!window) return;
@@ -184,8 +199,8 @@ void FilingCommand::checkReturn() {
 }
 
 void FilingCommand::showProblems(const ReturnCheckResult& result) {
-  setStep(Step::Check, say("%1 problem(s) to look at...", "%1 problème(s) à examiner...")
-                           .arg(result.problems.size()));
+  setStep(Step::Check, say("%1 to look at...", "%1 à examiner...")
+                           .arg(problemsText(qint64(result.problems.size()))));
   auto* window = new ReturnCheckWindow(result, this);
   window->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &ReturnCheckWindow::currentPayerChanged, this,
@@ -193,14 +208,14 @@ void FilingCommand::showProblems(const ReturnCheckResult& result) {
   connect(window, &QDialog::finished, this, [this, window](int answer) {
     const int left = window->problemCount();
     if (answer != QDialog::Accepted) {
-      setStep(Step::Check, say("%1 problem(s); cancelled.", "%1 problème(s); annulé.").arg(left));
+      setStep(Step::Check, say("%1; cancelled.", "%1 ; annulé.").arg(problemsText(left)));
       stop({});
       return;
     }
     setStep(Step::Check,
-            left == 0 ? say("No problem", "Aucun problème")
-                      : say("%1 problem(s), gone on anyway", "%1 problème(s), continué quand même")
-                            .arg(left));
+            left == 0
+                ? say("No problem", "Aucun problème")
+                : say("%1, gone on anyway", "%1, continué quand même").arg(problemsText(left)));
     makeWorkRecords(window->checkedPayers());
   });
   openModalTo(this, window);
@@ -220,9 +235,8 @@ void FilingCommand::makeWorkRecords(const std::vector<std::int32_t>& payers) {
                  r.message);
       return;
     }
-    setStep(Step::WorkRecords, say("%1 slip(s), %2 summary(ies)", "%1 feuillet(s), %2 sommaire(s)")
-                                   .arg(r.slips)
-                                   .arg(r.summaries));
+    setStep(Step::WorkRecords,
+            slipsText(r.slips) + QStringLiteral(", ") + summariesText(r.summaries));
     makeXml(r.workFiles);
   });
   openModalTo(this, progress);
@@ -244,11 +258,10 @@ void FilingCommand::makeXml(const QStringList& workFiles) {
       return;
     }
     setStep(Step::XmlReturn, QDir::toNativeSeparators(fileName));
-    written(say("The return is written in %1: %2 slip(s) of %3 payer(s).",
-                "La déclaration est écrite dans %1 : %2 feuillet(s) de %3 payeur(s).")
-                .arg(QDir::toNativeSeparators(fileName))
-                .arg(r.slips)
-                .arg(r.summaries));
+    written(
+        say("The return is written in %1: %2 of %3.",
+            "La déclaration est écrite dans %1 : %2 de %3.")
+            .arg(QDir::toNativeSeparators(fileName), slipsText(r.slips), payersText(r.summaries)));
   });
   openModalTo(this, progress);
   emit stepWindow(Step::XmlReturn, progress);

@@ -1,5 +1,6 @@
 #include "ui/efile/ReturnCheckWindow.h"
 
+#include "core/base/CountTexts.h"
 #include "core/base/Globals.h"
 #include "core/shell/DataDirectory.h"
 #include "ui/kit/ModalTo.h"
@@ -238,12 +239,18 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
       problems_.empty()
           ? say("No problem is left: the return can be made.",
                 "Il ne reste aucun problème : la déclaration peut être faite.")
-          : say("The check found %1 problem(s) for which the tax authority would refuse the "
-                "return. Open a record to mend it and check again, or go on anyway.",
-                "La vérification a trouvé %1 problème(s) pour lesquels l'autorité fiscale "
-                "refuserait la déclaration. Ouvrez un enregistrement pour le corriger et "
-                "vérifiez de nouveau, ou continuez quand même.")
-                    .arg(problemCount()) +
+          : (problemCount() == 1
+                 ? say("The check found 1 problem for which the tax authority would refuse the "
+                       "return. Open the record to mend it and check again, or go on anyway.",
+                       "La vérification a trouvé 1 problème pour lequel l'autorité fiscale "
+                       "refuserait la déclaration. Ouvrez l'enregistrement pour le corriger et "
+                       "vérifiez de nouveau, ou continuez quand même.")
+                 : say("The check found %1 for which the tax authority would refuse the "
+                       "return. Open a record to mend it and check again, or go on anyway.",
+                       "La vérification a trouvé %1 pour lesquels l'autorité fiscale "
+                       "refuserait la déclaration. Ouvrez un enregistrement pour le corriger et "
+                       "vérifiez de nouveau, ou continuez quand même.")
+                       .arg(problemsText(problemCount()))) +
                 (unwritable_ ? say(" A character the XML return cannot hold must be mended before "
                                    "the return can be made.",
                                    " Un caractère que la déclaration XML ne peut pas contenir doit "

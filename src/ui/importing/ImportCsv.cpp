@@ -1,5 +1,6 @@
 #include "ui/importing/ImportCsv.h"
 
+#include "core/base/CountTexts.h"
 #include "core/base/Globals.h"
 #include "core/importing/CsvReader.h"
 #include "core/shell/DataDirectory.h"
@@ -97,14 +98,13 @@ qint64 countOf(const ImportCounts& counts, int file) {
   return perFile[file];
 }
 
-// What the files hold, as a sentence says it: "2 operator(s), 12 payer(s) and 40 recipient(s)".
+// What the files hold, as a sentence says it: "2 operators, 12 payers and 40 recipients".
 QString countsText(const ImportCounts& counts) {
   QStringList parts;
-  if (counts.operators > 0) parts << say("%1 operator(s)", "%1 opérateur(s)").arg(counts.operators);
+  if (counts.operators > 0) parts << operatorsText(counts.operators);
   if (counts.transmitters > 0) parts << say("the transmitter", "le transmetteur");
-  if (counts.payers > 0) parts << say("%1 payer(s)", "%1 payeur(s)").arg(counts.payers);
-  if (counts.recipients > 0)
-    parts << say("%1 recipient(s)", "%1 bénéficiaire(s)").arg(counts.recipients);
+  if (counts.payers > 0) parts << payersText(counts.payers);
+  if (counts.recipients > 0) parts << recipientsText(counts.recipients);
   if (parts.size() < 2) return parts.join(QString());
   const QString last = parts.takeLast();
   return parts.join(QStringLiteral(", ")) + say(" and ", " et ") + last;
@@ -143,7 +143,9 @@ QString summaryText(bool checkOnly, const ImportResult& result) {
                      "enregistrer.")
                      .arg(countsText(result.counts));
   case Outcome::Imported:
-    return say("%1 imported.", "%1 importé(s).").arg(countsText(result.counts));
+    return (takesSingular(total(result.counts)) ? say("%1 imported.", "%1 importé.")
+                                                : say("%1 imported.", "%1 importés."))
+        .arg(countsText(result.counts));
   case Outcome::Cancelled:
     return checkOnly ? say("The check was cancelled.", "La vérification a été annulée.")
                      : say("The import was cancelled: nothing was imported.",
@@ -281,6 +283,9 @@ public:
     setWordWrap(false);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
+    // File, line and column take what their headings need; the reason, the last, the rest.
+    for (int c = 0; c < 3; ++c)
+      resizeColumnToContents(c);
   }
 
 public slots:
@@ -498,6 +503,9 @@ void ImportCsv::finish(bool checkOnly, const QVariant& value, const Stamps& befo
 
 void ImportCsv::showProblems() {
   static_cast<ProblemList*>(problems_->model())->setProblems(result_.problems);
+  // File, line and column take what they show; the reason, the last, takes the rest.
+  for (int c = 0; c < 3; ++c)
+    problems_->resizeColumnToContents(c);
   // A new list keeps the order the user chose for the last one.
   const QHeaderView* header = problems_->horizontalHeader();
   problems_->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
@@ -535,8 +543,9 @@ void ImportCsv::showPreviews(bool checkOnly, const ImportRun& run, const Stamps&
     const qint64 more = count - rows->rowCount();
     page->findChild<QLabel*>(controlName(file, "COUNT"))
         ->setText(!counted    ? QString()
-                  : checkOnly ? say("%1 row(s) to import", "%1 ligne(s) à importer").arg(count)
-                              : say("%1 row(s) imported", "%1 ligne(s) importée(s)").arg(count));
+                  : checkOnly ? say("%1 to import", "%1 à importer").arg(rowsText(count))
+                              : sayCount(count, "%1 row imported", "%1 rows imported",
+                                         "%1 ligne importée", "%1 lignes importées"));
     page->findChild<QLabel*>(controlName(file, "MORE"))
         ->setText(counted && more > 0 ? say("and %1 more rows", "et %1 autres lignes").arg(more)
                                       : QString());

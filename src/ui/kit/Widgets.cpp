@@ -8,8 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 namespace nr4 {
@@ -40,7 +45,46 @@ QComboBox* dropList(const QString& name, const QString& items) {
 }
 
 void fit(QWidget* w, int chars) {
-  w->setMinimumWidth(w->fontMetrics().averageCharWidth() * (chars + 2));
+  // An entry is measured on a text of that many letters of a name's usual width, with its
+  // frame and margins: the font's average character is narrower than most names' letters.
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    fitText(e, QString(chars, u'n'));
+    return;
+  }
+  w->setMinimumWidth(
+      std::max(w->minimumWidth(), w->fontMetrics().averageCharWidth() * (chars + 2)));
+}
+
+void growToShow(QWidget* content) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(content->parentWidget());
+  QWidget* frame = sub ? static_cast<QWidget*>(sub) : content->window();
+  const QSize want = content->sizeHint().expandedTo(content->minimumSizeHint());
+  const QSize have = content->size();
+  if (want.width() <= have.width() && want.height() <= have.height()) return;
+  QSize size = frame->size() + want.expandedTo(have) - have;
+  if (sub && sub->mdiArea())
+    size = size.boundedTo(sub->mdiArea()->viewport()->size());
+  else if (frame->screen())
+    size = size.boundedTo(frame->screen()->availableSize());
+  frame->resize(size);
+}
+
+void fitText(QLineEdit* entry, const QString& widest) {
+  // As the entry measures its own size hint, with the text in place of its standard width.
+  constexpr int kInnerMargin = 2; // each side, the entry's own
+  const QMargins text = entry->textMargins();
+  const QFontMetrics metrics = entry->fontMetrics();
+  const QSize content(metrics.horizontalAdvance(widest) + 2 * kInnerMargin + text.left() +
+                          text.right() + 1,
+                      metrics.height());
+  QStyleOptionFrame option;
+  option.initFrom(entry);
+  option.lineWidth = entry->hasFrame()
+                         ? entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry)
+                         : 0;
+  const int width =
+      entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, entry).width();
+  entry->setMinimumWidth(std::max(entry->minimumWidth(), width));
 }
 
 QLabel* prompt(const QString& fieldName, QWidget* buddy) {

@@ -33,8 +33,15 @@ QCheckBox* checkBox(const QString& name, bool checked = false);
 // A drop list of `items`, "First|Second|…" (none when blank); FormFields binds it to its field.
 QComboBox* dropList(const QString& name, const QString& items);
 
-// Room for about `chars` characters of the widget's font.
+// Room for about `chars` characters of the widget's font (never less than it has already).
 void fit(QWidget* w, int chars);
+// Makes the window of `content` (its sub-window in the main window, or its own) as large as
+// the content asks for, or as it was given when larger; never larger than the main window's
+// work area or the screen. For a window whose texts may grow once it is open.
+void growToShow(QWidget* content);
+
+// Room in the entry for the whole of `widest`, its frame and margins counted.
+void fitText(QLineEdit* entry, const QString& widest);
 
 // The prompt of a field, named after it, whose mnemonic goes to `buddy` when there is one.
 QLabel* prompt(const QString& fieldName, QWidget* buddy = nullptr);

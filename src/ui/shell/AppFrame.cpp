@@ -9,6 +9,7 @@
 #include "core/shell/StartUp.h"
 #include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
 #include "ui/shell/GetDataPath.h"
 #include "ui/shell/HelpViewer.h"
 #include "ui/shell/MenuTable.h"
@@ -86,6 +87,7 @@ void AppFrame::buildMenu() {
     case MenuKind::Menu: {
       QMenu* m = open.isEmpty() ? menuBar()->addMenu(QString()) : open.last()->addMenu(QString());
       m->setObjectName(QString::fromLatin1(e.object));
+      m->setToolTipsVisible(true); // the tip of a command that cannot be chosen says why
       if (e.hint) m->menuAction()->setStatusTip(QString::fromUtf8(e.hint));
       open.append(m);
       break;
@@ -142,10 +144,16 @@ void AppFrame::applyMenuTexts() {
   for (const MenuEntry& e : menuTable()) {
     if (e.kind != MenuKind::Menu && e.kind != MenuKind::Item) continue;
     const char* text = french && e.french ? e.french : e.english;
-    if (e.kind == MenuKind::Menu)
+    if (e.kind == MenuKind::Menu) {
       findChild<QMenu*>(QString::fromLatin1(e.object))->setTitle(QString::fromUtf8(text));
-    else
-      findChild<QAction*>(QString::fromLatin1(e.object))->setText(QString::fromUtf8(text));
+      continue;
+    }
+    QAction* a = findChild<QAction*>(QString::fromLatin1(e.object));
+    a->setText(QString::fromUtf8(text));
+    if (!e.run)
+      a->setToolTip(say("This command is not in this version of the program yet.",
+                        "Cette commande n'est pas encore offerte dans cette version du "
+                        "programme."));
   }
   findChild<QAction*>(QStringLiteral("FILEIMPORTOLDDATA"))
       ->setText(
@@ -186,7 +194,10 @@ void AppFrame::openChild(QWidget* window) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   // A window that closes itself takes its sub-window with it.
   connect(window, &QObject::destroyed, sub, &QWidget::close);
+  // At the size its content asks for (or was given, when larger), so that every text, value and
+  // button is whole; never larger than the work area.
   sub->show();
+  growToShow(window);
 }
 
 void AppFrame::refreshWindowMenu() {
@@ -247,6 +258,7 @@ void AppFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  HelpViewer::closeOpen();
   event->accept();
 }
 

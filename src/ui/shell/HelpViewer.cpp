@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -94,8 +95,8 @@ HelpViewer::HelpViewer(const QString& helpFolder) : folder_(helpFolder) {
   split->setStretchFactor(1, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(split);
-  resize(820, 560);
   applyTexts(this, kTexts, G.Language);
+  placeOnScreen();
 
   connect(searchEntry_, &QLineEdit::textChanged, this, &HelpViewer::search);
   connect(results_, &QListWidget::itemActivated, this,
@@ -103,6 +104,29 @@ HelpViewer::HelpViewer(const QString& helpFolder) : folder_(helpFolder) {
   connect(results_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { open(item->data(Qt::UserRole).toString()); });
   search(QString());
+}
+
+void HelpViewer::closeOpen() {
+  if (QPointer<HelpViewer>& viewer = openViewer()) viewer->close();
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// A window of its own, centred on the screen of the window that asked for help and never
+// larger than that screen's free area, so that on a laptop it is whole on screen.
+void HelpViewer::placeOnScreen() {
+  const QWidget* asking = QApplication::activeWindow();
+  QScreen* screen = asking ? asking->screen() : QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QSize size = QSize(820, 560).boundedTo(free.size() * 9 / 10);
+  resize(size);
+  move(free.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 HelpViewer* HelpViewer::show(const QString& topic, Page page) {

@@ -22,11 +22,17 @@ public:
   static QString topicOf(const QWidget* widget);
   // F1 anywhere in the program opens the topic of the window that has the focus.
   static void installHelpKey();
+  // Closes the help window, if one is open: the program ends with its main window.
+  static void closeOpen();
 
   QString currentTopic() const;
 
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
 private:
   explicit HelpViewer(const QString& helpFolder);
+  void placeOnScreen();
   void open(const QString& topic);
   void search(const QString& words);
 

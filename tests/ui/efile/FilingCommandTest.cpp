@@ -123,10 +123,10 @@ private slots:
     QCOMPARE(command.outcome(), FilingCommand::Outcome::Written);
     const QString xml = dirs.dataPath() + "NR4-2009-48213377-001.xml";
     QVERIFY(QFile::exists(xml));
-    QCOMPARE(stateOf(command, "STEP_PAYERS"), QStringLiteral("3 payer(s)"));
+    QCOMPARE(stateOf(command, "STEP_PAYERS"), QStringLiteral("3 payers"));
     QCOMPARE(stateOf(command, "STEP_CHECK"), QStringLiteral("No problem"));
     QCOMPARE(answers.checkWindows, 0); // a clean return goes straight on
-    QCOMPARE(stateOf(command, "STEP_WORKRECORDS"), QStringLiteral("12 slip(s), 3 summary(ies)"));
+    QCOMPARE(stateOf(command, "STEP_WORKRECORDS"), QStringLiteral("12 slips, 3 summaries"));
     QVERIFY(command.findChild<QPushButton*>("CLOSE")->isEnabled());
     NR4_VERIFY_SCHEMA(xml);
   }
@@ -137,8 +137,8 @@ private slots:
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("state");
     QTest::newRow("mend, check again, go on") << "mend" << true << "No problem";
-    QTest::newRow("go on anyway") << "GOON" << true << "1 problem(s), gone on anyway";
-    QTest::newRow("cancel") << "CANCEL" << false << "1 problem(s); cancelled.";
+    QTest::newRow("go on anyway") << "GOON" << true << "1 problem, gone on anyway";
+    QTest::newRow("cancel") << "CANCEL" << false << "1 problem; cancelled.";
   }
   void problemsAreAnsweredInTheCheckWindow() {
     QFETCH(QString, answer);
@@ -190,6 +190,28 @@ private slots:
     } else if (answer == "mend") {
       NR4_VERIFY_SCHEMA(xml);
     }
+  }
+
+  // With no operator chosen, nothing is asked: the reason is said first and the window keeps it.
+  void anOperatorIsRequiredBeforeTheFileName() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
+    G.User = 0;
+    FilingCommand command;
+    command.show();
+    QSignalSpy opened(&command, &FilingCommand::stepWindow);
+    QSignalSpy finished(&command, &FilingCommand::finished);
+    command.start();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(opened.count(), 0); // no file-name dialog
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(msgs.lastCaption(), QStringLiteral("Operator Required"));
+    QCOMPARE(command.outcome(), FilingCommand::Outcome::Stopped);
+    QCOMPARE(stateOf(command, "STEP_FILENAME"), QStringLiteral("No operator is chosen."));
+    QVERIFY(command.findChild<QLabel*>("RESULT")->text().startsWith("Operator Required"));
+    QCOMPARE(stateOf(command, "STEP_PAYERS"), QString());
   }
 
   void cancelAtAStepEndsTheCommand_data() {

@@ -135,14 +135,14 @@ private slots:
     QCOMPARE(w.lastResult().outcome, ImportResult::Outcome::Checked);
     QVERIFY2(problemsShown(w).isEmpty(), qPrintable(problemsShown(w).value(0).column));
     QVERIFY(child<QPushButton>(&w, "IMPORT")->isEnabled());
-    QCOMPARE(child<QLabel>(&w, "PAYERSCOUNT")->text(), QStringLiteral("2 row(s) to import"));
+    QCOMPARE(child<QLabel>(&w, "PAYERSCOUNT")->text(), QStringLiteral("2 rows to import"));
     // The check writes nothing.
     QCOMPARE(Desk::count<Payer>(tables::Payer), 0);
 
     QVERIFY(Desk::run(w, "IMPORT"));
     QCOMPARE(w.lastResult().outcome, ImportResult::Outcome::Imported);
     QCOMPARE(child<QLabel>(&w, "RESULT")->text(),
-             QStringLiteral("1 operator(s), 2 payer(s) and 3 recipient(s) imported."));
+             QStringLiteral("1 operator, 2 payers and 3 recipients imported."));
     QCOMPARE(Desk::count<Users>(tables::Users), 1);
     QCOMPARE(Desk::count<Payer>(tables::Payer), 2);
     QCOMPARE(Desk::count<Recipient>(tables::Recipient), 3);
@@ -316,7 +316,7 @@ private slots:
     QCOMPARE(rows->item(0, 1)->text(), QStringLiteral("R1"));
     QCOMPARE(rows->item(0, 10)->text(), QStringLiteral("1250.00"));
     QCOMPARE(rows->item(1, 0)->text(), QStringLiteral("BETA"));
-    QCOMPARE(child<QLabel>(&w, "RECIPIENTSCOUNT")->text(), QStringLiteral("450 row(s) to import"));
+    QCOMPARE(child<QLabel>(&w, "RECIPIENTSCOUNT")->text(), QStringLiteral("450 rows to import"));
     QCOMPARE(child<QLabel>(&w, "RECIPIENTSMORE")->text(),
              QStringLiteral("and %1 more rows").arg(450 - rows->rowCount()));
     QCOMPARE(child<QLabel>(&w, "PAYERSMORE")->text(), QString());
@@ -355,7 +355,7 @@ private slots:
     QVERIFY(Desk::run(w, "CHECK"));
     QVERIFY(child<QLabel>(&w, "RESULT")->text().startsWith(QStringLiteral("Aucun problème")));
     QVERIFY(Desk::run(w, "IMPORT"));
-    QCOMPARE(child<QLabel>(&w, "RESULT")->text(), QStringLiteral("2 payeur(s) importé(s)."));
+    QCOMPARE(child<QLabel>(&w, "RESULT")->text(), QStringLiteral("2 payeurs importés."));
     QCOMPARE(child<QPushButton>(&w, "CLOSE")->text(), QStringLiteral("&Fermer"));
   }
 

@@ -1,6 +1,7 @@
 // The main window: its menu in both languages, the status zones, the changes windows tell it of
 // and the commands that check before they start.
 #include "ui/shell/AppFrame.h"
+#include "Fixtures.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
@@ -16,11 +17,13 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -89,10 +92,16 @@ private slots:
     QCOMPARE(action(frame, "FILEFRENCH")->text(), QStringLiteral("&Français"));
     QCOMPARE(action(frame, "DATAPATH")->statusTip(), QStringLiteral("Select the data directory"));
     QCOMPARE(frame.findChild<QMenu*>("RPTSTATUS")->title(), QStringLiteral("&Payer Status"));
-    // A command whose window is not built yet is shown and cannot be chosen; every other can.
+    // A command whose window is not built yet is shown and cannot be chosen, and its tip says
+    // so; every other can.
+    const QString notYet =
+        QStringLiteral("This command is not in this version of the program yet.");
     for (const MenuEntry& e : menuTable())
-      if (e.kind == MenuKind::Item && e.object[0] != '\0')
-        QVERIFY2(action(frame, e.object)->isEnabled() == (e.run != nullptr), e.object);
+      if (e.kind == MenuKind::Item && e.object[0] != '\0') {
+        const QAction* item = action(frame, e.object);
+        QVERIFY2(item->isEnabled() == (e.run != nullptr), e.object);
+        QVERIFY2((item->toolTip() == notYet) == (e.run == nullptr), e.object);
+      }
     QVERIFY(action(frame, "BROWSERECIPIENTS")->isEnabled());
     QString data = dirs.dataPath();
     data.chop(1);
@@ -128,6 +137,26 @@ private slots:
     QVERIFY(frame.findChild<QLabel*>("STATUSDATADIR")
                 ->text()
                 .startsWith(QStringLiteral("Data Dir = ")));
+  }
+
+  void questionsTakeTheLanguagesButtonTexts() {
+    NR4_REQUIRE_FIXTURE(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm");
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    const auto buttonTexts = [] {
+      QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      QStringList texts;
+      for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+        texts << box.button(b)->text().remove(u'&');
+      return texts;
+    };
+    QCOMPARE(buttonTexts(), (QStringList{"Yes", "No", "Cancel"}));
+    action(frame, "FILEFRENCH")->trigger();
+    QCOMPARE(buttonTexts(), (QStringList{"Oui", "Non", "Annuler"}));
+    action(frame, "FILEFRENCH")->trigger();
+    QCOMPARE(buttonTexts(), (QStringList{"Yes", "No", "Cancel"}));
   }
 
   void menuBarHoldsTheTableInOrder_data() {

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -140,6 +141,22 @@ private slots:
     viewer->findChild<QLineEdit*>("HELPSEARCH")->setText("nothing-like-this");
     QCOMPARE(viewer->findChild<QListWidget*>("HELPRESULTS")->count(), 0);
     viewer->close();
+  }
+
+  void helpWindowIsOnScreenAndGoesWithEscOrExit() {
+    nr4test::TestDirs dirs;
+    ProfileFile settings(dirs.root() + "Corvane.ini");
+    AppFrame frame(settings);
+    frame.show();
+    QPointer<HelpViewer> viewer = HelpViewer::show(QStringLiteral("Overview.htm"));
+    QVERIFY(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()));
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    QTRY_VERIFY(!viewer);
+    viewer = HelpViewer::show(QStringLiteral("Overview.htm"));
+    // Exit ends the program: no help window is left running alone.
+    frame.findChild<QAction*>("EXIT")->trigger();
+    QVERIFY(!frame.isVisible());
+    QTRY_VERIFY(!viewer);
   }
 
   void f1OpensTheTopicOfTheWindowInFront() {
