@@ -3,6 +3,7 @@
 // type over an entry, click or press a button, read what is shown, and wait for a window to
 // go. A control that is not there ends the test run at once, naming it.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -47,6 +48,12 @@ inline void typeOver(QObject* root, const char* name, const QString& typed) {
   else
     QTest::keyClicks(e, typed);
   emit e->editingFinished();
+}
+
+// A pause in typing as long as the system's keyboard input interval: the next character a list
+// is given starts a new search instead of adding to the one before.
+inline void pauseTyping() {
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
 }
 
 // A click of the mouse near the left edge, where a radio button's indicator and text are: the

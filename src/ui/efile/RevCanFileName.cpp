@@ -82,28 +82,19 @@ RevCanFileName::RevCanFileName(QWidget* parent)
   fileName_->setMinimumWidth(fileName_->fontMetrics().averageCharWidth() * 32);
   xmlForm->addRow(prompt("G_XMLFILENAMESHORT_PROMPT", xml), fileName_);
 
-  auto* cancel = new QPushButton(this);
-  cancel->setObjectName(QStringLiteral("CANCEL"));
-  cancel->setAutoDefault(false);
-  auto* okButton = new QPushButton(this);
-  okButton->setObjectName(QStringLiteral("OK"));
-  okButton->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cancel);
-  buttons->addWidget(okButton);
+  const OkCancel buttons = okCancelButtons();
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(constant);
   layout->addWidget(variable);
   layout->addWidget(xml);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   applyTexts(this, kTexts, G.Language);
 
   connect(drawButton, &QPushButton::clicked, this, &RevCanFileName::drawNumber);
   connect(submission_, &QLineEdit::editingFinished, this, &RevCanFileName::submissionAccepted);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(okButton, &QPushButton::clicked, this, &RevCanFileName::ok);
+  connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.ok, &QPushButton::clicked, this, &RevCanFileName::ok);
 
   submission_->setText(QStringLiteral("001"));
   randomShown_->setText(randomText(random_));

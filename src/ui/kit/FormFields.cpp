@@ -6,6 +6,7 @@
 #include "core/data/LookupCodes.h"
 #include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
+#include "ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +19,13 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QValidator>
+#include <algorithm>
 
 namespace nr4 {
 namespace {
+// The widest a text entry is made for its field: a longer text scrolls within the entry.
+constexpr int kWidestFit = 40;
+
 // The value each entry of each form had in the last record saved with that form.
 struct History {
   QMutex mutex;
@@ -84,6 +89,7 @@ void FormFields::add(Binding b) {
 
 void FormFields::text(QLineEdit* entry, QString* field, int width, bool upper) {
   entry->setMaxLength(width);
+  fit(entry, std::min(width, kWidestFit));
   entry->setValidator(new Cp1252Validator(upper, entry));
   add({entry, [=] { entry->setText(*field); },
        [=] {
@@ -93,7 +99,13 @@ void FormFields::text(QLineEdit* entry, QString* field, int width, bool upper) {
          *field = t;
          return QString();
        },
-       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }, false,
+       [=] {
+         QString t = entry->text();
+         while (t.endsWith(u' '))
+           t.chop(1);
+         return t;
+       }});
 }
 
 void FormFields::memo(QPlainTextEdit* entry, QString* field, int width) {
@@ -124,6 +136,17 @@ void FormFields::money(QLineEdit* entry, Decimal* field, int precision) {
   entry->setAlignment(Qt::AlignRight);
   entry->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("-?[0-9 ,.\\x{00A0}\\x{202F}]*")), entry));
+  // Wide enough for the largest amount the field holds, as the window's language writes it.
+  fitText(entry, moneyText(Decimal::parse(QStringLiteral("-") + QString(precision - 2, u'9') +
+                                              QStringLiteral(".99"),
+                                          field->scale())
+                               .value_or(Decimal(0, field->scale()))));
+  // Left, an amount shows as it will be kept ("1000" becomes "1,000.00"); one that cannot be
+  // read stays as typed, for the save to point at.
+  QObject::connect(entry, &QLineEdit::editingFinished, entry, [=] {
+    if (const auto d = parseMoney(entry->text(), field->scale()); d && d->fits(precision))
+      entry->setText(moneyText(*d));
+  });
   add({entry, [=] { entry->setText(moneyText(*field)); },
        [=] {
          const auto d = parseMoney(entry->text(), field->scale());
@@ -137,7 +160,11 @@ void FormFields::money(QLineEdit* entry, Decimal* field, int precision) {
          entry->setText(moneyText(*d));
          return QString();
        },
-       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }, false,
+       [=] {
+         const auto d = parseMoney(entry->text(), field->scale());
+         return d ? d->toString() : entry->text();
+       }});
 }
 
 void FormFields::number(QLineEdit* entry, std::int32_t* field, int digits, bool blankWhenZero) {
@@ -182,6 +209,7 @@ void FormFields::number(QLineEdit* entry, Decimal* field, int digits, bool blank
 
 void FormFields::date(QLineEdit* entry, std::int32_t* field) {
   entry->setMaxLength(10);
+  fitText(entry, QStringLiteral("2009-12-31"));
   entry->setPlaceholderText(QStringLiteral("yyyymmdd"));
   entry->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-/]*")), entry));
@@ -200,11 +228,13 @@ void FormFields::date(QLineEdit* entry, std::int32_t* field) {
          entry->setText(d);
          return QString();
        },
-       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }, false,
+       [=] { return digitsOnly(entry->text()); }});
 }
 
 void FormFields::phone(QLineEdit* entry, Decimal* field) {
   entry->setMaxLength(14);
+  fitText(entry, QStringLiteral("(999) 999-9999"));
   entry->setPlaceholderText(QStringLiteral("(###) ###-####"));
   entry->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ()-]*")), entry));
@@ -218,7 +248,8 @@ void FormFields::phone(QLineEdit* entry, Decimal* field) {
          entry->setText(phoneText(*field));
          return QString();
        },
-       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }});
+       [=] { return entry->text(); }, [=](const QString& v) { entry->setText(v); }, false,
+       [=] { return digitsOnly(entry->text()); }});
 }
 
 void FormFields::flag(QCheckBox* box, std::int32_t* field) {
@@ -294,6 +325,24 @@ void FormFields::remember() {
   QMutexLocker lock(&history().mutex);
   for (const Binding& b : bindings_)
     if (b.value) history().values[form_ + u'/' + b.widget->objectName()] = b.value();
+}
+
+QStringList FormFields::values() const {
+  QStringList values;
+  for (const Binding& b : bindings_) {
+    if (b.meaning)
+      values << b.meaning();
+    else if (b.value)
+      values << b.value();
+    else if (const auto* box = qobject_cast<const QComboBox*>(b.widget))
+      values << QString::number(box->currentIndex());
+  }
+  return values;
+}
+
+bool FormFields::binds(const QWidget* widget) const {
+  return std::any_of(bindings_.begin(), bindings_.end(),
+                     [widget](const Binding& b) { return b.widget == widget; });
 }
 
 bool FormFields::recall(QWidget* entry) {

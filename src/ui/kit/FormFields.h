@@ -18,6 +18,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +83,11 @@ public:
   // Ctrl+' in `entry`: puts back its remembered value. False when it has none.
   bool recall(QWidget* entry);
 
+  // What each entry stands for now, one text per bound control, the same for two ways of
+  // typing one value ("1000" and "1,000.00"): for a form's "changed?" question.
+  QStringList values() const;
+  bool binds(const QWidget* widget) const;
+
 private:
   struct Binding {
     QWidget* widget;
@@ -90,6 +96,8 @@ private:
     std::function<QString()> value; // the entry's text, for the history; empty: none
     std::function<void(const QString&)> setValue;
     bool displayOnly = false; // stays so whatever setReadOnly says
+    // The value the entry stands for, alike however it was typed; empty: its text as it is.
+    std::function<QString()> meaning = nullptr;
   };
   // `shownRow` gives the item the field names among `itemCount`, or -1.
   void bindDropList(QComboBox* box, Pick pick, std::function<int(int itemCount)> shownRow,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@ RecordBrowser::RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Colu
   layout->addWidget(tabs_);
   layout->addWidget(view_);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int order) {
+    typed_.clear(); // a search in another order starts anew
     const std::int64_t keep = highlightedRowid();
     showOrder(order);
     reload(keep);
@@ -100,10 +102,54 @@ void RecordBrowser::reload(std::int64_t rowid) {
     model_->reload();
   }
   highlight(row < 0 ? 0 : row);
+  fitColumns();
+}
+
+void RecordBrowser::fitColumns() {
+  QHeaderView* header = view_->horizontalHeader();
+  const int columns = model_->columnCount();
+  if (columns == 0) return;
+  std::vector<int> wants(static_cast<size_t>(columns));
+  int wanted = 0, fixed = 0; // a column of a fixed size (a tag mark) keeps it
+  for (int c = 0; c < columns; ++c) {
+    if (header->sectionResizeMode(c) == QHeaderView::Fixed) {
+      fixed += header->sectionSize(c);
+      continue;
+    }
+    const int want = std::max(header->sectionSizeHint(c),
+                              static_cast<const QAbstractItemView*>(view_)->sizeHintForColumn(c));
+    wants[static_cast<size_t>(c)] = want;
+    wanted += want;
+  }
+  if (wanted + fixed != wanted_) {
+    wanted_ = wanted + fixed;
+    updateGeometry();
+  }
+  const int spare = std::max(0, view_->viewport()->width() - wanted - fixed);
+  for (int c = 0; c < columns; ++c) {
+    if (header->sectionResizeMode(c) == QHeaderView::Fixed) continue;
+    const int want = wants[static_cast<size_t>(c)];
+    header->resizeSection(c, want + (wanted > 0 ? spare * want / wanted : 0));
+  }
+}
+
+QSize RecordBrowser::sizeHint() const {
+  // The room the columns want, so that the window opens with them whole; never wider than a
+  // laptop's screen holds.
+  const int frame = 2 * view_->frameWidth() +
+                    view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+  const QSize hint = QWidget::sizeHint();
+  return {std::max(hint.width(), std::min(wanted_ + frame, kWidestOpening)), hint.height()};
+}
+
+void RecordBrowser::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitColumns();
 }
 
 void RecordBrowser::highlightBuffer() {
   highlight(model_->rowAtBuffer());
+  fitColumns();
 }
 
 void RecordBrowser::locate(const QString& typed) {
@@ -167,10 +213,28 @@ bool RecordBrowser::eventFilter(QObject* watched, QEvent* event) {
     // A printable character is the step locator's; the view's own keyboard search is not used.
     if (text.size() == 1 && text[0].isPrint() &&
         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      locate(text);
+      if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval())
+        typed_.clear();
+      lastKey_.start();
+      typed_ += text;
+      locate(typed_);
       return true;
     }
     const int row = highlightedRow();
+    // A move by the keys ends the search typed so far (Shift or a dead key for an accent
+    // does not).
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      typed_.clear();
+      break;
+    default:
+      break;
+    }
     switch (key->key()) {
     case Qt::Key_Up:
       highlight(row - 1);

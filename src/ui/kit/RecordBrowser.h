@@ -1,7 +1,8 @@
 #pragma once
 // The list of a browse window: the records of a table in the order of the chosen tab, read a
-// page at a time (BrowseModel), with a step locator (a typed character moves the highlight to
-// the first record whose sort column begins with it) and the list commands of the main
+// page at a time (BrowseModel), with a step locator (characters typed without a pause, as the
+// system's keyboard input interval has it, move the highlight to the first record whose sort
+// column begins with them; after a pause a character starts anew) and the list commands of the main
 // toolbar. The browse window owns the buttons and the panels; it learns of the highlighted
 // record through highlightChanged and fetches it into its own table by rowid.
 //
@@ -15,6 +16,7 @@
 #include "core/data/BrowseModel.h"
 #include "ui/shell/ToolbarTarget.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -57,6 +59,7 @@ public:
   bool listCommand(ToolbarCommand command);
 
   QTableView* view() const { return view_; }
+  QSize sizeHint() const override;
   BrowseModel* model() const { return model_; }
 
 signals:
@@ -65,6 +68,7 @@ signals:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   struct Order {
@@ -74,6 +78,9 @@ private:
   };
   void showOrder(int order);
   void highlight(int row);
+  // The columns share the list's width by what they show: each its heading and the widest
+  // value of the rows in view, and the room left over in the same proportions.
+  void fitColumns();
   int pageRows() const;
 
   TableBase& table_;
@@ -81,6 +88,10 @@ private:
   QTabBar* tabs_;
   QTableView* view_;
   std::vector<Order> orders_;
+  int wanted_ = 0;                           // the width the columns want, in pixels
+  static constexpr int kWidestOpening = 900; // pixels: a laptop's screen holds the window
+  QString typed_;                            // what the locator has been given since the last pause
+  QElapsedTimer lastKey_;                    // when it was given its last character
 };
 
 } // namespace nr4

@@ -158,7 +158,7 @@ void BrowseRecipients::deleteRecord() {
 }
 
 void BrowseRecipients::showTotals() {
-  auto* totals = new ShowTotals(this);
+  auto* totals = new ShowTotals(payer_, this);
   totals->setAttribute(Qt::WA_DeleteOnClose);
   connect(totals, &QDialog::finished, this, [this] {
     list()->reload(); // the panel is built anew with it

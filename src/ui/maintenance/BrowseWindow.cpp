@@ -58,8 +58,10 @@ RecordBrowser* BrowseWindow::createList(TableBase& listTable,
 
 void BrowseWindow::arrange(QWidget* side) {
   auto* body = new QHBoxLayout;
-  body->addWidget(list_, 3);
-  if (side) body->addWidget(side, 2);
+  // Each part opens at the room it asks for (the list: its columns whole); what the window
+  // gains later goes to the list.
+  body->addWidget(list_, 1);
+  if (side) body->addWidget(side, 0);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
   layout->addWidget(buttons_);

@@ -53,7 +53,7 @@ QGroupBox* panel(const char* group, QLineEdit* gross, QLineEdit* withheld) {
 }
 } // namespace
 
-ShowTotals::ShowTotals(QWidget* parent)
+ShowTotals::ShowTotals(std::int32_t payer, QWidget* parent)
     : QDialog(parent), payers_(ws_, tables::Payer), recipients_(ws_, tables::Recipient),
       thermometer_(new QProgressBar), percent_(new QLabel), close_(new QPushButton),
       figures_(QStringLiteral("ShowTotals")) {
@@ -124,9 +124,9 @@ ShowTotals::ShowTotals(QWidget* parent)
   }
   // The pass is as long as the payer's stored count says; the recount may find otherwise.
   payers_.clear();
-  payers_.rec.AUTOINC = G.CurrentPayer;
+  payers_.rec.AUTOINC = payer;
   if (payers_.fetch(Payer::KeyAutoInc) == Status::Ok) expected_ = payers_.rec.NUMBERONFILE;
-  recount_ = std::make_unique<PayerRecount>(recipients_, G.CurrentPayer);
+  recount_ = std::make_unique<PayerRecount>(recipients_, payer);
   connect(&timer_, &QTimer::timeout, this, &ShowTotals::tick);
   timer_.start(kTickMs);
 }

@@ -24,9 +24,10 @@ namespace nr4 {
 class ShowTotals : public QDialog {
   Q_OBJECT
 public:
-  // Recounts the payer that is current now (G.CurrentPayer). The opener shows the window and
-  // reads its list again once the window has finished.
-  explicit ShowTotals(QWidget* parent = nullptr);
+  // Recounts the payer `payer` (the payer of the recipient browse that asks, whichever payer
+  // another window has made current since). The opener shows the window and reads its list
+  // again once the window has finished.
+  explicit ShowTotals(std::int32_t payer, QWidget* parent = nullptr);
   ~ShowTotals() override;
 
   // True once the counts have been stored.

@@ -1,5 +1,7 @@
 #include "ui/maintenance/UpdatePayer.h"
 
+#include "core/base/CountTexts.h"
+#include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
 #include "core/maintenance/PayerRules.h"
 #include "ui/data/LookupField.h"
@@ -389,15 +391,15 @@ void UpdatePayer::showRecord() {
 }
 
 QStringList UpdatePayer::shownValues() const {
-  QStringList values;
+  QStringList values = fields_.values();
   for (const QLineEdit* e : findChildren<QLineEdit*>())
-    values << e->text();
+    if (!fields_.binds(e)) values << e->text();
   for (const QPlainTextEdit* m : findChildren<QPlainTextEdit*>())
-    values << m->toPlainText();
+    if (!fields_.binds(m)) values << m->toPlainText();
   for (const QCheckBox* c : findChildren<QCheckBox*>())
-    values << QString::number(c->isChecked());
+    if (!fields_.binds(c)) values << QString::number(c->isChecked());
   for (const QComboBox* b : findChildren<QComboBox*>())
-    values << QString::number(b->currentIndex());
+    if (!fields_.binds(b)) values << QString::number(b->currentIndex());
   return values;
 }
 
@@ -446,7 +448,14 @@ void UpdatePayer::reject() {
 }
 
 Response UpdatePayer::deletePayer(Table<Payer>& payers) {
-  if (!deleteConfirmed()) return Response::Cancelled;
+  // The question says what goes with the payer, and a slip of the hand keeps them all.
+  MessageRequest question = ErrorManager::instance().request(Msg::ConfirmDelete);
+  question.text +=
+      u'\n' +
+      say("%1 and %2 are deleted with it.", "%1 et %2 sont supprimés avec lui.")
+          .arg(recipientsText(payers.rec.NUMBERONFILE), slipsText(payers.rec.NUMBERSLIPSNR));
+  question.defaultButton = MessageButton::No;
+  if (messageService().show(question) != MessageButton::Yes) return Response::Cancelled;
   return payers.remove() == Status::Ok ? Response::Completed : Response::Cancelled;
 }
 

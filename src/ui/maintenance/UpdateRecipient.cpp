@@ -141,6 +141,16 @@ UpdateRecipient::UpdateRecipient(Request request, Workspace& ws, Table<Recipient
   connect(buttons.cancel, &QPushButton::clicked, this, &UpdateRecipient::reject);
 
   applyTexts(this, kTexts, G.Language);
+  // The prompts' column keeps the width of the widest prompt, shown or not, so that the
+  // entries do not move when the type shows or hides a person.
+  auto* recipientGrid =
+      static_cast<QGridLayout*>(findChild<QGroupBox*>(QStringLiteral("GROUP_RECIPIENT"))->layout());
+  int prompts = 0;
+  for (int r = 0; r < recipientGrid->rowCount(); ++r)
+    if (QLayoutItem* item = recipientGrid->itemAtPosition(r, 0);
+        item && item->widget() && qobject_cast<QLabel*>(item->widget()))
+      prompts = std::max(prompts, item->widget()->sizeHint().width());
+  recipientGrid->setColumnMinimumWidth(0, prompts);
   setFormTitle(this, request_, say("Adding a Recipient", "Ajouter un bénéficiaire"),
                say("Changing a Recipient", "Modification des données de bénéficiaire"));
   chainTabOrder(this, kTabOrder);
@@ -218,6 +228,16 @@ QWidget* UpdateRecipient::buildRecipientGroup() {
   QLineEdit* sin = text("EMP_FOREIGNSIN", &rec_.FOREIGNSIN, 20);
   sin->setToolTip(QStringLiteral("Box 22 - SIN for individuals, business number for others"));
   identificationPrompt_ = prompt(QStringLiteral("EMP_FOREIGNSIN"), sin);
+  // Wide enough for the prompt of every type, so that the column does not move with the type.
+  for (const char* typeCode : {"1", "3"}) {
+    Recipient probe;
+    probe.RCPTTYPE = QString::fromLatin1(typeCode);
+    const RecipientTypeLayout l = ApplyRecipientType(probe);
+    QLabel sample(
+        QString::fromUtf8(G.Language == 1 ? l.identificationFrench : l.identificationEnglish));
+    identificationPrompt_->setMinimumWidth(
+        std::max(identificationPrompt_->minimumWidth(), sample.sizeHint().width()));
+  }
   row(identificationPrompt_, sin);
 
   struct Person {
@@ -244,6 +264,12 @@ QWidget* UpdateRecipient::buildRecipientGroup() {
     row(givenPrompt, given, initial);
     row(surnamePrompt, surname);
     *p.shown = {givenPrompt, given, initial, surnamePrompt, surname};
+    // The form keeps its layout whatever the type: a person not asked for leaves its room.
+    for (QWidget* w : *p.shown) {
+      QSizePolicy policy = w->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      w->setSizePolicy(policy);
+    }
     for (auto [entry, field] : {std::pair{given, p.givenField}, std::pair{initial, p.initialField},
                                 std::pair{surname, p.surnameField}}) {
       persons_.emplace_back(entry, field);
@@ -376,8 +402,12 @@ void UpdateRecipient::applyType() {
     w->setVisible(layout.firstPerson);
   for (QWidget* w : secondPerson_)
     w->setVisible(layout.secondPerson);
-  for (QLineEdit* name : names_)
-    lock(name, layout.namesBuilt);
+  // Built name lines are read, not typed: shown in the text's own colour on the pale cyan.
+  for (QLineEdit* name : names_) {
+    name->setReadOnly(layout.namesBuilt || request_ == Request::View);
+    name->setFocusPolicy(layout.namesBuilt ? Qt::NoFocus : Qt::StrongFocus);
+    setBackground(name, layout.namesBuilt ? kDisplayOnly : QColor());
+  }
   identificationPrompt_->setText(G.Language == 1 ? QString::fromUtf8(layout.identificationFrench)
                                                  : QString::fromUtf8(layout.identificationEnglish));
   showNames();
@@ -411,11 +441,11 @@ void UpdateRecipient::showExemption(int line, bool focus) {
 }
 
 QStringList UpdateRecipient::shownValues() const {
-  QStringList values;
+  QStringList values = fields_.values();
   for (const QLineEdit* e : findChildren<QLineEdit*>())
-    values << e->text();
+    if (!fields_.binds(e)) values << e->text();
   for (const QAbstractButton* b : findChildren<QAbstractButton*>())
-    if (b->isCheckable()) values << QString::number(b->isChecked());
+    if (b->isCheckable() && !fields_.binds(b)) values << QString::number(b->isChecked());
   values << QString::number(reportCode_->currentIndex());
   return values;
 }

@@ -213,7 +213,7 @@ QWidget* UpdateTransmitter::buildGeneralTab() {
   fields_.number(techExtension, &rec_.TECHEXTENSION, 4, true);
   fields_.text(acctgName, &rec_.ACCTGNAME, 22);
   fields_.phone(acctgPhone, &rec_.ACCTGPHONE);
-  fields_.number(acctgExtension, &rec_.ACCTGEXTENSION, 4);
+  fields_.number(acctgExtension, &rec_.ACCTGEXTENSION, 4, true);
 
   auto* salutation = named(new QGroupBox, "TRA_TECHSEX");
   male_ = named(new QRadioButton, "TRA_TECHSEX_MALE");

@@ -186,7 +186,6 @@ RecordBrowser* SelectionWindow::createList(TableBase& listTable,
   view->setItemDelegateForColumn(0, new TagMarkDelegate(view));
   view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   view->horizontalHeader()->resizeSection(0, view->fontMetrics().height() + 12);
-  view->horizontalHeader()->resizeSection(1, view->fontMetrics().averageCharWidth() * 32);
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QTableView::customContextMenuRequested, this, [this, view](const QPoint& at) {
     if (const QModelIndex i = view->indexAt(at); i.isValid()) view->setCurrentIndex(i);

@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/shell/DataDirectory.h"
 #include "ui/data/PDL_BrowseByCode.h"
@@ -267,9 +268,11 @@ private slots:
                                              "United Kingdom", "United States"}));
     QCOMPARE(button(byDesc, "SELECT")->text(), QStringLiteral("&Select"));
     QCOMPARE(button(byDesc, "CLOSE")->text(), QStringLiteral("Close"));
-    // The step locator: each character moves to the first entry that begins with it.
+    // The step locator: a character typed after a pause moves to the first entry that begins
+    // with it.
     QTest::keyClick(listOf(byDesc), 'u');
     QCOMPARE(highlighted(byDesc, 0), QStringLiteral("United Kingdom"));
+    nr4test::pauseTyping();
     QTest::keyClick(listOf(byDesc), 'M');
     QCOMPARE(highlighted(byDesc, 0), QStringLiteral("Mexico"));
     QTest::mouseClick(button(byDesc, "SELECT"), Qt::LeftButton);

@@ -4,11 +4,14 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Cp1252.h"
 #include "core/data/Records.h"
 #include "core/shell/DataDirectory.h"
+#include "core/shell/StartUp.h"
 #include "ui/kit/FormFields.h"
 #include "ui/kit/RecordBrowser.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -60,8 +63,19 @@ private slots:
     QVERIFY(payers.fetchRowid(list.highlightedRowid()) == Status::Ok);
     QVERIFY(payers.rec.SLIPNAME_01.startsWith(u'M'));
     const int atM = list.highlightedRow();
-    QTest::keyClick(list.view(), Qt::Key_B); // each character is a locator of its own
+    // After the pause of the keyboard input interval a character is a locator of its own.
+    QApplication::setKeyboardInputInterval(100);
+    QTest::qWait(150);
+    QTest::keyClick(list.view(), Qt::Key_B);
     QVERIFY(list.highlightedRow() < atM);
+    // Characters typed without that pause make one prefix.
+    QTest::qWait(150);
+    QTest::keyClick(list.view(), Qt::Key_C);
+    QApplication::setKeyboardInputInterval(60000); // however slow the machine
+    QTest::keyClicks(list.view(), QStringLiteral(" Payer 2"));
+    QVERIFY(payers.fetchRowid(list.highlightedRowid()) == Status::Ok);
+    QCOMPARE(payers.rec.SLIPNAME_01, QStringLiteral("C Payer 210"));
+    QApplication::setKeyboardInputInterval(400);
     QVERIFY(list.listCommand(ToolbarCommand::LastPage));
     QCOMPARE(list.highlightedRow(), 399);
     QVERIFY(list.listCommand(ToolbarCommand::PriorRecord));
@@ -140,6 +154,49 @@ private slots:
     name.setText(QStringLiteral("Other"));
     QTest::keyClick(&name, Qt::Key_Apostrophe, Qt::ControlModifier);
     QCOMPARE(name.text(), QStringLiteral("Société Gé"));
+  }
+
+  // An amount left shows as it is kept, in the window's language; French takes either sign
+  // as the decimal one. What it stands for is the same however it was typed.
+  void amountsShowAsKeptWhenLeft_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* name, int language, const char* typed, const char* shown) {
+      QTest::newRow(name) << language << QString::fromUtf8(typed) << QString::fromUtf8(shown);
+    };
+    row("en whole", 0, "1000", "1,000.00");
+    row("en decimals", 0, "1234567.8", "1,234,567.80");
+    row("en grouped", 0, "1,000.5", "1,000.50");
+    row("en blank", 0, "", "0.00");
+    row("en unreadable stays", 0, "1.2.3", "1.2.3");
+    row("fr whole", 1, "1000", "1\u00a0000,00");
+    row("fr decimal comma", 1, "1000,5", "1\u00a0000,50");
+    row("fr decimal point", 1, "1000.5", "1\u00a0000,50");
+    row("fr grouped with spaces", 1, "1 234 567,89", "1\u00a0234\u00a0567,89");
+  }
+  void amountsShowAsKeptWhenLeft() {
+    QFETCH(int, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    setInterfaceLanguage(language);
+    Payer rec;
+    rec.TAXREMITTANCES = Decimal(100000, 2);
+    QLineEdit amount;
+    amount.setObjectName("PYR_TAXREMITTANCES");
+    FormFields fields(QStringLiteral("TestForm"));
+    fields.money(&amount, &rec.TAXREMITTANCES);
+    fields.load();
+    const QStringList opened = fields.values();
+    amount.setText(typed);
+    emit amount.editingFinished();
+    QCOMPARE(amount.text(), shown);
+    QVERIFY(cp1252::holds(amount.text()));
+    // "1000" typed over "1,000.00" is no change.
+    QCOMPARE(fields.values() == opened, typed == QLatin1String("1000"));
+    setInterfaceLanguage(0);
   }
 
   // Text pasted into a name or into the notes: a one-line entry refuses the paste that holds a

@@ -461,7 +461,11 @@ private slots:
     Files files;
     Station station;
     const std::int32_t kept = station.addPayer([](Payer& p) { p.SLIPNAME_01 = "Alpha Mining"; });
-    const std::int32_t gone = station.addPayer([](Payer& p) { p.SLIPNAME_01 = "Bravo Foods"; });
+    const std::int32_t gone = station.addPayer([](Payer& p) {
+      p.SLIPNAME_01 = "Bravo Foods";
+      p.NUMBERONFILE = 2; // as the recipient forms keep them
+      p.NUMBERSLIPSNR = 1;
+    });
     station.addRecipient(kept, "Ann Archer");
     station.addRecipient(gone, "Bob Baker");
     station.addRecipient(gone, "Cy Carter");
@@ -473,6 +477,11 @@ private slots:
     files.msgs.answer(MessageButton::No);
     click(browse, "DELETE");
     QCOMPARE(files.msgs.lastCaption(), QStringLiteral("Confirm Delete"));
+    // What goes with the payer is said, and Enter keeps it.
+    QCOMPARE(files.msgs.lastText(),
+             QStringLiteral("Are you sure you want to delete the highlighted record?\n2 recipients "
+                            "and 1 slip are deleted with it."));
+    QCOMPARE(files.msgs.last().defaultButton, MessageButton::No);
     QCOMPARE(station.payers.count(), 2);
     QCOMPARE(G.CurrentPayer, kept);
 

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -163,6 +164,7 @@ private slots:
     // A letter typed in lower case finds the identifiers and names written in capitals.
     QTest::keyClicks(browse->list()->view(), QStringLiteral("b"));
     QCOMPARE(child<QLabel>(browse, "IDENT_1")->text(), QStringLiteral("Alpha Ltd"));
+    pauseTyping();
     QTest::keyClicks(browse->list()->view(), QStringLiteral("a"));
     QCOMPARE(child<QLabel>(browse, "IDENT_1")->text(), QStringLiteral("Zeta Corp"));
     QCOMPARE(text(browse, "EMP_BOX16_GROSS"), QStringLiteral("100.00"));
@@ -198,7 +200,10 @@ private slots:
     QCOMPARE(child<QLabel>(f, "EMP_FOREIGNSIN_PROMPT")->text(), QStringLiteral("SIN"));
     QVERIFY(child(f, "EMP_SURNAME_1")->isVisible());
     QVERIFY(!child(f, "EMP_SURNAME_2")->isVisible());
-    QVERIFY(!child(f, "EMP_NAME_01")->isEnabled());
+    // Read in the text's own colour, not greyed out, and never typed into.
+    QVERIFY(child<QLineEdit>(f, "EMP_NAME_01")->isReadOnly());
+    QVERIFY(child(f, "EMP_NAME_01")->isEnabled());
+    QCOMPARE(child(f, "EMP_NAME_01")->focusPolicy(), Qt::NoFocus);
     QCOMPARE(background(f, "EMP_NAME_01"), kDisplayOnly);
     QCOMPARE(child<QLabel>(f, "CURRENCY1")->text(), QStringLiteral("CAD"));
     QCOMPARE(child<QLabel>(f, "CURRENCY2")->text(), QStringLiteral("USD"));
@@ -353,11 +358,21 @@ private slots:
     click(browse, "CHANGE");
     f = form(browse);
     QVERIFY(child<QRadioButton>(f, "EMP_RCPTTYPE_RADIO2")->isChecked());
+    // The form keeps its size and its columns whatever the type.
+    const QSize opened = f->size();
+    const QPoint sinAt = child(f, "EMP_FOREIGNSIN")->mapTo(f, QPoint());
+    const QPoint nameAt = child(f, "EMP_NAME_01")->mapTo(f, QPoint());
     click(f, "EMP_RCPTTYPE_RADIO3");
     QCOMPARE(child<QLabel>(f, "EMP_FOREIGNSIN_PROMPT")->text(), QStringLiteral("Business number"));
     QVERIFY(!child(f, "EMP_SURNAME_1")->isVisible());
     QVERIFY(!child(f, "EMP_SURNAME_2")->isVisible());
+    QCoreApplication::sendPostedEvents(); // the layout as it would be redone
+    f->layout()->activate();
+    QCOMPARE(f->size(), opened);
+    QCOMPARE(child(f, "EMP_FOREIGNSIN")->mapTo(f, QPoint()), sinAt);
+    QCOMPARE(child(f, "EMP_NAME_01")->mapTo(f, QPoint()), nameAt);
     // The name lines can be typed now, and keep the text last built.
+    QVERIFY(!child<QLineEdit>(f, "EMP_NAME_01")->isReadOnly());
     QVERIFY(child(f, "EMP_NAME_01")->isEnabled());
     QCOMPARE(background(f, "EMP_NAME_01"), QPalette().color(QPalette::Base));
     QCOMPARE(text(f, "EMP_NAME_02"), QStringLiteral("Jones, Carl D"));

@@ -6,7 +6,9 @@
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
+#include "core/data/LookupFiles.h"
 #include "core/shell/DataDirectory.h"
+#include "ui/maintenance/BrowseRecipients.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -75,7 +77,7 @@ class ShowTotalsTest : public QObject {
   std::unique_ptr<nr4test::ScriptedMessages> msgs_;
 
   static QPointer<ShowTotals> openTotals() {
-    auto* window = new ShowTotals;
+    auto* window = new ShowTotals(G.CurrentPayer);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
@@ -125,12 +127,34 @@ private slots:
     QVERIFY(msgs_->shown().isEmpty());
   }
 
+  // The recipient browse's NR4 button recounts the browse's own payer, though another window
+  // has made another payer current since the browse opened.
+  void theBrowsesPayerIsRecountedWhateverPayerIsCurrent() {
+    QString error;
+    QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
+    PayerData d;
+    d.add({1, 10000, 1500, 0, 0});
+    QPointer<BrowseRecipients> browse = new BrowseRecipients;
+    browse->setAttribute(Qt::WA_DeleteOnClose);
+    QVERIFY(browse->isReady());
+    browse->show();
+    G.CurrentPayer = 0; // another window chose another payer, or none
+    press(browse, "NR4");
+    ShowTotals* window = browse->findChild<ShowTotals*>();
+    QVERIFY(window);
+    QVERIFY(passOver(window));
+    QCOMPARE(text(window, "L_ONFILE"), QStringLiteral("1"));
+    press(window, "CLOSE");
+    QCOMPARE(d.counts(), std::make_pair(1, 1));
+    browse->close();
+  }
+
   void cancelLeavesTheCountsAsTheyWere() {
     PayerData d;
     for (int i = 0; i < 20; ++i)
       d.add({1, 100, 0, 0, 0});
     // Kept after it closes, as an opener that waits on the window keeps it.
-    ShowTotals window;
+    ShowTotals window(G.CurrentPayer);
     window.show();
     child<QPushButton>(&window, "CANCEL")->click();
     QVERIFY(!window.isVisible());

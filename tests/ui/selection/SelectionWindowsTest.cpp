@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
@@ -447,6 +448,7 @@ private slots:
     // The locator stays within the payer's recipients.
     QTest::keyClick(view, 'C');
     QCOMPARE(w->list()->highlightedRow(), 2);
+    nr4test::pauseTyping();
     QTest::keyClick(view, 'A');
     QCOMPARE(w->list()->highlightedRow(), 0);
     w->close();
