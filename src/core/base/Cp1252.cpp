@@ -1,5 +1,7 @@
 #include "core/base/Cp1252.h"
 
+#include <utility>
+
 namespace nr4::cp1252 {
 namespace {
 // Unicode of the bytes 0x80..0x9F; 0 where Windows-1252 defines no character.
@@ -41,6 +43,64 @@ int weight(char32_t c) {
   return b >= 0 ? b : 0x100 + static_cast<int>(c);
 }
 
+// The base letters of a folded character: one, or two for the ligatures and ß ("Œ" -> "OE");
+// a character that is no accented letter is its own.
+struct Base {
+  char32_t first;
+  char32_t second = 0;
+};
+Base baseOf(char32_t c) {
+  if (c < 0xC0) return {c};
+  if (c <= 0xC5) return {u'A'};
+  switch (c) {
+  case 0xC6:
+    return {u'A', u'E'};
+  case 0xC7:
+    return {u'C'};
+  case 0xC8:
+  case 0xC9:
+  case 0xCA:
+  case 0xCB:
+    return {u'E'};
+  case 0xCC:
+  case 0xCD:
+  case 0xCE:
+  case 0xCF:
+    return {u'I'};
+  case 0xD0:
+    return {u'D'};
+  case 0xD1:
+    return {u'N'};
+  case 0xD2:
+  case 0xD3:
+  case 0xD4:
+  case 0xD5:
+  case 0xD6:
+  case 0xD8:
+    return {u'O'};
+  case 0xD9:
+  case 0xDA:
+  case 0xDB:
+  case 0xDC:
+    return {u'U'};
+  case 0xDD:
+  case 0x0178:
+    return {u'Y'};
+  case 0xDF:
+    return {u'S', u'S'};
+  case 0x0152:
+    return {u'O', u'E'};
+  case 0x0160:
+    return {u'S'};
+  case 0x017D:
+    return {u'Z'};
+  case 0x0192:
+    return {u'F'};
+  default:
+    return {c};
+  }
+}
+
 // Decodes one UTF-8 sequence at p (bounded by end); malformed bytes count as themselves.
 char32_t nextUtf8(const unsigned char*& p, const unsigned char* end) {
   const unsigned char b = *p++;
@@ -51,6 +111,56 @@ char32_t nextUtf8(const unsigned char*& p, const unsigned char* end) {
   while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80)
     c = (c << 6) | (*p++ & 0x3F);
   return c;
+}
+// The folded characters of a text, from UTF-16 or from UTF-8 alike.
+struct Utf16Chars {
+  const QChar* p;
+  const QChar* end;
+  bool more() const { return p < end; }
+  char32_t next() { return foldWide((p++)->unicode()); }
+};
+struct Utf8Chars {
+  const unsigned char* p;
+  const unsigned char* end;
+  bool more() const { return p < end; }
+  char32_t next() { return foldWide(nextUtf8(p, end)); }
+};
+
+// The base letters of a text one at a time, the second letter of a ligature held back.
+template <class Chars> struct BaseLetters {
+  Chars chars;
+  char32_t held = 0;
+  bool accented = false; // whether a character of the text is not its own base letter
+  bool more() const { return held != 0 || chars.more(); }
+  char32_t next() {
+    if (held != 0) return std::exchange(held, 0);
+    const char32_t c = chars.next();
+    const Base b = baseOf(c);
+    if (b.first != c || b.second != 0) accented = true;
+    held = b.second;
+    return b.first;
+  }
+};
+
+// The comparison of the folded characters alone, by their Windows-1252 bytes.
+template <class Chars> int compareFolded(Chars a, Chars b) {
+  while (a.more() && b.more()) {
+    const int wa = weight(a.next()), wb = weight(b.next());
+    if (wa != wb) return wa < wb ? -1 : 1;
+  }
+  return a.more() ? 1 : (b.more() ? -1 : 0);
+}
+
+template <class Chars> int compareBaseThenFolded(Chars a, Chars b) {
+  BaseLetters<Chars> ba{a}, bb{b};
+  while (ba.more() && bb.more()) {
+    const int wa = weight(ba.next()), wb = weight(bb.next());
+    if (wa != wb) return wa < wb ? -1 : 1;
+  }
+  if (ba.more() || bb.more()) return ba.more() ? 1 : -1;
+  // The same base letters: only accents can tell the two apart.
+  if (!ba.accented && !bb.accented) return 0;
+  return compareFolded(a, b);
 }
 } // namespace
 
@@ -92,16 +202,41 @@ char16_t fold(char16_t c) {
   return static_cast<char16_t>(foldWide(c));
 }
 
-int compareNoCase(QStringView a, QStringView b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const int wa = weight(foldWide(a[i].unicode())), wb = weight(foldWide(b[i].unicode()));
-    if (wa != wb) return wa < wb ? -1 : 1;
+QString baseLetters(QStringView text) {
+  QString out;
+  out.reserve(text.size());
+  BaseLetters<Utf16Chars> letters{{text.data(), text.data() + text.size()}};
+  while (letters.more()) {
+    const char32_t c = letters.next();
+    out.append(QChar(static_cast<char16_t>(c)));
   }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return out;
+}
+
+qsizetype noCasePrefixLength(QStringView text, QStringView prefix) {
+  const QString wanted = baseLetters(prefix);
+  qsizetype covered = 0, matched = 0;
+  while (matched < wanted.size()) {
+    if (covered == text.size()) return -1;
+    const QString letters = baseLetters(text.mid(covered++, 1));
+    for (QChar c : letters)
+      if (matched < wanted.size() && c != wanted[matched++]) return -1;
+  }
+  return covered;
+}
+
+int compareNoCase(QStringView a, QStringView b) {
+  return compareBaseThenFolded(Utf16Chars{a.data(), a.data() + a.size()},
+                               Utf16Chars{b.data(), b.data() + b.size()});
 }
 
 int compareNoCaseUtf8(const char* a, int lengthA, const char* b, int lengthB) {
+  auto pa = reinterpret_cast<const unsigned char*>(a);
+  auto pb = reinterpret_cast<const unsigned char*>(b);
+  return compareBaseThenFolded(Utf8Chars{pa, pa + lengthA}, Utf8Chars{pb, pb + lengthB});
+}
+
+int compareFoldedUtf8(const char* a, int lengthA, const char* b, int lengthB) {
   auto pa = reinterpret_cast<const unsigned char*>(a);
   auto pb = reinterpret_cast<const unsigned char*>(b);
   const auto ea = pa + lengthA, eb = pb + lengthB;

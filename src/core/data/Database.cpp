@@ -13,11 +13,16 @@ int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
   return cp1252::compareNoCaseUtf8(static_cast<const char*>(a), lengthA,
                                    static_cast<const char*>(b), lengthB);
 }
+int collateFolded(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  return cp1252::compareFoldedUtf8(static_cast<const char*>(a), lengthA,
+                                   static_cast<const char*>(b), lengthB);
+}
 
 void configure(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 10000); // the lock wait the program promises its users
   sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+  sqlite3_create_collation_v2(db, kFoldedCollation, SQLITE_UTF8, nullptr, collateFolded, nullptr);
 }
 
 int pragmas(Connection& c, const QString& schema, bool readOnly) {

@@ -16,8 +16,13 @@ struct sqlite3_stmt;
 
 namespace nr4 {
 
-// The collation of no-case keys: letter case folded over the whole Windows-1252 repertoire.
-inline constexpr const char* kNoCaseCollation = "NOCASE1252";
+// The collation of no-case keys: base letters first, then letter case folded over the whole
+// Windows-1252 repertoire (cp1252::compareNoCase).
+inline constexpr const char* kNoCaseCollation = "NOCASE1252BASE";
+// The collation of no-case keys in files made before it, folded letters alone: still known to
+// every connection, so such a file reads in the order its keys were built in until it is
+// opened for writing and its keys are built anew.
+inline constexpr const char* kFoldedCollation = "NOCASE1252";
 
 class Statement {
 public:

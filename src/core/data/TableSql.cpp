@@ -3,6 +3,7 @@
 #include "core/base/Say.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <QStringList>
 #include <filesystem>
 #include <map>
@@ -121,6 +122,38 @@ int failure(Connection& c, QString* error) {
   const int rc = c.extendedError();
   return rc == SQLITE_OK ? SQLITE_ERROR : rc;
 }
+
+// Whether a table's statement gives its no-case columns the collation of files made before.
+bool inFoldedOrder(const QString& tableSql) {
+  static const QRegularExpression folded(
+      QStringLiteral("COLLATE\\s+\"?%1(?!\\w)").arg(QLatin1String(kFoldedCollation)),
+      QRegularExpression::CaseInsensitiveOption);
+  return tableSql.contains(folded);
+}
+
+// The table made anew with the present collation and its rows copied with their row ids (the
+// record numbers the other files and the tags point at), then its keys built: one
+// transaction, so that the file is either as it was or wholly in the present order.
+int rebuildInPresentOrder(Connection& c, const QString& alias, const Layout& layout,
+                          QString* error) {
+  const Ddl ddl = ddlOf(alias, layout);
+  const QString before = quoted(
+      (QString::fromLatin1(layout.storeName) + QStringLiteral("_folded")).toLatin1().constData());
+  const QString cols = columns(layout);
+  Transaction t(c);
+  int rc = t.started();
+  if (rc == SQLITE_OK)
+    rc = c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table(alias, layout), before));
+  if (rc == SQLITE_OK) rc = c.exec(ddl.table);
+  if (rc == SQLITE_OK)
+    rc = c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%4")
+                    .arg(table(alias, layout), cols, alias, before));
+  if (rc == SQLITE_OK) rc = c.exec(QStringLiteral("DROP TABLE %1.%2").arg(alias, before));
+  for (const auto& [name, statement] : ddl.indexes)
+    if (rc == SQLITE_OK) rc = c.exec(statement);
+  if (rc == SQLITE_OK) rc = t.commit();
+  return rc == SQLITE_OK ? rc : failure(c, error);
+}
 } // namespace
 
 int createSchema(Connection& c, const Layout& layout, QString* error) {
@@ -156,6 +189,13 @@ int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool
     return SQLITE_MISMATCH;
   }
   if (readOnly) return SQLITE_OK;
+  QStringList tableSql;
+  if (readTexts(c,
+                QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE type='table' AND name=?1")
+                    .arg(alias),
+                {storeName}, &tableSql) != SQLITE_DONE)
+    return failure(c, error);
+  if (inFoldedOrder(tableSql.value(0))) return rebuildInPresentOrder(c, alias, layout, error);
   QStringList indexes;
   if (readTexts(c,
                 QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type='index' AND "

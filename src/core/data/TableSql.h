@@ -22,9 +22,11 @@ QString placeholders(int first, int count);
 // transaction. Returns an SQLite code; the error text on failure.
 int createSchema(Connection& c, const Layout& layout, QString* error);
 // Checks that an existing file holds the table with the layout's columns, and creates the
-// key indexes it lacks (the only part that takes the write lock). A file without the table is
-// refused (SQLITE_MISMATCH), never given a new one. Returns an SQLite code; the error text on
-// failure.
+// key indexes it lacks (the only part that takes the write lock). A file whose no-case keys
+// are in the order of files made before (kFoldedCollation) is built anew in the present order
+// when opened for writing, in one transaction, its record numbers kept; opened read-only it
+// is read in its own order. A file without the table is refused (SQLITE_MISMATCH), never given
+// a new one. Returns an SQLite code; the error text on failure.
 int ensureSchema(Connection& c, const QString& alias, const Layout& layout, bool readOnly,
                  QString* error);
 // SQLITE_OK when the engine finds the file sound and every value has its field's type;

@@ -1,5 +1,6 @@
 #include "ui/data/LookupField.h"
 
+#include "core/base/Cp1252.h"
 #include "ui/data/PDL_BrowseByCode.h"
 #include "ui/data/PDL_BrowseByDesc.h"
 #include "ui/kit/FormFields.h"
@@ -119,12 +120,12 @@ bool LookupField::complete(const QString& prefix) {
   (match_ == LookupColumn::Code ? loo_.rec.ABBREVIATION : loo_.rec.DESC) = prefix;
   loo_.setOrder(match_ == LookupColumn::Code ? Lookup::Key_Code : Lookup::Key_Desc, 1);
   loo_.setAtBuffer();
-  if (loo_.next() != Status::Ok ||
-      !column(loo_.rec, match_).startsWith(prefix, Qt::CaseInsensitive))
-    return false;
+  if (loo_.next() != Status::Ok) return false;
+  const qsizetype covered = cp1252::noCasePrefixLength(column(loo_.rec, match_), prefix);
+  if (covered < 0) return false;
   take(loo_.rec);
   // The rest of the entry's text stays selected, so the next character typed replaces it.
-  const qsizetype rest = entry_->text().size() - prefix.size();
+  const qsizetype rest = entry_->text().size() - covered;
   entry_->setCursorPosition(static_cast<int>(entry_->text().size()));
   entry_->cursorBackward(true, static_cast<int>(rest));
   return true;

@@ -3,11 +3,14 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/Cp1252.h"
+#include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/shell/DataDirectory.h"
 
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace nr4;
 
@@ -26,6 +29,20 @@ class TableKeysTest : public QObject {
     while ((forward ? t.next() : t.previous()) == Status::Ok)
       names << t.rec.SLIPNAME_01;
     return names;
+  }
+
+  // The first value a statement gives on a connection of its own, which knows the collations.
+  static QString firstText(const QString& path, const char* sql) {
+    QString error;
+    int code = 0;
+    auto c = Connection::open(path, true, false, &error, &code);
+    if (!c) return error;
+    int rc = 0;
+    Statement& st = c->prepare(QString::fromLatin1(sql), &rc);
+    if (rc != SQLITE_OK) return c->errorText();
+    const QString text = st.step() == SQLITE_ROW ? st.text(0) : c->errorText();
+    st.reset();
+    return text;
   }
 
 private slots:
@@ -81,13 +98,13 @@ private slots:
       QCOMPARE(payers.insert(), Status::Ok);
     }
     payers.setOrder(Payer::KeySumName);
-    // Folded to capitals and ordered by their Windows-1252 bytes: Œ is 0x8C, É is 0xC9;
-    // equal names stay in record-number order.
+    // By their base letters (Œ as OE, É as E); names that differ in case alone are equal and
+    // stay in record-number order.
     QCOMPARE(readNames(payers, true),
-             QStringList({"apple", "Banque", "Zéphyr", "Œuvre", "émile", "Émile"}));
+             QStringList({"apple", "Banque", "émile", "Émile", "Œuvre", "Zéphyr"}));
     payers.setEnd();
     QCOMPARE(readNames(payers, false),
-             QStringList({"Émile", "émile", "Œuvre", "Zéphyr", "Banque", "apple"}));
+             QStringList({"Zéphyr", "Œuvre", "Émile", "émile", "Banque", "apple"}));
 
     // Locating "ÉMILE" finds the first of the two spellings.
     payers.clear();
@@ -95,6 +112,103 @@ private slots:
     payers.setAtBuffer();
     QCOMPARE(payers.next(), Status::Ok);
     QCOMPARE(payers.rec.SLIPNAME_01, QStringLiteral("émile"));
+  }
+
+  void noCaseOrderSetsAccentsAsideFirst_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order"); // of a against b
+    const auto row = [](const char* name, const char* a, const char* b, int order) {
+      QTest::newRow(name) << QString::fromUtf8(a) << QString::fromUtf8(b) << order;
+    };
+    row("case alone is equal", "émile", "ÉMILE", 0);
+    row("an accent is another value", "Emile", "Émile", -1);
+    row("accented among its base letter", "États-Unis", "Espagne", 1);
+    row("accented before the next letter", "États-Unis", "France", -1);
+    row("accent only breaks a tie", "Éa", "Eb", -1);
+    row("oe ligature as two letters", "Œuvre", "Oeuvre", 1);
+    row("oe ligature before what follows oe", "Œuvre", "Of", -1);
+    row("ae ligature", "Æther", "Aeu", -1);
+    row("sharp s as ss", "Straße", "Strasse", 1);
+    row("sharp s before st", "Straße", "Strast", -1);
+    row("y with diaeresis", "ÿ", "Y", 1);
+    row("c cedilla", "Ça", "Cb", -1);
+    row("shorter first", "Eta", "États", -1);
+    row("digits before letters", "9", "A", -1);
+  }
+  void noCaseOrderSetsAccentsAsideFirst() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    const auto sign = [](int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); };
+    QCOMPARE(sign(cp1252::compareNoCase(a, b)), order);
+    QCOMPARE(sign(cp1252::compareNoCase(b, a)), -order);
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    QCOMPARE(sign(cp1252::compareNoCaseUtf8(ua.constData(), int(ua.size()), ub.constData(),
+                                            int(ub.size()))),
+             order);
+  }
+
+  void typeAheadFindsAccentedTextsFromTheirBaseLetters() {
+    QCOMPARE(cp1252::noCasePrefixLength(u"États-Unis", u"Etats"), 5);
+    QCOMPARE(cp1252::noCasePrefixLength(u"États-Unis", u"états"), 5);
+    QCOMPARE(cp1252::noCasePrefixLength(u"Œuvre", u"oeu"), 2);
+    QCOMPARE(cp1252::noCasePrefixLength(u"Œuvre", u"o"), 1);
+    QCOMPARE(cp1252::noCasePrefixLength(u"Espagne", u"Etats"), -1);
+    QCOMPARE(cp1252::noCasePrefixLength(u"Et", u"Etats"), -1);
+    QCOMPARE(cp1252::noCasePrefixLength(u"Canada", u""), 0);
+  }
+
+  void aFileInTheFormerOrderIsBuiltAnewWhenOpened() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const QString path = dirs.dataPath() + QStringLiteral("NR4P090.TPS");
+    {
+      Workspace ws{currentDirectories()};
+      Table<Payer> payers(ws, tables::Payer);
+      QVERIFY(payers.open());
+      for (const char* name : {"Zéphyr", "Émile", "Banque", "Œuvre"}) {
+        payers.prime();
+        payers.rec.SLIPNAME_01 = QString::fromUtf8(name);
+        QCOMPARE(payers.insert(), Status::Ok);
+      }
+    }
+    // The file as an earlier program left it: its no-case keys in the folded order alone.
+    {
+      QString error;
+      int code = 0;
+      auto c = Connection::open(path, false, false, &error, &code);
+      QVERIFY2(c, qPrintable(error));
+      QCOMPARE(c->exec(QStringLiteral("PRAGMA writable_schema=ON")), SQLITE_OK);
+      QCOMPARE(c->exec(QStringLiteral("UPDATE sqlite_schema SET sql=replace(sql, '%1', '%2')")
+                           .arg(QLatin1String(kNoCaseCollation), QLatin1String(kFoldedCollation))),
+               SQLITE_OK);
+      QCOMPARE(c->exec(QStringLiteral("PRAGMA writable_schema=OFF")), SQLITE_OK);
+    }
+    {
+      QString error;
+      int code = 0;
+      auto c = Connection::open(path, false, false, &error, &code);
+      QVERIFY2(c, qPrintable(error));
+      QCOMPARE(c->exec(QStringLiteral("REINDEX")), SQLITE_OK);
+    }
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY(payers.open());
+    payers.setOrder(Payer::KeySumName);
+    QCOMPARE(readNames(payers, true), QStringList({"Banque", "Émile", "Œuvre", "Zéphyr"}));
+    // Record numbers stay; the file is sound and names the present collation only.
+    payers.clear();
+    payers.rec.SLIPNAME_01 = QStringLiteral("ZÉPHYR");
+    payers.setAtBuffer();
+    QCOMPARE(payers.next(), Status::Ok);
+    QCOMPARE(payers.rec.AUTOINC, 1);
+    QCOMPARE(firstText(path, "PRAGMA integrity_check"), QStringLiteral("ok"));
+    const QString schema = firstText(path, "SELECT group_concat(sql) FROM sqlite_schema");
+    QVERIFY2(schema.contains(QLatin1String(kNoCaseCollation)), qPrintable(schema));
+    QVERIFY2(!schema.contains(QStringLiteral("%1 ").arg(QLatin1String(kFoldedCollation))),
+             qPrintable(schema));
+    QVERIFY(msgs.shown().isEmpty());
   }
 
   void uniqueNoCaseKeyRefusesOtherCase() {

@@ -379,6 +379,32 @@ private slots:
     QVERIFY(form.country->entry()->isReadOnly());
   }
 
+  // An accented name sorts with its base letter, and type-ahead finds it typed with the
+  // accent or without.
+  void accentedNamesSortAndAreFoundByTheirBaseLetters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("without the accent") << "Etats";
+    QTest::newRow("with the accent") << "États";
+    QTest::newRow("in small letters") << "etats";
+  }
+  void accentedNamesSortAndAreFoundByTheirBaseLetters() {
+    QFETCH(QString, typed);
+    Codes codes(1);
+    Form french(*codes.loo);
+    french.show();
+    Form::typeOver(french.prov, QStringLiteral("ZZ")); // the country is typed
+    Form::typeOver(french.country, typed);
+    QCOMPARE(french.country->text(), QStringLiteral("États-Unis"));
+    QCOMPARE(french.rec.SLIPCOUNTRY_CODE, QStringLiteral("USA"));
+    QCOMPARE(french.beeps, 0);
+    french.country->pressLookup();
+    LookupBrowse* byDesc = french.lookup();
+    QVERIFY(byDesc);
+    QCOMPARE(column(byDesc, 0), (QStringList{"Allemagne", "Canada", "États-Unis", "France",
+                                             "Mexique", "Royaume-Uni"}));
+    QVERIFY(dismiss(french, "Esc"));
+  }
+
   void frenchShowsTheSameEntriesInFrench() {
     Codes codes;
     auto english = std::make_unique<Form>(*codes.loo);
