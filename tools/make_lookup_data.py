@@ -50,6 +50,9 @@ import sys
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_OUTPUT = os.path.join(REPO, "resources", "lookup", "lookup-codes.tsv")
 HEADER = "number\ttopic\tcode\tenglish\tfrench"
+# The first line: the version of the data, one higher each time the entries change, by which a
+# program brings lookup files made from older data up to date.
+VERSION = "version\t%d"
 DESC_WIDTH = 35
 CODE_WIDTH = 4
 
@@ -360,10 +363,14 @@ def check(entries):
 
 
 def read_published(path):
+    """The version and the entries of the data file, (0, []) when there is none."""
     if not os.path.exists(path):
-        return []
+        return 0, []
     with open(path, encoding="utf-8", newline="\n") as f:
         lines = f.read().split("\n")
+    version = 0
+    if lines[0].startswith("version\t"):
+        version = int(lines.pop(0).split("\t")[1])
     if lines[0] != HEADER:
         raise DataError("%s does not start with the header line" % path)
     published = []
@@ -371,7 +378,7 @@ def read_published(path):
         if line:
             number, topic, code, en, fr = line.split("\t")
             published.append((int(number), int(topic), code, en, fr))
-    return published
+    return version, published
 
 
 def numbered(entries, published):
@@ -408,12 +415,16 @@ def main():
     parser.add_argument("--output", default=DEFAULT_OUTPUT, help="the data file (its numbers are kept)")
     args = parser.parse_args()
     try:
-        entries = numbered(source_entries(Iso(args.iso_codes, args.locale)), read_published(args.output))
+        version, published = read_published(args.output)
+        entries = numbered(source_entries(Iso(args.iso_codes, args.locale)), published)
         check(entries)
     except (DataError, OSError, ValueError, KeyError) as e:
         sys.exit("make_lookup_data: %s" % e)
     os.makedirs(os.path.dirname(args.output), exist_ok=True)
-    text = HEADER + "\n" + "".join("%d\t%d\t%s\t%s\t%s\n" % e for e in entries)
+    if entries != sorted(published) or version == 0:
+        version += 1
+    text = (VERSION % version + "\n" + HEADER + "\n" +
+            "".join("%d\t%d\t%s\t%s\t%s\n" % e for e in entries))
     temporary = args.output + ".new"
     with open(temporary, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)

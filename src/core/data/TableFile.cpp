@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <memory>
 #include <sqlite3.h>
 
@@ -67,14 +68,15 @@ bool build(const QString& path, const Layout& layout, const std::function<int(Co
 }
 } // namespace
 
-bool layDownTableFile(const QString& target, const Layout& layout,
-                      const std::function<int(Connection&)>& fill, QString* reason) {
+namespace {
+bool layDown(const QString& target, const Layout& layout,
+             const std::function<int(Connection&)>& fill, bool replace, QString* reason) {
   if (target.isEmpty()) {
     *reason = say("no file name", "aucun nom de fichier");
     return false;
   }
   const QFileInfo info(target);
-  if (info.exists()) return true;
+  if (info.exists() && !replace) return true;
   // Programs laying down the same file take turns, so that one never renames its file over
   // the other's; the wait is the one the program allows for any lock.
   QLockFile lock(target + QStringLiteral(".lck"));
@@ -82,7 +84,7 @@ bool layDownTableFile(const QString& target, const Layout& layout,
     *reason = lockFailure(info, lock.error());
     return false;
   }
-  if (QFileInfo::exists(target)) return true;
+  if (QFileInfo::exists(target) && !replace) return true;
   removeLeftovers(info);
   QTemporaryFile part(partPattern(target));
   if (!part.open()) {
@@ -102,13 +104,32 @@ bool layDownTableFile(const QString& target, const Layout& layout,
   QFile::setPermissions(part.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                              QFile::WriteUser | QFile::ReadGroup |
                                              QFile::ReadOther);
-  if (!part.rename(target)) {
+  if (replace) {
+    // Over the old file in one step, which the toolkit's rename does not do.
+    std::error_code notRenamed;
+    std::filesystem::rename(part.fileName().toStdU16String(), target.toStdU16String(), notRenamed);
+    if (notRenamed) {
+      *reason = QString::fromLocal8Bit(notRenamed.message());
+      return false;
+    }
+  } else if (!part.rename(target)) {
     *reason = part.errorString();
     return false;
   }
   part.setAutoRemove(false);
   // The new name reaches the disk too: a file laid down is there after a crash.
   return platform::syncDirectory(info.absolutePath(), reason);
+}
+} // namespace
+
+bool layDownTableFile(const QString& target, const Layout& layout,
+                      const std::function<int(Connection&)>& fill, QString* reason) {
+  return layDown(target, layout, fill, false, reason);
+}
+
+bool replaceTableFile(const QString& target, const Layout& layout,
+                      const std::function<int(Connection&)>& fill, QString* reason) {
+  return layDown(target, layout, fill, true, reason);
 }
 
 } // namespace nr4

@@ -15,5 +15,9 @@ namespace nr4 {
 // program laid down meanwhile, is left as it is. False and the reason in `reason` on failure.
 bool layDownTableFile(const QString& target, const Layout& layout,
                       const std::function<int(Connection&)>& fill, QString* reason);
+// Lays down `target` the same way in place of the file there: the old file stays whole under
+// its name until the new one is complete and renamed over it.
+bool replaceTableFile(const QString& target, const Layout& layout,
+                      const std::function<int(Connection&)>& fill, QString* reason);
 
 } // namespace nr4

@@ -6,17 +6,23 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/base/Cp1252.h"
+#include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/shell/DataDirectory.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace nr4;
@@ -296,6 +302,77 @@ private slots:
 
     QVERIFY(installLookupFiles(G.StartPath, &error));
     QVERIFY(msgs.shown().isEmpty());
+  }
+
+  void filesOfOlderDataAreBroughtUpToDate() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QString error;
+    QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
+    const QList<LookupEntry> delivered = deliveredLookupEntries();
+    const LookupEntry& usa = delivered.front(); // number 1
+    const LookupEntry& dropped = delivered[1];
+    const LookupEntry& taken = delivered[2];
+    // The English file as older data made it: an entry it did not have, another whose number
+    // an entry of its own took, a description since mended, an entry the data no longer has.
+    {
+      int code = 0;
+      auto c = Connection::open(dirs.startPath() + "English.TPS", false, false, &error, &code);
+      QVERIFY2(c, qPrintable(error));
+      const QString table = QStringLiteral("main.\"Lookup\"");
+      QCOMPARE(c->exec(QStringLiteral("PRAGMA user_version=0")), SQLITE_OK);
+      QCOMPARE(c->exec(QStringLiteral("DELETE FROM %1 WHERE AUTOINC IN (%2,%3)")
+                           .arg(table)
+                           .arg(dropped.number)
+                           .arg(taken.number)),
+               SQLITE_OK);
+      QCOMPARE(c->exec(QStringLiteral("INSERT INTO %1 (AUTOINC,TOPIC,ABBREVIATION,\"DESC\") "
+                                      "VALUES (%2,1,'OLD','Old country')")
+                           .arg(table)
+                           .arg(taken.number)),
+               SQLITE_OK);
+      QCOMPARE(
+          c->exec(
+              QStringLiteral("UPDATE %1 SET \"DESC\"='Untied States' WHERE AUTOINC=1").arg(table)),
+          SQLITE_OK);
+    }
+    QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
+    QMap<std::int32_t, Row> byNumber;
+    std::int32_t highest = 0;
+    for (const Row& r : readTable(QStringLiteral("English.TPS"))) {
+      byNumber.insert(r.number, r);
+      highest = std::max(highest, r.number);
+    }
+    QCOMPARE(byNumber.size(), delivered.size() + 1);
+    QCOMPARE(byNumber[1].desc, usa.english);
+    QCOMPARE(byNumber[dropped.number].code, dropped.code);        // back under its own number
+    QCOMPARE(byNumber[taken.number].code, QStringLiteral("OLD")); // the file's entry stays
+    QCOMPARE(byNumber[highest].code, taken.code);                 // and the new one comes after
+    QVERIFY(highest > delivered.back().number);
+    // Brought up to date once: the next start reads the version and leaves the file alone.
+    const QDateTime written = QFileInfo(dirs.startPath() + "English.TPS").lastModified();
+    QThread::msleep(20);
+    QVERIFY(installLookupFiles(G.StartPath, &error));
+    QCOMPARE(QFileInfo(dirs.startPath() + "English.TPS").lastModified(), written);
+    QCOMPARE(QDir(dirs.startPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QVERIFY(msgs.shown().isEmpty());
+  }
+
+  void aFileOfNewerDataIsLeftAlone() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    QString error;
+    QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
+    {
+      int code = 0;
+      auto c = Connection::open(dirs.startPath() + "French.TPS", false, false, &error, &code);
+      QVERIFY2(c, qPrintable(error));
+      QCOMPARE(c->exec(QStringLiteral("PRAGMA user_version=%1").arg(deliveredLookupVersion() + 1)),
+               SQLITE_OK);
+      QCOMPARE(c->exec(QStringLiteral("DELETE FROM main.\"Lookup\" WHERE AUTOINC=1")), SQLITE_OK);
+    }
+    QVERIFY2(installLookupFiles(G.StartPath, &error), qPrintable(error));
+    QCOMPARE(readTable(QStringLiteral("French.TPS")).size(), deliveredLookupEntries().size() - 1);
   }
 
   void aDirectoryThatCannotTakeTheFilesIsReported_data() {
