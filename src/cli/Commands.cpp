@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandKit.h"
+#include "core/base/Cp1252.h"
 #include "core/base/Say.h"
 
 namespace nr4::cli {
@@ -216,10 +217,30 @@ std::int32_t findOperator(ProgramStart& program, const QString& name, Console& c
   users.rec.USERNAME = name;
   const Status found = users.fetch(Users::KeyUserName);
   if (found == Status::Ok) return users.rec.AUTOINC;
-  if (found == Status::NotFound)
+  if (found != Status::NotFound) return 0; // reported by the table layer
+  // Typed in another letter case: taken when it names one operator only.
+  std::int32_t match = 0;
+  QStringList matches;
+  users.setOrder(Users::KeyUserName);
+  users.setStart();
+  Status read;
+  while ((read = users.next()) == Status::Ok)
+    if (cp1252::compareNoCase(users.rec.USERNAME, name) == 0) {
+      match = users.rec.AUTOINC;
+      matches << u'"' + users.rec.USERNAME + u'"';
+    }
+  if (read != Status::NotFound) return 0; // reported by the table layer
+  if (matches.size() == 1) return match;
+  if (matches.isEmpty())
     console.err(
         say("No operator is named \"%1\".", "Aucun opérateur ne s'appelle « %1 ».").arg(name));
-  return 0; // any other failure was reported by the table layer
+  else
+    console.err(say("Several operators are named \"%1\" without regard to letter case: %2. Give "
+                    "the name exactly as it is written.",
+                    "Plusieurs opérateurs s'appellent « %1 » sans égard à la casse : %2. Donnez "
+                    "le nom exactement comme il est écrit.")
+                    .arg(name, matches.join(QStringLiteral(", "))));
+  return 0;
 }
 
 QString interruptedText() {

@@ -160,9 +160,10 @@ private slots:
     QTest::newRow("unknown operator")
         << QStringList{"make-return", "--operator", "Nobody", "--random", "48213377"} << 1
         << "No operator is named \"Nobody\".";
-    QTest::newRow("operator names are exact")
+    QTest::newRow("an operator named twice without regard to case")
         << QStringList{"check-return", "--operator", "operator 1"} << 1
-        << "No operator is named \"operator 1\".";
+        << "Several operators are named \"operator 1\" without regard to letter case: "
+           "\"OPERATOR 1\", \"Operator 1\".";
   }
   void refusesValuesItCannotUse() {
     QFETCH(QStringList, arguments);
@@ -171,6 +172,12 @@ private slots:
     nr4test::CommandDesk desk;
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
+    {
+      nr4test::ReturnData data;
+      Users twin = nr4test::sampleOperator(2);
+      twin.USERNAME = QStringLiteral("OPERATOR 1");
+      QVERIFY(data.putOperator(twin));
+    }
     const nr4test::Ran ran = desk.run(arguments);
     QCOMPARE(ran.status, status);
     QVERIFY2(ran.err.startsWith(refusal), qPrintable(ran.err));
@@ -187,6 +194,23 @@ private slots:
                             console),
         cli::kWrongUsage);
     QVERIFY(!QFileInfo::exists(fresh));
+  }
+
+  // An operator is found by the exact name first, else by the one name that matches without
+  // regard to letter case.
+  void operatorNamesMatchExactlyThenWithoutCase_data() {
+    QTest::addColumn<QString>("given");
+    QTest::newRow("exact") << "Operator 1";
+    QTest::newRow("in another case") << "OPERATOR 1";
+    QTest::newRow("in small letters") << "operator 1";
+  }
+  void operatorNamesMatchExactlyThenWithoutCase() {
+    QFETCH(QString, given);
+    nr4test::CommandDesk desk;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
+    const nr4test::Ran ran = desk.run({"check-return", "--operator", given});
+    QVERIFY2(ran.status == 0, qPrintable(ran.err));
   }
 
   // A problem is told as its record, the record's name, the field and the reason. The writer

@@ -46,6 +46,9 @@ struct Source {
   std::vector<Cell> cells;
   std::unordered_map<std::string_view, int> cellOf; // by column name
   CsvRecord record;
+  // Whether its rows can be read: its header may have problems of its own (a column unknown or
+  // twice), which are listed with those of the rows.
+  bool readable = false;
 };
 
 struct Entry {
@@ -205,13 +208,15 @@ bool Importer::openSource(Source& s) {
     if (cell.column->choices) cell.choices = cell.column->choices;
     s.cells.push_back(cell);
   }
+  s.readable = true;
   if (s.kind == ImportFile::Recipients &&
       !seen.contains(&importColumns(ImportFile::Recipients).front()))
-    ok = problem(s, 1, {},
-                 say("The recipients file needs the column PAYER: the USER_ID of each "
-                     "recipient's payer.",
-                     "Le fichier des bénéficiaires doit avoir la colonne PAYER : le USER_ID du "
-                     "payeur de chaque bénéficiaire."));
+    s.readable =
+        problem(s, 1, {},
+                say("The recipients file needs the column PAYER: the USER_ID of each "
+                    "recipient's payer.",
+                    "Le fichier des bénéficiaires doit avoir la colonne PAYER : le USER_ID du "
+                    "payeur de chaque bénéficiaire."));
   totalBytes_ += s.reader.size();
   return ok;
 }
@@ -319,17 +324,23 @@ bool Importer::checkFields(Source& s, TableBase& table) {
       if (s.cells[i].field == field) return s.reader.header().at(static_cast<qsizetype>(i));
     return QString::fromLatin1(layout.fields[static_cast<size_t>(field)].name);
   };
+  // The table names a field by its own prefix ("PYR:SLIPNAME_01"); the user knows the column.
+  const auto internalName = [&](size_t field) {
+    return QString::fromLatin1(table.def().prefix) + u':' +
+           QString::fromLatin1(layout.fields[field].name);
+  };
   for (size_t f = 0; f < layout.fields.size(); ++f)
-    if (const QString p = table.fieldProblem(static_cast<int>(f)); !p.isEmpty())
-      ok = problem(s, s.record.line, columnOf(static_cast<int>(f)), p);
+    if (QString p = table.fieldProblem(static_cast<int>(f)); !p.isEmpty()) {
+      const QString column = columnOf(static_cast<int>(f));
+      ok = problem(s, s.record.line, column, p.replace(internalName(f), column));
+    }
   for (const FieldRule& r : layout.rules)
     if (!table.validateField(r.field, false))
       ok = problem(
           s, s.record.line, columnOf(r.field),
           ErrorManager::instance()
               .request(r.kind == FieldRule::List ? Msg::ValueNotInList : Msg::ValueOutOfRange,
-                       {.field = QString::fromUtf8(r.fieldDescription),
-                        .message = QString::fromUtf8(r.valueText)})
+                       {.field = columnOf(r.field), .message = QString::fromUtf8(r.valueText)})
               .text.replace(u'\n', u' '));
   return ok;
 }
@@ -337,11 +348,31 @@ bool Importer::checkFields(Source& s, TableBase& table) {
 bool Importer::provinceCountryRule(Source& s, const char* provinceColumn, const char* countryColumn,
                                    const QString& province, QString* countryCode,
                                    std::int32_t& countryNumber) {
+  // A province cell that is not one of the codes is refused at its cell; the record still
+  // holds its default province, of which the rule has nothing to say.
+  if (const int cell = given(s, provinceColumn);
+      cell >= 0 && !entry(PDL_ProvState, s.record.cells.at(cell)).found)
+    return false;
+  // The rule of the forms takes any other province for a state of the USA; a file says what
+  // it means, so a province that is not one of the codes is refused, never guessed.
+  if (!entry(PDL_ProvState, province).found) {
+    const auto cell = s.cellOf.find(provinceColumn);
+    return problem(s, s.record.line,
+                   cell != s.cellOf.end() ? s.reader.header().at(cell->second)
+                                          : QString::fromLatin1(provinceColumn),
+                   say("is blank: write the code of the province or state, or ZZ outside "
+                       "Canada and the USA",
+                       "est en blanc : écrivez le code de la province ou de l'État, ou ZZ hors "
+                       "du Canada et des États-Unis"));
+  }
   auto known = countryRules_.find(province);
   if (known == countryRules_.end())
     known = countryRules_.insert(province, provinceCountry(loo_, province));
   const CountryRule& rule = *known;
   const int country = given(s, countryColumn);
+  // A country that is not one of the codes is refused at its cell; the rule has nothing more
+  // to say, least of all about a country the file never named.
+  if (country >= 0 && !entry(PDL_Country, s.record.cells.at(country)).found) return false;
   if (rule.assign) {
     if (country >= 0 &&
         entry(PDL_Country, s.record.cells.at(country)).autoInc != rule.country.AUTOINC)
@@ -639,7 +670,7 @@ bool Importer::importFile(Source& s) {
 
 bool Importer::importAll() {
   for (const auto& s : sources_)
-    if (!importFile(*s)) return false;
+    if (s->readable && !importFile(*s)) return false;
   if (!result_.problems.empty() || droppedProblems_ > 0) return false;
   if (!storePayerCounts()) {
     failed_ = true;
@@ -649,11 +680,14 @@ bool Importer::importAll() {
 }
 
 ImportResult Importer::run() {
-  bool headers = true;
-  for (const auto& s : sources_)
-    headers = openSource(*s) && headers;
-  if (!headers) {
+  bool readable = false;
+  for (const auto& s : sources_) {
+    openSource(*s);
+    readable = readable || s->readable;
+  }
+  if (!readable) {
     result_.outcome = ImportResult::Outcome::Refused;
+    result_.problemCount = static_cast<qint64>(result_.problems.size());
     return std::move(result_);
   }
   if (!openTables()) {

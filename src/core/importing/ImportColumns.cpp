@@ -64,7 +64,7 @@ const std::vector<ImportColumn> kPayers = {
     {"LANGUAGEISFRENCH", K::Flag},
     // The drop lists of the payer form: filing method Paper, Magnetic, Done from 1; summary
     // type Original, Additional, Amended from 0; remitter Payer, Disbursing agent from 1.
-    {"FILINGMETHOD", K::Choice, "1|2|3"},
+    {"FILINGMETHOD", K::Choice, "1|2|3|4"},
     {"SUMMARYTYPE", K::Choice, "0|1|2"},
     {"REMITTERTYPE", K::Choice, "1|2"},
     {"FILERNAME_03", K::Text},

@@ -191,6 +191,8 @@ private slots:
     row("surname too long", "ACME,R2,1,Abcdefghijklmnopqrstu,Ann,,BC,,10,,,\n", 3, "SURNAME_1");
     row("outside Windows-1252", "ACME,R2,3,,,\xce\xa9mega Ltd,BC,,10,,,\n", 3, "NAME_01");
     row("unknown province", "ACME,R2,1,Roy,Ann,,XY,,10,,,\n", 3, "PROV");
+    row("unknown province with a country", "ACME,R2,1,Roy,Ann,,XY,USA,10,,,\n", 3, "PROV");
+    row("unknown country", "ACME,R2,1,Roy,Ann,,ZZ,XYZ,10,,,\n", 3, "COUNTRY_CODE");
     row("country against province", "ACME,R2,1,Roy,Ann,,BC,USA,10,,,\n", 3, "COUNTRY_CODE");
     row("outside with Canada", "ACME,R2,1,Roy,Ann,,ZZ,CAN,10,,,\n", 3, "COUNTRY_CODE");
     row("name against the built one", "ACME,R2,1,Roy,Ann,Roy A.,BC,,10,,,\n", 3, "NAME_01");
@@ -210,9 +212,13 @@ private slots:
                "ACME,R3,1,Ro\xE9,Ann,,BC,,10,,,\nACME,R4,1,Roy,Ann,,BC,,10,,,\n"
         << 4 << QString();
     QTest::newRow("unknown column")
-        << QByteArray("PAYER,SURNAME_1,SALARY\nACME,Roy,10\n") << 1 << QStringLiteral("SALARY");
-    QTest::newRow("column twice") << QByteArray("PAYER,SURNAME_1,surname_1\nACME,Roy,Roy\n") << 1
-                                  << QStringLiteral("surname_1");
+        << QByteArray("PAYER,USER_ID,RCPTTYPE,SURNAME_1,GIVEN_1,PROV,SALARY\nACME,R2,1,Roy,Ann,BC,"
+                      "10\n")
+        << 1 << QStringLiteral("SALARY");
+    QTest::newRow("column twice")
+        << QByteArray("PAYER,USER_ID,RCPTTYPE,SURNAME_1,GIVEN_1,PROV,surname_1\nACME,R2,1,Roy,Ann,"
+                      "BC,Roy\n")
+        << 1 << QStringLiteral("surname_1");
   }
   void refusesEverythingForOneProblem() {
     QFETCH(QByteArray, recipients);
@@ -232,6 +238,32 @@ private slots:
     }
     QCOMPARE(recordsOnFile(), 0);
     QVERIFY2(msgs.shown().isEmpty(), qPrintable(msgs.lastText()));
+  }
+
+  // An unknown column does not hide the problems of the rows, and every problem names the
+  // user's column, never the table's own name of the field.
+  void rowsAreCheckedBesideAnUnknownColumn() {
+    nr4test::ScriptedMessages msgs;
+    const ImportSources sources{
+        {},
+        {},
+        write(*dirs_, "p.csv", "USER_ID,SLIPNAME_01,FILINGMETHOD\nACME,Acme Holdings,4\n"),
+        write(*dirs_, "r.csv",
+              "PAYER,USER_ID,RCPTTYPE,SURNAME_1,GIVEN_1,PROV,SALARY\n"
+              "ACME,R2,1,Abcdefghijklmnopqrstu,Ann,BC,10\n")};
+    const ImportResult r = importCsv(currentDirectories(), sources, true);
+    QCOMPARE(int(r.outcome), int(ImportResult::Outcome::Refused));
+    QVERIFY2(r.problems.size() == 2, listed(r).constData());
+    QCOMPARE(r.problems[0].column, QStringLiteral("SALARY"));
+    QCOMPARE(r.problems[1].line, 2);
+    QCOMPARE(r.problems[1].column, QStringLiteral("SURNAME_1"));
+    QCOMPARE(r.problems[1].reason, QStringLiteral("SURNAME_1 holds 21 characters; it can hold 20"));
+    QCOMPARE(r.problemCount, 2);
+    // Filing method 4 (Internet, done) is one the payer may have.
+    const ImportResult payersOnly =
+        importCsv(currentDirectories(), {{}, {}, sources.payers, {}}, false);
+    QCOMPARE(int(payersOnly.outcome), int(ImportResult::Outcome::Imported));
+    QCOMPARE(stored<Payer>(tables::Payer).front().FILINGMETHOD, QStringLiteral("4"));
   }
 
   // Problems of several files and rows all come back, in file and line order.
