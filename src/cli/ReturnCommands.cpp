@@ -233,8 +233,9 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
       "[--wait]",
       "\nMakes the electronic NR4 return as the filing command of the window does: tags\n"
       "the payers, checks the return (a return with problems is refused unless --force\n"
-      "is given), writes the work records and the XML file in the data directory, and\n"
-      "writes the XML file's full name on standard output. An earlier XML file of that\n"
+      "is given), writes the work records in the start-up directory and the XML file in\n"
+      "the data directory (the one the settings file names, or --data), and writes the\n"
+      "XML file's full name on standard output. An earlier XML file of that\n"
       "name is replaced only once the new one is complete, and standard error says so.\n"
       "A character the XML file cannot hold stops the return even with --force. One\n"
       "return at a time is tagged, checked or made from a start-up directory: while\n"
