@@ -38,6 +38,11 @@ QLabel* prompt(const char* name, QWidget* parent) {
   return l;
 }
 
+// The submission numbers a return may have, as make-return takes them.
+bool submissionInRange(int n) {
+  return n >= 1 && n <= 255;
+}
+
 // "P#### ####P": the eight digits in two groups of four.
 QString randomText(std::int32_t n) {
   const QString digits = QString::number(n).rightJustified(8, u'0');
@@ -119,7 +124,7 @@ void RevCanFileName::drawNumber() {
 
 void RevCanFileName::submissionAccepted() {
   const int n = submissionNumber();
-  if (n < 1) {
+  if (!submissionInRange(n)) {
     setBackground(submission_, kWarning);
     submission_->setFocus();
   } else {
@@ -139,7 +144,7 @@ void RevCanFileName::ok() {
     setBackground(randomShown_, kWarning);
     refused = true;
   }
-  if (submissionNumber() < 1) {
+  if (!submissionInRange(submissionNumber())) {
     setBackground(submission_, kWarning);
     refused = true;
   }

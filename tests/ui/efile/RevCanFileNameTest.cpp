@@ -81,6 +81,11 @@ private slots:
     QCOMPARE(text(&dialog, "L_SUBMISSIONNUM"), QStringLiteral("000"));
     press(&dialog, "OK");
     QCOMPARE(done.count(), 0);
+    // Past 255, as make-return refuses it, whatever put the number in the entry.
+    setSubmission(dialog, QStringLiteral("256"));
+    QCOMPARE(background(&dialog, "L_SUBMISSIONNUM"), kWarning);
+    press(&dialog, "OK");
+    QCOMPARE(done.count(), 0);
 
     setSubmission(dialog, QStringLiteral("12"));
     QCOMPARE(text(&dialog, "G_XMLFILENAMESHORT"), QStringLiteral("NR4-2009-48213377-012.xml"));
@@ -97,6 +102,8 @@ private slots:
     RevCanFileName dialog;
     dialog.setDrawer(fixedDraw);
     dialog.show();
+    // OK comes before Cancel, as in every other form.
+    QVERIFY(child(&dialog, "OK")->x() < child(&dialog, "CANCEL")->x());
     press(&dialog, "RANDOMBUTTON");
     press(&dialog, "CANCEL");
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
