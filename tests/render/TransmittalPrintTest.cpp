@@ -8,7 +8,8 @@
 #include "TestMain.h"
 #include "core/data/WorkFiles.h"
 #include "core/efile/ReturnFixture.h"
-#include "core/printing/RevCanRptTransmittal.h"
+#include "core/printing/PageSpool.h"
+#include "core/reports/RevCanRptTransmittal.h"
 #include "render/PdfOutput.h"
 
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 
 using namespace nr4;
 using namespace nr4::printing;
+using namespace nr4::reports;
 
 namespace {
 
@@ -37,7 +39,8 @@ bool writeSums(const QString& file, int count, int onSecond = 0) {
 
 // The page of `t` for a run of `count` summaries, read back as words; empty when nothing printed.
 struct Printed {
-  TransmittalResult result;
+  bool ran = false; // the run reached its end
+  int pages = 0;
   std::vector<nr4test::PdfWord> words;
 };
 Printed print(const Transmitter& t, int count, int onSecond = 0) {
@@ -46,14 +49,15 @@ Printed print(const Transmitter& t, int count, int onSecond = 0) {
   QTemporaryDir dir;
   const QString sums = dir.filePath(QStringLiteral("RCSumsNR4"));
   if (!data.putTransmitter(t) || !writeSums(sums, count, onSecond)) return p;
-  PageSpool spool;
+  ReportRun run(RevCanRptTransmittal(
+      currentDirectories(), sums, kFileName,
+      ReportContext::at(QDateTime(QDate(2010, 3, 21), QTime(9, 5, 7)), 0, true)));
   QString error;
-  if (!spool.open(&error)) return p;
-  p.result = RevCanRptTransmittal(currentDirectories(), sums, kFileName, QDate(2010, 3, 21),
-                                  QLocale(QLocale::English), spool);
-  if (spool.count() == 0) return p;
+  p.ran = runToEnd(run, &error);
+  p.pages = run.pages();
+  if (p.pages == 0) return p;
   const QString pdf = dir.filePath(QStringLiteral("t619.pdf"));
-  if (render::writePdf(spool, {0}, pdf, &error)) p.words = nr4test::pdfWords(pdf);
+  if (render::writePdf(*run.spool(), {0}, pdf, &error)) p.words = nr4test::pdfWords(pdf);
   return p;
 }
 
@@ -76,7 +80,8 @@ private slots:
     t.ACCTGNAME = QStringLiteral("Paul Roy");
     t.ACCTGPHONE = Decimal(6135550111, 0);
     const Printed p = print(t, 2);
-    QCOMPARE(p.result.outcome, TransmittalResult::Outcome::Printed);
+    QVERIFY(p.ran);
+    QCOMPARE(p.pages, 1);
     const struct {
       double x, y, right;
       const char* text;
@@ -203,7 +208,8 @@ private slots:
 
   void nothingToPrintWithoutSummaries() {
     const Printed p = print(nr4test::sampleTransmitter(), 0);
-    QCOMPARE(p.result.outcome, TransmittalResult::Outcome::NothingToPrint);
+    QVERIFY(p.ran);
+    QCOMPARE(p.pages, 0);
     QVERIFY(p.words.empty());
   }
 

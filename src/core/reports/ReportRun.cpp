@@ -72,8 +72,7 @@ Band closingBand() {
   return band;
 }
 
-ReportRun::ReportRun(std::unique_ptr<ReportSource> source, Sheet sheet)
-    : source_(std::move(source)), sheet_(sheet) {}
+ReportRun::ReportRun(std::unique_ptr<ReportSource> source) : source_(std::move(source)) {}
 
 ReportRun::~ReportRun() = default;
 
@@ -90,7 +89,7 @@ bool ReportRun::start(QString* error) {
   }
   toRead_ = source_->toRead();
   ReportSource* source = source_.get();
-  writer_ = std::make_unique<BandWriter>(*spool_, sheet_,
+  writer_ = std::make_unique<BandWriter>(*spool_, source_->sheet(),
                                          [source](int number) { return source->header(number); });
   return true;
 }

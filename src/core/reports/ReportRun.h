@@ -85,6 +85,9 @@ public:
   virtual bool endsWithClosingBand() const { return false; }
   // The print job's name when the report has none of its own.
   virtual QString jobName() const = 0;
+  // The sheet the bands fill: landscape Letter inside the reports' margins unless the report
+  // is a page of its own.
+  virtual Sheet sheet() const { return {}; }
 };
 
 // The invisible band the reports with a closing band end with, so that they always give a
@@ -93,7 +96,7 @@ Band closingBand();
 
 class ReportRun {
 public:
-  explicit ReportRun(std::unique_ptr<ReportSource> source, Sheet sheet = {});
+  explicit ReportRun(std::unique_ptr<ReportSource> source);
   ~ReportRun();
 
   // Opens the spool and the report's tables; false with the reason (blank when the table
@@ -125,7 +128,6 @@ public:
 
 private:
   std::unique_ptr<ReportSource> source_;
-  Sheet sheet_;
   std::shared_ptr<printing::PageSpool> spool_;
   std::unique_ptr<BandWriter> writer_;
   qint64 read_ = 0;
