@@ -4,7 +4,8 @@
 // --settings,
 // --data) hold for the window and for every command; `nr4 --help` and `nr4 COMMAND --help`
 // describe them. A command's exit status is 0 on success, 1 when it refused its input (the
-// reasons on standard error) and 2 on wrong usage (with the usage text).
+// reasons on standard error) and 2 on wrong usage (with the usage text); make-return ends with 3
+// when the return was written but its reports were not printed.
 #include "cli/Console.h"
 #include "core/shell/ProgramStart.h"
 
@@ -16,6 +17,7 @@ namespace nr4::cli {
 inline constexpr int kSuccess = 0;
 inline constexpr int kRefused = 1;
 inline constexpr int kWrongUsage = 2;
+inline constexpr int kReturnWithoutReports = 3;
 
 // What one start of the program is asked for.
 struct Invocation {

@@ -52,6 +52,13 @@ bool resolveRecipients(Workspace& ws, int job, std::int32_t user, const QString&
                        std::vector<std::pair<std::int32_t, std::int32_t>>* recipients,
                        Console& console);
 
+// Prints the internal report and the T619 transmittal of the return G.XMLFILENAME from its file
+// of summaries: as PDF files in `pdfDirectory` (absolute), or on `printer`; with neither, on the
+// Print Setup printer, or beside the return when the computer has none. The last line written
+// says what became of each; kSuccess, or kReturnWithoutReports when one was not delivered.
+int printReturnReports(ProgramStart& program, const QString& sumsFile, QString pdfDirectory,
+                       QString printer, Console& console);
+
 // The print sub-commands, each in a file of its own.
 int printLabelsCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int printSummaryCommand(const QStringList& arguments, const StartOptions& before, Console& console);

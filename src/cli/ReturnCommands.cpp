@@ -12,6 +12,7 @@
 #include "core/selection/Selection.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -230,7 +231,7 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   CommandParser parser(
       "make-return",
       "--operator NAME --random NUMBER [--submission N] [--payers all|ID,ID,...] [--force] "
-      "[--wait]",
+      "[--wait] [--reports-pdf DIR | --reports-printer NAME]",
       "\nMakes the electronic NR4 return as the filing command of the window does: tags\n"
       "the payers, checks the return (a return with problems is refused unless --force\n"
       "is given), writes the work records in the start-up directory and the XML file in\n"
@@ -240,7 +241,15 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
       "A character the XML file cannot hold stops the return even with --force. One\n"
       "return at a time is tagged, checked or made from a start-up directory: while\n"
       "another run is at it, the command says which and ends with exit status 1, or\n"
-      "with --wait waits for it to end.");
+      "with --wait waits for it to end.\n"
+      "\n"
+      "Once the XML file is complete, the internal report and the T619 transmittal are\n"
+      "printed: as PDF files in DIR with --reports-pdf, on the CUPS printer NAME with\n"
+      "--reports-printer, else on the Print Setup printer, or, on a computer without a\n"
+      "printer, as PDF files beside the XML file (its name with -internal.pdf and\n"
+      "-transmittal.pdf). The last line on standard error says what became of each.\n"
+      "When a report could not be printed, the return stays written and the exit\n"
+      "status is 3.");
   const QCommandLineOption operatorName = operatorOption();
   const QCommandLineOption payers = payersOption();
   const QCommandLineOption random(QStringLiteral("random"),
@@ -255,7 +264,16 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
       QStringLiteral("Makes the return even when the check finds problems (they are written), "
                      "unless one is a character the XML file cannot hold."));
   const QCommandLineOption wait = waitOption();
-  for (const QCommandLineOption* o : {&operatorName, &random, &submission, &payers, &force, &wait})
+  const QCommandLineOption reportsPdf(
+      QStringLiteral("reports-pdf"),
+      QStringLiteral("Writes the return's two reports as PDF files in the directory DIR."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption reportsPrinter(
+      QStringLiteral("reports-printer"),
+      QStringLiteral("Sends the return's two reports to the CUPS printer NAME."),
+      QStringLiteral("NAME"));
+  for (const QCommandLineOption* o :
+       {&operatorName, &random, &submission, &payers, &force, &wait, &reportsPdf, &reportsPrinter})
     parser.addOption(*o);
   int status = kSuccess;
   if (!parser.parse(arguments, console, &status)) return status;
@@ -265,6 +283,17 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   for (const QString& refusal : {randomNumberRefusal(parser.value(random)),
                                  submissionNumberRefusal(parser.value(submission))})
     if (!refusal.isEmpty()) return parser.wrongUsage(console, refusal);
+  if (parser.isSet(reportsPdf) && parser.isSet(reportsPrinter))
+    return parser.wrongUsage(console, QStringLiteral("Give --reports-pdf or --reports-printer, "
+                                                     "not both."));
+  // Made absolute from where the command was given: the run's start moves the working directory.
+  const QString reportsDirectory = parser.isSet(reportsPdf)
+                                       ? QDir::current().absoluteFilePath(parser.value(reportsPdf))
+                                       : QString();
+  if (!reportsDirectory.isEmpty() && !QFileInfo(reportsDirectory).isDir())
+    return parser.wrongUsage(console, QStringLiteral("The directory of --reports-pdf does not "
+                                                     "exist: %1")
+                                          .arg(QDir::toNativeSeparators(reportsDirectory)));
 
   ProgramStart program;
   if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
@@ -323,7 +352,8 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
                     "La déclaration a remplacé la déclaration précédente du même nom, %1.")
                     .arg(QDir::toNativeSeparators(G.XMLFILENAME)));
   console.out(QDir::toNativeSeparators(G.XMLFILENAME));
-  return kSuccess;
+  return printReturnReports(program, work.sumsFile, reportsDirectory, parser.value(reportsPrinter),
+                            console);
 }
 
 } // namespace nr4::cli

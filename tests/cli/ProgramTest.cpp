@@ -183,12 +183,18 @@ private slots:
     ran = desk.runProgram(start + QStringList{"check-return", "--operator", "Ann"});
     QVERIFY2(ran.status == 0, qPrintable(ran.err));
 
-    ran = desk.runProgram(start +
-                          QStringList{"make-return", "--operator", "Ann", "--random", "48213377"});
+    // The reports go to the test's own directory, never to a printer of the computer.
+    ran = desk.runProgram(start + QStringList{"make-return", "--operator", "Ann", "--random",
+                                              "48213377", "--reports-pdf", desk.dirs().root()});
     QVERIFY2(ran.status == 0, qPrintable(ran.err));
     const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-001.xml");
     QCOMPARE(ran.out, QDir::toNativeSeparators(xml) + u'\n');
-    QVERIFY2(ran.err.isEmpty(), qPrintable(ran.err)); // no progress into a pipe
+    // No progress into a pipe: only the line that names the reports.
+    const QString reports = desk.dirs().root() + QStringLiteral("NR4-2009-48213377-001");
+    QCOMPARE(ran.err,
+             QStringLiteral("Internal report: written in %1. T619 transmittal: written in %2.\n")
+                 .arg(QDir::toNativeSeparators(reports + "-internal.pdf"),
+                      QDir::toNativeSeparators(reports + "-transmittal.pdf")));
     QCOMPARE(ProfileFile(desk.settingsFile())
                  .readString(QStringLiteral("Initialization"), QStringLiteral("DataPathNR409")),
              stored);

@@ -2,12 +2,16 @@
 // refuse, the check that stops a return unless forced, the language of their words and their
 // progress.
 #include "CliFixture.h"
+#include "Fixtures.h"
+#include "PdfReading.h"
+#include "ScriptedPrinters.h"
 #include "TestMain.h"
 #include "core/efile/ReturnFixture.h"
 #include "core/selection/Selection.h"
 #include "core/shell/DataDirectory.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace nr4;
@@ -49,6 +53,14 @@ bool buildChoiceData(QString* error) {
   return ok;
 }
 
+// The last line of a return whose reports were written as PDF files in `directory`.
+QString reportsWrittenIn(const QString& directory, const QString& xmlName) {
+  const QString base = directory + QFileInfo(xmlName).completeBaseName();
+  return QStringLiteral("Internal report: written in %1. T619 transmittal: written in %2.")
+      .arg(QDir::toNativeSeparators(base + "-internal.pdf"),
+           QDir::toNativeSeparators(base + "-transmittal.pdf"));
+}
+
 QStringList makeReturn(const QStringList& more = {}) {
   return QStringList{"make-return", "--operator", kOperator, "--random", "48213377"} + more;
 }
@@ -57,6 +69,10 @@ QStringList makeReturn(const QStringList& more = {}) {
 
 class ReturnCommandsTest : public QObject {
   Q_OBJECT
+
+private:
+  // No test prints on a printer of the computer it runs on.
+  nr4test::ScriptedPrinters noPrinter_{{}, {}};
 
 private slots:
   void makesTheReturnNamedByItsNumbers() {
@@ -67,7 +83,8 @@ private slots:
     QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
     const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-007.xml");
     QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
-    QVERIFY(ran.err.isEmpty());
+    // Without a printer the reports go beside the return, and only the last line says so.
+    QCOMPARE(ran.err, reportsWrittenIn(desk.dirs().dataPath(), xml));
     QVERIFY(QFile::exists(xml));
     QCOMPARE(G.XMLFILENAME, xml);
     QCOMPARE(G.User, 1);
@@ -96,7 +113,7 @@ private slots:
     earlier.close();
     const nr4test::Ran ran = desk.run(makeReturn());
     QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
-    QCOMPARE(ran.err, told.arg(QDir::toNativeSeparators(xml)));
+    QCOMPARE(ran.err.section(u'\n', 0, 0), told.arg(QDir::toNativeSeparators(xml)));
     QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
     QVERIFY(QFileInfo(xml).size() > 100);
   }
@@ -160,6 +177,11 @@ private slots:
     QTest::newRow("unknown operator")
         << QStringList{"make-return", "--operator", "Nobody", "--random", "48213377"} << 1
         << "No operator is named \"Nobody\".";
+    QTest::newRow("both report destinations")
+        << makeReturn({"--reports-pdf", ".", "--reports-printer", "office"}) << 2
+        << "Give --reports-pdf or --reports-printer, not both.";
+    QTest::newRow("no reports directory") << makeReturn({"--reports-pdf", "/nonexistent/reports"})
+                                          << 2 << "The directory of --reports-pdf does not exist";
     QTest::newRow("an operator named twice without regard to case")
         << QStringList{"check-return", "--operator", "operator 1"} << 1
         << "Several operators are named \"operator 1\" without regard to letter case: "
@@ -244,7 +266,7 @@ private slots:
 
     ran = desk.run(makeReturn({"--force"}));
     QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
-    QCOMPARE(ran.err, problem);
+    QCOMPARE(ran.err, problem + u'\n' + reportsWrittenIn(desk.dirs().dataPath(), ran.out));
     QVERIFY(QFile::exists(ran.out));
   }
 
@@ -278,6 +300,55 @@ private slots:
     QFile f(lastReturn);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("the last return"));
+  }
+
+  // The two reports as PDF files in the directory given, read back: the internal report's
+  // title, lines and totals, the transmittal's file name and count of summaries.
+  void writesTheReportsInTheDirectoryGiven() {
+    NR4_REQUIRE_FIXTURE(nr4test::kPdfToText);
+    nr4test::CommandDesk desk;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(2, 3, 1, &error), qPrintable(error));
+    const QString out = desk.dirs().root() + QStringLiteral("reports/");
+    QVERIFY(QDir().mkpath(out));
+    const nr4test::Ran ran = desk.run(makeReturn({"--reports-pdf", out}));
+    QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
+    const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-001.xml");
+    QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
+    QCOMPARE(ran.err, reportsWrittenIn(out, xml));
+    const QString internal =
+        nr4test::pdfText(out + "NR4-2009-48213377-001-internal.pdf").join(u' ');
+    QVERIFY2(internal.contains("Internet File Report - NR4") &&
+                 internal.contains("NR4-2009-48213377-001.xml"),
+             qPrintable(internal));
+    QVERIFY2(internal.contains("Payer 000001") && internal.contains("Payer 000002"),
+             qPrintable(internal));
+    QVERIFY2(internal.contains(QRegularExpression("\\b2 Summaries 6\\b")), qPrintable(internal));
+    const std::vector<nr4test::PdfWord> t619 =
+        nr4test::pdfWords(out + "NR4-2009-48213377-001-transmittal.pdf");
+    QCOMPARE(nr4test::lineAt(t619, 0, 1856, 6863, 4400).text, QFileInfo(xml).fileName());
+    QCOMPARE(nr4test::lineAt(t619, 0, 6500, 5705, 7200).text, QStringLiteral("2"));
+    QCOMPARE(QDir(desk.dirs().dataPath()).entryList({"*.pdf"}), QStringList());
+  }
+
+  // A report that cannot be written leaves the return written, says so, and ends with 3.
+  void aReportNotWrittenLeavesTheReturn() {
+    nr4test::CommandDesk desk;
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
+    const QString out = desk.dirs().root() + QStringLiteral("reports/");
+    QVERIFY(QDir().mkpath(out));
+    // A directory where the internal report's file should go: it cannot be written.
+    QVERIFY(QDir().mkpath(out + "NR4-2009-48213377-001-internal.pdf"));
+    const nr4test::Ran ran = desk.run(makeReturn({"--reports-pdf", out}));
+    QCOMPARE(ran.status, cli::kReturnWithoutReports);
+    const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-001.xml");
+    QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
+    QVERIFY(QFileInfo(xml).size() > 100);
+    QVERIFY2(ran.err.endsWith(
+                 QStringLiteral("Internal report: not printed. T619 transmittal: written in %1.")
+                     .arg(QDir::toNativeSeparators(out + "NR4-2009-48213377-001-transmittal.pdf"))),
+             qPrintable(ran.err));
   }
 
   void speaksTheLanguageOfTheSettings() {
