@@ -6,8 +6,11 @@
 #include "core/efile/FilingLock.h"
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
+#include "core/printing/PrintSettings.h"
 #include "core/selection/Selection.h"
 #include "core/shell/DataDirectory.h"
+#include "core/shell/ProfileFile.h"
+#include "render/Printers.h"
 #include "ui/efile/ReturnCheckWindow.h"
 #include "ui/efile/RevCanFileName.h"
 #include "ui/kit/Messages.h"
@@ -15,10 +18,13 @@
 #include "ui/kit/ProgressWindow.h"
 #include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
+#include "ui/reports/ReportRunner.h"
 #include "ui/selection/SelectionWindow.h"
 #include "ui/selection/TagPayers.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,14 +41,16 @@ const UiText kTexts[] = {
     {"STEP_CHECK", "3. Check of the return", "3. Vérification de la déclaration"},
     {"STEP_WORKRECORDS", "4. Work records", "4. Enregistrements de travail"},
     {"STEP_XMLRETURN", "5. XML return", "5. Déclaration XML"},
+    {"STEP_REPORTS", "6. Reports of the return", "6. Rapports de la déclaration"},
     {"CLOSE", "Close", "&Fermer"},
 };
-const char* const kStepNames[] = {"STEP_FILENAME", "STEP_PAYERS", "STEP_CHECK", "STEP_WORKRECORDS",
-                                  "STEP_XMLRETURN"};
+const char* const kStepNames[] = {"STEP_FILENAME",    "STEP_PAYERS",    "STEP_CHECK",
+                                  "STEP_WORKRECORDS", "STEP_XMLRETURN", "STEP_REPORTS"};
 } // namespace
 
-FilingCommand::FilingCommand(QWidget* parent)
-    : QWidget(parent), result_(new QLabel(this)), close_(new QPushButton(this)) {
+FilingCommand::FilingCommand(const ProfileFile& settings, QWidget* parent)
+    : QWidget(parent), result_(new QLabel(this)), close_(new QPushButton(this)),
+      settingsPath_(settings.path()) {
   setObjectName(QStringLiteral("FilingCommand"));
   setProperty("helpTopic", QStringLiteral("FilingCommand.htm"));
   auto* layout = new QVBoxLayout(this);
@@ -237,6 +245,7 @@ void FilingCommand::makeWorkRecords(const std::vector<std::int32_t>& payers) {
     }
     setStep(Step::WorkRecords,
             slipsText(r.slips) + QStringLiteral(", ") + summariesText(r.summaries));
+    sumsFile_ = r.sumsFile;
     makeXml(r.workFiles);
   });
   openModalTo(this, progress);
@@ -258,16 +267,70 @@ void FilingCommand::makeXml(const QStringList& workFiles) {
       return;
     }
     setStep(Step::XmlReturn, QDir::toNativeSeparators(fileName));
-    written(
+    printReports(
         say("The return is written in %1: %2 of %3.",
             "La déclaration est écrite dans %1 : %2 de %3.")
-            .arg(QDir::toNativeSeparators(fileName), slipsText(r.slips), payersText(r.summaries)));
+            .arg(QDir::toNativeSeparators(fileName), slipsText(r.slips), payersText(r.summaries)),
+        0);
   });
   openModalTo(this, progress);
   emit stepWindow(Step::XmlReturn, progress);
   progress->run([workFiles, fileName](const Progress& report) {
     return QVariant::fromValue(RevCanMakeXML(workFiles, fileName, report));
   });
+}
+
+void FilingCommand::printReports(const QString& summary, std::size_t index) {
+  using Kind = reports::ReturnReportOutcome::Kind;
+  if (index == reports_.size()) {
+    const bool all = reports_[0].delivered() && reports_[1].delivered();
+    setStep(Step::Reports,
+            all ? say("Printed", "Imprimés") : say("Not all printed", "Pas tous imprimés"));
+    written(summary + u'\n' + reports::returnReportsText(reports_));
+    return;
+  }
+  const reports::ReturnReport report = reports::kReturnReports[index];
+  setStep(Step::Reports,
+          report == reports::ReturnReport::Internal
+              ? say("Printing the internal report...", "Impression du rapport interne...")
+              : say("Printing the T619 transmittal...", "Impression du bordereau T619..."));
+  const ProfileFile settings(settingsPath_, ProfileFile::Access::ReadOnly);
+  const QString printer = printing::currentDefaultPrinter(settings, render::defaultPrinter());
+  auto* runner = new ReportRunner(false, settings, this);
+  runner->setWindowFlag(Qt::Window);
+  runner->setAttribute(Qt::WA_DeleteOnClose);
+  runner->setPdfWithoutPrinter(
+      reports::returnReportPdf(report, QFileInfo(G.XMLFILENAME).absolutePath(), G.XMLFILENAME));
+  connect(runner, &ReportRunner::ended, this,
+          [this, runner, summary, index, printer](ReportRunner::Outcome outcome) {
+            reports::ReturnReportOutcome& o = reports_[index];
+            switch (outcome) {
+            case ReportRunner::Outcome::Delivered:
+              o = runner->pdfWritten().isEmpty()
+                      ? reports::ReturnReportOutcome{Kind::Printed, printer}
+                      : reports::ReturnReportOutcome{Kind::Written, runner->pdfWritten()};
+              break;
+            case ReportRunner::Outcome::Nothing:
+              o.kind = Kind::Nothing;
+              break;
+            case ReportRunner::Outcome::Cancelled:
+              o.kind = Kind::Cancelled;
+              break;
+            case ReportRunner::Outcome::Running:
+            case ReportRunner::Outcome::Failed:
+              o.kind = Kind::Failed;
+              break;
+            }
+            // The runner ends as this returns: the next report starts after it.
+            QMetaObject::invokeMethod(
+                this, [this, summary, index] { printReports(summary, index + 1); },
+                Qt::QueuedConnection);
+          });
+  emit stepWindow(Step::Reports, runner);
+  runner->show();
+  runner->start(reports::returnReport(
+      report, currentDirectories(), sumsFile_, G.XMLFILENAME,
+      reports::ReportContext::at(QDateTime::currentDateTime(), G.Language, G.GreenBarOnRpt != 0)));
 }
 
 } // namespace nr4

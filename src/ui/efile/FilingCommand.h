@@ -2,9 +2,13 @@
 // "Make Rev&Can NR4 file": the filing command's own window inside the main window. It runs the
 // steps in turn, each only when the one before succeeded: the file name of the return, the
 // selection of the payers to file (job 107), the check of what the return would hold (its
-// problems shown for mending, or gone on with), the work records, the XML return. The window
-// shows where the run is and, at the end, what was written or why the run stopped; the
-// windows of the steps block this window only.
+// problems shown for mending, or gone on with), the work records, the XML return, and then the
+// return's two reports on the Print Setup printer (beside the return as PDF files on a
+// computer without one). The window shows where the run is and, at the end, what was written
+// or why the run stopped; the windows of the steps block this window only.
+#include "core/reports/ReturnReports.h"
+
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -17,16 +21,18 @@ class QPushButton;
 namespace nr4 {
 
 class FilingLock;
+class ProfileFile;
 class ProgressWindow;
 struct ReturnCheckResult;
 
 class FilingCommand : public QWidget {
   Q_OBJECT
 public:
-  enum class Step { FileName, Payers, Check, WorkRecords, XmlReturn };
+  enum class Step { FileName, Payers, Check, WorkRecords, XmlReturn, Reports };
   enum class Outcome { Running, Written, Stopped };
 
-  explicit FilingCommand(QWidget* parent = nullptr);
+  // The reports read their printer and runner texts from `settings`.
+  explicit FilingCommand(const ProfileFile& settings, QWidget* parent = nullptr);
   ~FilingCommand() override;
 
   // Starts with the file-name window; call once the window is shown.
@@ -58,12 +64,17 @@ private:
   // it gave none).
   void stepFailed(Step step, bool cancelled, const QString& why);
   void written(const QString& summary);
+  // The return is complete: its reports, one after the other, from report `index` on.
+  void printReports(const QString& summary, std::size_t index);
 
-  std::array<QLabel*, 5> steps_{};
+  std::array<QLabel*, 6> steps_{};
   QLabel* result_;
   QPushButton* close_;
   Outcome outcome_ = Outcome::Running;
   std::unique_ptr<FilingLock> lock_;
+  const QString settingsPath_;
+  QString sumsFile_; // the run's file of summaries, which the reports read
+  std::array<reports::ReturnReportOutcome, 2> reports_{};
 };
 
 } // namespace nr4

@@ -46,7 +46,7 @@ void browseRecipients(AppFrame& frame) {
 }
 
 void makeReturn(AppFrame& frame) {
-  auto* command = new FilingCommand;
+  auto* command = new FilingCommand(frame.settings());
   frame.openChild(command);
   command->start();
 }

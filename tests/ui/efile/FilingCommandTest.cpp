@@ -2,12 +2,15 @@
 // succeeded, and a return that the tax authority's schema accepts.
 #include "ui/efile/FilingCommand.h"
 #include "Fixtures.h"
+#include "PdfReading.h"
 #include "ScriptedMessages.h"
+#include "ScriptedPrinters.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
+#include "core/shell/ProfileFile.h"
 #include "ui/efile/ReturnCheckWindow.h"
 #include "ui/efile/RevCanFileName.h"
 
@@ -42,6 +45,7 @@ struct Answers : QObject {
       : cancelAt(where), cancel(cancelSomewhere) {
     connect(&command, &FilingCommand::stepWindow, this,
             [this](FilingCommand::Step step, QWidget* w) {
+              if (step == FilingCommand::Step::Reports) return; // a report asks nothing
               QMetaObject::invokeMethod(
                   this, [this, step, w] { answer(step, w); }, Qt::QueuedConnection);
             });
@@ -114,7 +118,9 @@ private slots:
     QString error;
     QVERIFY2(nr4test::buildReturnData(3, 4, 1, &error), qPrintable(error));
     G.User = 1;
-    FilingCommand command;
+    nr4test::ScriptedPrinters noPrinter({}, {});
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     QSignalSpy finished(&command, &FilingCommand::finished);
@@ -129,6 +135,44 @@ private slots:
     QCOMPARE(stateOf(command, "STEP_WORKRECORDS"), QStringLiteral("12 slips, 3 summaries"));
     QVERIFY(command.findChild<QPushButton*>("CLOSE")->isEnabled());
     NR4_VERIFY_SCHEMA(xml);
+  }
+
+  // Once the return is complete its two reports print without a question; a computer without
+  // a printer gets them as PDF files beside the return, named in the window's last line.
+  void theReturnsReportsGoBesideItWithoutAPrinter() {
+    NR4_REQUIRE_FIXTURE(nr4test::kPdfToText);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    nr4test::ScriptedPrinters noPrinter({}, {});
+    QString error;
+    QVERIFY2(nr4test::buildReturnData(2, 3, 1, &error), qPrintable(error));
+    G.User = 1;
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
+    command.show();
+    Answers answers(command, false, FilingCommand::Step::FileName);
+    QList<FilingCommand::Step> steps;
+    connect(&command, &FilingCommand::stepWindow, this,
+            [&steps](FilingCommand::Step step, QWidget*) { steps << step; });
+    QSignalSpy finished(&command, &FilingCommand::finished);
+    command.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(command.outcome(), FilingCommand::Outcome::Written);
+    QCOMPARE(steps.count(FilingCommand::Step::Reports), 2);
+    QVERIFY(msgs.shown().isEmpty()); // no preview question, no note
+    const QString base = dirs.dataPath() + "NR4-2009-48213377-001";
+    const QString internal = base + "-internal.pdf", transmittal = base + "-transmittal.pdf";
+    const QString result = command.findChild<QLabel*>("RESULT")->text();
+    QCOMPARE(result.split(u'\n').last(),
+             QStringLiteral("Internal report: written in %1. T619 transmittal: written in %2.")
+                 .arg(QDir::toNativeSeparators(internal), QDir::toNativeSeparators(transmittal)));
+    QCOMPARE(stateOf(command, "STEP_REPORTS"), QStringLiteral("Printed"));
+    QVERIFY(nr4test::pdfText(internal).join(u' ').contains("Internet File Report - NR4"));
+    QVERIFY(nr4test::pdfText(transmittal).join(u' ').contains("NR4-2009-48213377-001.xml"));
+    // Only the return and its reports are left in the data directory: no temporary file.
+    QCOMPARE(QDir(dirs.dataPath()).entryList({"NR4-2009-*"}, QDir::Files),
+             (QStringList{"NR4-2009-48213377-001-internal.pdf",
+                          "NR4-2009-48213377-001-transmittal.pdf", "NR4-2009-48213377-001.xml"}));
   }
 
   // The answers to the list of a return with one problem: an initial of payer 2's recipient.
@@ -148,7 +192,9 @@ private slots:
     nr4test::ScriptedMessages msgs;
     QVERIFY(putOneProblem());
     G.User = 1;
-    FilingCommand command;
+    nr4test::ScriptedPrinters noPrinter({}, {});
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     answers.atCheck = [answer](ReturnCheckWindow* w) {
@@ -199,7 +245,8 @@ private slots:
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
     G.User = 0;
-    FilingCommand command;
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
     command.show();
     QSignalSpy opened(&command, &FilingCommand::stepWindow);
     QSignalSpy finished(&command, &FilingCommand::finished);
@@ -226,7 +273,9 @@ private slots:
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 2, 1, &error), qPrintable(error));
     G.User = 1;
-    FilingCommand command;
+    nr4test::ScriptedPrinters noPrinter({}, {});
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
     command.show();
     Answers answers(command, true, static_cast<FilingCommand::Step>(step));
     QSignalSpy finished(&command, &FilingCommand::finished);
@@ -250,7 +299,9 @@ private slots:
     QVERIFY(holder.waitForReadyRead(30000));
     QCOMPARE(holder.readLine(), QByteArray("held\n"));
     G.User = 1;
-    FilingCommand command;
+    nr4test::ScriptedPrinters noPrinter({}, {});
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     int payerWindows = 0;
@@ -296,7 +347,9 @@ private slots:
       QVERIFY(QDir().mkpath(dirs.dataPath() + "NR4-2009-48213377-001.xml/in the way"));
     }
     G.User = 1;
-    FilingCommand command;
+    nr4test::ScriptedPrinters noPrinter({}, {});
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
     command.show();
     Answers answers(command, how == "cancel payers", FilingCommand::Step::Payers);
     bool lockedMeanwhile = false;
@@ -325,7 +378,8 @@ private slots:
     nr4test::ScriptedMessages msgs;
     QVERIFY(putOneProblem());
     G.User = 1;
-    auto* command = new FilingCommand;
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    auto* command = new FilingCommand(settings);
     command->show();
     Answers answers(*command, false, FilingCommand::Step::Payers);
     QPointer<QWidget> payers;
