@@ -67,7 +67,8 @@ QString programHelp() {
           options.trimmed() +
           QStringLiteral("\n\n\"nr4 COMMAND --help\" describes a command. Its exit status is 0 on "
                          "success,\n1 when it refused its input (the reasons on standard "
-                         "error), 2 on wrong usage.\n");
+                         "error), 2 on wrong usage;\nmake-return gives 3 when the return was "
+                         "written but its reports were not printed.\n");
   return text;
 }
 

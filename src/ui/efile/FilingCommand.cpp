@@ -285,7 +285,7 @@ void FilingCommand::printReports(const QString& summary, std::size_t index) {
   if (index == reports_.size()) {
     const bool all = reports_[0].delivered() && reports_[1].delivered();
     setStep(Step::Reports,
-            all ? say("Printed", "Imprimés") : say("Not all printed", "Pas tous imprimés"));
+            all ? say("Done", "Terminé") : say("Not all printed", "Pas tous imprimés"));
     written(summary + u'\n' + reports::returnReportsText(reports_));
     return;
   }

@@ -166,7 +166,7 @@ private slots:
     QCOMPARE(result.split(u'\n').last(),
              QStringLiteral("Internal report: written in %1. T619 transmittal: written in %2.")
                  .arg(QDir::toNativeSeparators(internal), QDir::toNativeSeparators(transmittal)));
-    QCOMPARE(stateOf(command, "STEP_REPORTS"), QStringLiteral("Printed"));
+    QCOMPARE(stateOf(command, "STEP_REPORTS"), QStringLiteral("Done"));
     QVERIFY(nr4test::pdfText(internal).join(u' ').contains("Internet File Report - NR4"));
     QVERIFY(nr4test::pdfText(transmittal).join(u' ').contains("NR4-2009-48213377-001.xml"));
     // Only the return and its reports are left in the data directory: no temporary file.
