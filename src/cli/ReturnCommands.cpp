@@ -10,6 +10,7 @@
 #include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
 #include "core/selection/Selection.h"
+#include "render/Printers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -270,7 +271,8 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
       QStringLiteral("DIR"));
   const QCommandLineOption reportsPrinter(
       QStringLiteral("reports-printer"),
-      QStringLiteral("Sends the return's two reports to the CUPS printer NAME."),
+      QStringLiteral("Sends the return's two reports to the CUPS printer NAME; a printer "
+                     "this computer does not have is refused before anything is done."),
       QStringLiteral("NAME"));
   for (const QCommandLineOption* o :
        {&operatorName, &random, &submission, &payers, &force, &wait, &reportsPdf, &reportsPrinter})
@@ -294,6 +296,14 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
     return parser.wrongUsage(console, QStringLiteral("The directory of --reports-pdf does not "
                                                      "exist: %1")
                                           .arg(QDir::toNativeSeparators(reportsDirectory)));
+
+  // Said before the return is made, not after it, so the command can be given again as it is.
+  if (parser.isSet(reportsPrinter) && !render::printerExists(parser.value(reportsPrinter))) {
+    console.err(say("There is no printer \"%1\" on this computer. Nothing was done.",
+                    "Il n'y a pas d'imprimante « %1 » sur cet ordinateur. Rien n'a été fait.")
+                    .arg(parser.value(reportsPrinter)));
+    return kRefused;
+  }
 
   ProgramStart program;
   if (!startProgram(program, parser.startOptions(before), console)) return kRefused;

@@ -182,6 +182,9 @@ private slots:
         << "Give --reports-pdf or --reports-printer, not both.";
     QTest::newRow("no reports directory") << makeReturn({"--reports-pdf", "/nonexistent/reports"})
                                           << 2 << "The directory of --reports-pdf does not exist";
+    QTest::newRow("no such reports printer")
+        << makeReturn({"--reports-printer", "no-such-printer"}) << 1
+        << "There is no printer \"no-such-printer\" on this computer. Nothing was done.";
     QTest::newRow("an operator named twice without regard to case")
         << QStringList{"check-return", "--operator", "operator 1"} << 1
         << "Several operators are named \"operator 1\" without regard to letter case: "
