@@ -33,7 +33,9 @@ int importCsvCommand(const QStringList& arguments, const StartOptions& before, C
       "[--check] [--operators FILE] [--transmitter FILE] [--payers FILE] [--recipients FILE]",
       "\nImports records from CSV files as the import window does, all or nothing: each\n"
       "problem is written on standard error as FILE:LINE: COLUMN: reason, and then\n"
-      "nothing is imported. The files are imported in the order operators, transmitter,\n"
+      "nothing is imported. A notice (a payer whose period ends outside the tax year)\n"
+      "is written on standard output as Notice: FILE:LINE: COLUMN: text, and the row\n"
+      "is imported. The files are imported in the order operators, transmitter,\n"
       "payers, recipients.");
   const QCommandLineOption check(QStringLiteral("check"),
                                  QStringLiteral("Finds every problem and writes nothing."));
@@ -69,6 +71,9 @@ int importCsvCommand(const QStringList& arguments, const StartOptions& before, C
     result =
         importCsv(program.workspace().directories(), sources, parser.isSet(check), std::ref(meter));
   }
+  // Told whatever the outcome: they hold for the files as they are.
+  for (const ImportProblem& n : result.notices)
+    console.out(say("Notice: %1", "Avis : %1").arg(problemLine(n)));
   switch (result.outcome) {
   case ImportResult::Outcome::Imported:
     console.out(say("Imported: %1.", "Importé : %1.").arg(countsText(result.counts)));

@@ -241,6 +241,24 @@ private slots:
     QCOMPARE(users.count(), 0); // the good operators' file is not kept either
   }
 
+  // A payer whose period ends in another year is imported, and the command says so.
+  void anImportTellsOfAPeriodOutsideTheYear() {
+    nr4test::CommandDesk desk;
+    const QString root = desk.dirs().root();
+    writeFile(root + "payers.csv", "USER_ID,SLIPNAME_01,SLIPPROV,PERIODENDDATE\n"
+                                   "P1,Acme Ltd,BC,20101231\n");
+    const nr4test::Ran ran =
+        desk.runProgram(desk.withStart({"import-csv", "--payers", root + "payers.csv"}));
+    QVERIFY2(ran.status == 0, qPrintable(ran.err));
+    QCOMPARE(ran.out, QStringLiteral("Notice: %1payers.csv:2: PERIODENDDATE: The period ends on "
+                                     "20101231, outside the tax year 2009: the payer is stored, "
+                                     "but the return of 2009 leaves it out.\n"
+                                     "Imported: 0 operators, 0 transmitters, 1 payer, 0 "
+                                     "recipients.\n")
+                          .arg(QDir::toNativeSeparators(root)));
+    QCOMPARE(payersOnFile(), 1);
+  }
+
   // A command has no OK to press: a fatal message ends it without asking for one.
   void aFatalMessageEndsTheCommandWithoutAnOk() {
     nr4test::CommandDesk desk;

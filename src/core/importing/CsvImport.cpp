@@ -93,6 +93,8 @@ private:
   bool cellProblem(const Source& s, size_t cell, const QString& reason) {
     return problem(s, s.record.line, s.reader.header().at(static_cast<qsizetype>(cell)), reason);
   }
+  // A notice on the current row; the list is kept as short as that of the problems.
+  void notice(const Source& s, const QString& column, const QString& text);
   bool openSource(Source& s);
   bool openTables();
   bool importAll();
@@ -135,6 +137,7 @@ private:
   bool failed_ = false;
   bool cancelled_ = false;
   qint64 droppedProblems_ = 0;
+  qint64 droppedNotices_ = 0;
   int transmitterRows_ = 0;
 
   Workspace ws_;
@@ -158,6 +161,13 @@ bool Importer::problem(const Source& s, int line, const QString& column, const Q
   else
     ++droppedProblems_;
   return false;
+}
+
+void Importer::notice(const Source& s, const QString& column, const QString& text) {
+  if (result_.notices.size() < kMaxProblems)
+    result_.notices.push_back({s.path, s.record.line, column, text});
+  else
+    ++droppedNotices_;
 }
 
 bool Importer::openSource(Source& s) {
@@ -492,8 +502,15 @@ bool Importer::importPayer(Source& s) {
     refusedPayers_.insert(trimTrailingBlanks(cellText(s, "USER_ID")));
     return false;
   }
-  if (savePayer(payers_, loo_, true).status != Status::Ok) failed_ = true;
-  return !failed_;
+  if (savePayer(payers_, loo_, true).status != Status::Ok) {
+    failed_ = true;
+    return false;
+  }
+  if (const QString warning = periodEndWarning(p); !warning.isEmpty()) {
+    const int c = given(s, "PERIODENDDATE");
+    notice(s, c >= 0 ? s.reader.header().at(c) : QStringLiteral("PERIODENDDATE"), warning);
+  }
+  return true;
 }
 
 PayerRef Importer::findPayer(const QString& userId) {
@@ -715,6 +732,11 @@ ImportResult Importer::run() {
     result_.problems.push_back(
         {QString(), 0, QString(),
          say("… and %1 more problems.", "… et %1 autres problèmes.").arg(droppedProblems_)});
+  result_.noticeCount = static_cast<qint64>(result_.notices.size()) + droppedNotices_;
+  if (droppedNotices_ > 0)
+    result_.notices.push_back(
+        {QString(), 0, QString(),
+         say("… and %1 more notices.", "… et %1 autres avis.").arg(droppedNotices_)});
   using O = ImportResult::Outcome;
   if (cancelled_) {
     result_.outcome = O::Cancelled;

@@ -54,6 +54,11 @@ struct ImportResult {
   std::vector<ImportProblem> problems;
   // The problems found: `problems` keeps the first 10,000 of them and a line for the rest.
   qint64 problemCount = 0;
+  // What the rows store that the user should know and may well mean, such as a payer whose
+  // period ends outside the tax year: told, never a reason to refuse the files. Kept and
+  // counted as the problems are.
+  std::vector<ImportProblem> notices;
+  qint64 noticeCount = 0;
   ImportCounts counts;
   QString message;
 };

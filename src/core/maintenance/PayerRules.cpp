@@ -1,6 +1,7 @@
 #include "core/maintenance/PayerRules.h"
 
 #include "core/base/Globals.h"
+#include "core/base/Say.h"
 #include "core/base/Text.h"
 #include "core/data/LookupCodes.h"
 
@@ -86,6 +87,17 @@ bool preparePayerForSave(Table<Lookup>& loo, Payer& p) {
   rederiveCode(loo, kNoIncome, p.PDL_INCCODE01, p.INCCODE01);
   rederiveCode(loo, kNoIncome, p.PDL_INCCODE02, p.INCCODE02);
   return true;
+}
+
+QString periodEndWarning(const Payer& p) {
+  if (p.PERIODENDDATE <= 0 || QString::number(p.PERIODENDDATE / 10000) == G.CurrentTaxYear)
+    return {};
+  return say("The period ends on %1, outside the tax year %2: the payer is stored, but the "
+             "return of %2 leaves it out.",
+             "La période se termine le %1, hors de l'année d'imposition %2 : le payeur est "
+             "enregistré, mais la déclaration de %2 le laisse de côté.")
+      .arg(p.PERIODENDDATE)
+      .arg(G.CurrentTaxYear);
 }
 
 PayerSave savePayer(Table<Payer>& payers, Table<Lookup>& loo, bool inserting) {

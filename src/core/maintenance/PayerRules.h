@@ -38,6 +38,12 @@ struct PayerSave {
 // with the country Canada or the USA, which is never saved.
 bool preparePayerForSave(Table<Lookup>& loo, Payer& p);
 
+// The return takes the payers of the tax year alone, so a period that ends in another year
+// keeps the payer out of it. Such a payer is still stored (a clerk may be keeping next year's
+// payer ready), but told: the warning in the current language, or empty for a period that ends
+// within the tax year or no period's end at all.
+QString periodEndWarning(const Payer& p);
+
 // Saves the payer in the buffer, new (`inserting`) or changed: prepares it (refusing "ZZ"
 // with Canada or the USA), checks the table's rules and stores. A change that another station made
 // first is not overwritten: the buffer then holds the stored values

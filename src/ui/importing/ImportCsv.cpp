@@ -483,7 +483,10 @@ void ImportCsv::finish(bool checkOnly, const QVariant& value, const Stamps& befo
   result_ = run.result;
   showProblems();
   showPreviews(checkOnly, run, before);
-  summary_->setText(summaryText(checkOnly, result_));
+  QString summary = summaryText(checkOnly, result_);
+  if (result_.problems.empty() && !result_.notices.empty())
+    summary += say(" See the notices in the list.", " Voyez les avis dans la liste.");
+  summary_->setText(summary);
   const Outcome outcome = result_.outcome;
   if (outcome == Outcome::Imported) {
     close_->setText(say("Close", "&Fermer"));
@@ -502,17 +505,26 @@ void ImportCsv::finish(bool checkOnly, const QVariant& value, const Stamps& befo
 }
 
 void ImportCsv::showProblems() {
-  static_cast<ProblemList*>(problems_->model())->setProblems(result_.problems);
+  // The notices follow the problems in the one list, each saying what it is.
+  std::vector<ImportProblem> rows = result_.problems;
+  for (ImportProblem n : result_.notices) {
+    n.reason = say("Notice: %1", "Avis : %1").arg(n.reason);
+    rows.push_back(std::move(n));
+  }
+  static_cast<ProblemList*>(problems_->model())->setProblems(std::move(rows));
   // File, line and column take what they show; the reason, the last, takes the rest.
   for (int c = 0; c < 3; ++c)
     problems_->resizeColumnToContents(c);
   // A new list keeps the order the user chose for the last one.
   const QHeaderView* header = problems_->horizontalHeader();
   problems_->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
-  const QString caption = say("Problems", "Problèmes");
-  tabs_->setTabText(0, result_.problems.empty()
-                           ? caption
-                           : caption + QStringLiteral(" (%1)").arg(result_.problemCount));
+  QStringList counted;
+  if (!result_.problems.empty())
+    counted << say("Problems (%1)", "Problèmes (%1)").arg(result_.problemCount);
+  if (!result_.notices.empty())
+    counted << say("Notices (%1)", "Avis (%1)").arg(result_.noticeCount);
+  tabs_->setTabText(0, counted.isEmpty() ? say("Problems", "Problèmes")
+                                         : counted.join(QStringLiteral(", ")));
 }
 
 void ImportCsv::showPreviews(bool checkOnly, const ImportRun& run, const Stamps& chosen) {
@@ -556,7 +568,7 @@ void ImportCsv::showPreviews(bool checkOnly, const ImportRun& run, const Stamps&
         tabs_->setCurrentWidget(page);
         break;
       }
-  if (!run.result.problems.empty()) tabs_->setCurrentIndex(0);
+  if (!run.result.problems.empty() || !run.result.notices.empty()) tabs_->setCurrentIndex(0);
 }
 
 void ImportCsv::arm(const Stamps& checked) {

@@ -5,6 +5,7 @@
 #include "core/base/Globals.h"
 #include "core/maintenance/PayerRules.h"
 #include "ui/data/LookupField.h"
+#include "ui/kit/Messages.h"
 #include "ui/kit/Texts.h"
 #include "ui/kit/Widgets.h"
 #include "ui/maintenance/FormWindow.h"
@@ -431,6 +432,9 @@ void UpdatePayer::ok() {
     return;
   }
   if (saved.status != Status::Ok) return; // told by the table; the form stays open
+  if (const QString warning = periodEndWarning(rec_); !warning.isEmpty())
+    showMessage(say("Period Ending", "Fin de période"), warning, MessageIcon::Exclamation, okOnly(),
+                Beep::No);
   SetCurrentPayer(rec_);
   emit currentPayerChanged();
   fields_.remember();

@@ -377,6 +377,59 @@ private slots:
     QCOMPARE(tra[0].SERIAL_R1_LASER, 77);
   }
 
+  // A period that ends outside the tax year is the user's to decide: stored as written, and
+  // told by a notice that names the column as the file spells it.
+  void aPeriodOutsideTheYearIsStoredWithANotice_data() {
+    QTest::addColumn<bool>("checkOnly");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("notice"); // empty for none
+    QTest::newRow("next year imported")
+        << false << "20100331" << 20100331
+        << "The period ends on 20100331, outside the tax year 2009: the payer is stored, but "
+           "the return of 2009 leaves it out.";
+    QTest::newRow("last year checked")
+        << true << "2008-12-31" << 0
+        << "The period ends on 20081231, outside the tax year 2009: the payer is stored, but "
+           "the return of 2009 leaves it out.";
+    QTest::newRow("within the year") << false << "20090630" << 20090630 << "";
+    QTest::newRow("blank takes the year's end") << false << "" << 20091231 << "";
+  }
+
+  void aPeriodOutsideTheYearIsStoredWithANotice() {
+    QFETCH(bool, checkOnly);
+    QFETCH(QString, period);
+    QFETCH(int, kept);
+    QFETCH(QString, notice);
+    const QString file = write(*dirs_, "payers.csv",
+                               "USER_ID,SLIPNAME_01,SLIPPROV,PeriodEndDate\n"
+                               "ACME,Acme Holdings,ON,\n"
+                               "BETA,Beta Trust,BC," +
+                                   period.toLatin1() + "\n");
+    const ImportResult r = importCsv(currentDirectories(), {{}, {}, file, {}}, checkOnly);
+    QVERIFY2(r.problems.empty(), listed(r).constData());
+    QCOMPARE(int(r.outcome),
+             int(checkOnly ? ImportResult::Outcome::Checked : ImportResult::Outcome::Imported));
+    if (notice.isEmpty()) {
+      QCOMPARE(r.notices.size(), size_t(0));
+    } else {
+      QCOMPARE(r.notices.size(), size_t(1));
+      QCOMPARE(r.noticeCount, 1);
+      QCOMPARE(r.notices[0].file, file);
+      QCOMPARE(r.notices[0].line, 3);
+      QCOMPARE(r.notices[0].column, QStringLiteral("PeriodEndDate"));
+      QCOMPARE(r.notices[0].reason, notice);
+    }
+    const std::vector<Payer> payers = stored<Payer>(tables::Payer);
+    if (checkOnly) {
+      QCOMPARE(payers.size(), size_t(0));
+      return;
+    }
+    QCOMPARE(payers.size(), size_t(2));
+    QCOMPARE(payers[1].PERIODENDDATE, kept);
+    QCOMPARE(payers[1].YEAR, QString::number(kept / 10000));
+  }
+
   void speaksTheProgramsLanguage() {
     G.Language = 1; // the settings are put back by the test's directories
     const ImportResult r = importCsv(

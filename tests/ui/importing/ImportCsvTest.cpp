@@ -339,6 +339,52 @@ private slots:
     QVERIFY(w.isEnabled());
   }
 
+  // A notice keeps Import within reach and is listed, saying what it is, in either language.
+  void noticesAreListedAndTheImportGoesOn_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("reasonStart");
+    QTest::addColumn<QString>("summaryEnd");
+    QTest::newRow("English") << 0 << "Notices (1)"
+                             << "Notice: The period ends on 20100630"
+                             << "See the notices in the list.";
+    QTest::newRow("French") << 1 << "Avis (1)"
+                            << "Avis : La période se termine le 20100630"
+                            << "Voyez les avis dans la liste.";
+  }
+
+  void noticesAreListedAndTheImportGoesOn() {
+    QFETCH(int, language);
+    QFETCH(QString, tab);
+    QFETCH(QString, reasonStart);
+    QFETCH(QString, summaryEnd);
+    Desk desk;
+    G.Language = language;
+    ImportCsv w;
+    w.show();
+    desk.choose(w, "PAYERSFILE",
+                desk.write("payers.csv", QByteArray(kPayers) + "GAMMA,Gamma Trust,1 Rue,Laval,QC,"
+                                                               "H7N 1A1,20100630,02,00,CAD\n"));
+    QVERIFY(Desk::run(w, "CHECK"));
+    G.Language = 0;
+    QCOMPARE(w.lastResult().outcome, ImportResult::Outcome::Checked);
+    QVERIFY(child<QPushButton>(&w, "IMPORT")->isEnabled());
+    const auto* tabs = child<QTabWidget>(&w, "RESULTTABS");
+    QCOMPARE(tabs->tabText(0), tab);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(problemsShown(w).size(), 1);
+    QCOMPARE(problemsShown(w)[0].line, QStringLiteral("4"));
+    QCOMPARE(problemsShown(w)[0].column, QStringLiteral("PERIODENDDATE"));
+    const QString reason =
+        child<QTableView>(&w, "PROBLEMS")->model()->index(0, 3).data().toString();
+    QVERIFY2(reason.startsWith(reasonStart), qPrintable(reason));
+    QVERIFY2(child<QLabel>(&w, "RESULT")->text().endsWith(summaryEnd),
+             qPrintable(child<QLabel>(&w, "RESULT")->text()));
+    QVERIFY(Desk::run(w, "IMPORT"));
+    QCOMPARE(w.lastResult().outcome, ImportResult::Outcome::Imported);
+    QCOMPARE(Desk::count<Payer>(tables::Payer), 3);
+  }
+
   void frenchTexts() {
     Desk desk;
     G.Language = 1;

@@ -378,6 +378,59 @@ private slots:
     browse->close();
   }
 
+  void aPeriodOutsideTheYearIsStoredAndTold_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("caption"); // of the warning; empty for none
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("next year") << 0 << "20100131"
+                               << "Period Ending"
+                               << "The period ends on 20100131, outside the tax year 2009: the "
+                                  "payer is stored, but the return of 2009 leaves it out.";
+    QTest::newRow("last year in French")
+        << 1 << "20081231"
+        << "Fin de période"
+        << "La période se termine le 20081231, hors de l'année d'imposition 2009 : le payeur "
+           "est enregistré, mais la déclaration de 2009 le laisse de côté.";
+    QTest::newRow("first day of the year") << 0 << "20090101"
+                                           << ""
+                                           << "";
+  }
+
+  void aPeriodOutsideTheYearIsStoredAndTold() {
+    QFETCH(int, language);
+    QFETCH(QString, period);
+    QFETCH(QString, caption);
+    QFETCH(QString, warning);
+    Files files;
+    Station station;
+    const std::int32_t id = station.addPayer([](Payer& p) {
+      p.SLIPNAME_01 = "Early Closing Payer";
+      p.PERIODENDDATE = 20091231;
+      p.YEAR = "2009";
+    });
+    setInterfaceLanguage(language);
+    QPointer<BrowsePayers> browse = openBrowse();
+    UpdatePayer* f = openBy(browse, "CHANGE");
+    QVERIFY(f);
+    typeOver(f, "PYR_PERIODENDDATE", period);
+    click(f, "OK");
+    QVERIFY(closed(browse));
+    setInterfaceLanguage(0);
+    const Payer stored = station.payer(id);
+    QCOMPARE(stored.PERIODENDDATE, period.toInt());
+    QCOMPARE(stored.YEAR, period.left(4));
+    if (caption.isEmpty()) {
+      QVERIFY(files.msgs.shown().isEmpty());
+    } else {
+      QCOMPARE(files.msgs.shown().size(), 1);
+      QCOMPARE(files.msgs.lastCaption(), caption);
+      QCOMPARE(files.msgs.lastText(), warning);
+      QCOMPARE(files.msgs.last().icon, MessageIcon::Exclamation);
+    }
+    browse->close();
+  }
+
   void badRemitterTypeIsRefusedByTheTable() {
     Files files;
     Station station;
