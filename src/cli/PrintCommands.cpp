@@ -23,6 +23,10 @@ constexpr PrintDef kPrints[] = {
      "alignment.",
      testPageCommand},
     {"labels", "Prints the mailing labels of payers or of recipients.", printLabelsCommand},
+    {"slips",
+     "Prints the NR4 slips of the payers or recipients given, in the copies given, on plain "
+     "paper.",
+     printSlipsCommand},
     {"summary",
      "Prints the NR4 Summary of the payers named, in slip-name order, each in the copies named.",
      printSummaryCommand},

@@ -61,6 +61,7 @@ int printReturnReports(ProgramStart& program, const QString& sumsFile, QString p
 
 // The print sub-commands, each in a file of its own.
 int printLabelsCommand(const QStringList& arguments, const StartOptions& before, Console& console);
+int printSlipsCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int printSummaryCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 
 } // namespace nr4::cli

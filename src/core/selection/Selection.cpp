@@ -232,4 +232,18 @@ std::int32_t selectPayers(Workspace& ws, int job, std::int32_t user,
   return completePayerSelection(ws, job, user);
 }
 
+std::int32_t selectRecipients(Workspace& ws, int job, std::int32_t user,
+                              const std::vector<std::int32_t>& recipients) {
+  SetTagUser(user);
+  TagStore store(ws);
+  const bool tagged = store.transaction([&] {
+    store.UntagAll(job);
+    for (std::int32_t r : recipients)
+      if (!store.failed()) store.TagOne(job, r, QString());
+    return !store.failed();
+  });
+  if (!tagged) return -1;
+  return completeRecipientSelection(ws, job, user);
+}
+
 } // namespace nr4

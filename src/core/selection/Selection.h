@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace nr4 {
 
@@ -68,6 +69,10 @@ std::int32_t completeRecipientSelection(Workspace& ws, int job, std::int32_t use
 // not show is never tagged, whatever `chosen` says. Returns as completePayerSelection.
 std::int32_t selectPayers(Workspace& ws, int job, std::int32_t user,
                           const std::function<bool(const Payer&)>& chosen = {});
+// The same for a recipient job: the user's tags of the job cleared, each of `recipients` (record
+// numbers) tagged, then confirmed as completeRecipientSelection, whose result it returns.
+std::int32_t selectRecipients(Workspace& ws, int job, std::int32_t user,
+                              const std::vector<std::int32_t>& recipients);
 inline std::int32_t selectAllPayers(Workspace& ws, int job, std::int32_t user) {
   return selectPayers(ws, job, user);
 }
