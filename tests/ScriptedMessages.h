@@ -68,6 +68,16 @@ public:
     return saveFileDialogs_;
   }
 
+  // The answer to the next directory dialog (nothing: cancelled); without one it is cancelled.
+  void answerDirectory(std::optional<QString> directory) {
+    QMutexLocker lock(&mutex_);
+    directoryAnswers_.enqueue(std::move(directory));
+  }
+  QList<nr4::DirectoryRequest> directoryDialogs() const {
+    QMutexLocker lock(&mutex_);
+    return directoryDialogs_;
+  }
+
   // Every box asked for, oldest first.
   QList<nr4::MessageRequest> shown() const {
     QMutexLocker lock(&mutex_);
@@ -117,6 +127,11 @@ public:
     QMutexLocker lock(&mutex_);
     return pagesOpened_;
   }
+  std::optional<QString> chooseDirectory(const nr4::DirectoryRequest& request) override {
+    QMutexLocker lock(&mutex_);
+    directoryDialogs_.append(request);
+    return directoryAnswers_.isEmpty() ? std::nullopt : directoryAnswers_.dequeue();
+  }
   void endProgram(int exitCode) override {
     QMutexLocker lock(&mutex_);
     endedWith_ = exitCode;
@@ -131,6 +146,8 @@ private:
   QList<nr4::SaveFileRequest> saveFileDialogs_;
   QStringList pagesOpened_;
   QQueue<std::optional<QString>> saveFileAnswers_;
+  QList<nr4::DirectoryRequest> directoryDialogs_;
+  QQueue<std::optional<QString>> directoryAnswers_;
   std::optional<int> endedWith_;
   std::function<void(const nr4::MessageRequest&)> hook_;
   nr4::MessageService* previous_; // last member: installed once the others exist

@@ -58,6 +58,10 @@ std::optional<QString> MessageService::chooseSaveFile(const SaveFileRequest&) {
 
 void MessageService::openPage(const QString&) {}
 
+std::optional<QString> MessageService::chooseDirectory(const DirectoryRequest&) {
+  return std::nullopt;
+}
+
 MessageService* setMessageService(MessageService* service) {
   return installed.exchange(service);
 }

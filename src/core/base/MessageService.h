@@ -58,6 +58,12 @@ struct SaveFileRequest {
   QString suffix;
 };
 
+// The directory dialog starts in `directory`.
+struct DirectoryRequest {
+  QString caption;
+  QString directory;
+};
+
 class MessageService {
 public:
   virtual ~MessageService() = default;
@@ -72,6 +78,9 @@ public:
   // Opens the web page at `address` in the system's browser, without waiting for it; whether
   // it opened is not known. GUI thread only. A service without windows opens nothing.
   virtual void openPage(const QString& address);
+  // Shows the directory dialog: the directory chosen, nothing when cancelled. GUI thread only.
+  // A service without windows has no dialog: nothing is chosen.
+  virtual std::optional<QString> chooseDirectory(const DirectoryRequest& request);
   // Ends the program after a fatal message.
   virtual void endProgram(int exitCode) = 0;
 };

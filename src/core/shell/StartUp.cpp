@@ -72,9 +72,13 @@ void startUpSettings(const QString& startDir, ProfileFile& settings) {
 
   // The program starts in the language last chosen: the French interface is switched on.
   setInterfaceLanguage(settings.readInt(global, QStringLiteral("Language"), 0));
-  G.PreviewForms = flag(settings, QStringLiteral("PreviewFormsNR4"), 1);
+  readPreviewForms(settings);
   G.PreviewReports = flag(settings, QStringLiteral("PreviewRprtsNR4"), 1);
   G.GreenBarOnRpt = flag(settings, QStringLiteral("GreenBar"), 1);
+}
+
+void readPreviewForms(const ProfileFile& settings) {
+  G.PreviewForms = flag(settings, QStringLiteral("PreviewFormsNR4"), 1);
 }
 
 void setInterfaceLanguage(int language) {

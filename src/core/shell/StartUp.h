@@ -19,6 +19,10 @@ class ProfileFile;
 // the settings file stops the start.
 void startUpSettings(const QString& startDir, ProfileFile& settings);
 
+// G.PreviewForms from the settings: whether the form print runs show the first copy in the
+// preview. A run turns it off after its first copy and reads it back when it ends.
+void readPreviewForms(const ProfileFile& settings);
+
 // Switches the language of the interface (0 English, 1 French, anything else English): the
 // lookup file, the help file, the locale, the error manager's messages and the toolkit's own
 // texts (standard buttons) follow it.

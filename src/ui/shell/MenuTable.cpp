@@ -11,6 +11,7 @@
 #include "ui/maintenance/UpdateTransmitter.h"
 #include "ui/printing/LabelRun.h"
 #include "ui/printing/PrinterSetup.h"
+#include "ui/printing/SlipPrintRun.h"
 #include "ui/printing/SummaryRun.h"
 #include "ui/reports/RunReports.h"
 #include "ui/shell/AppFrame.h"
@@ -63,6 +64,10 @@ void printSummary(AppFrame& frame) {
   auto* run = new SummaryRun(frame.settings());
   frame.openChild(run);
   run->start();
+}
+
+template <SlipPrintRun::Select select> void printSlips(AppFrame& frame) {
+  SlipPrintRun::start(&frame, frame.settings(), select);
 }
 
 // Cut, Copy and Paste act on the entry that has the focus.
@@ -130,9 +135,9 @@ constexpr MenuEntry kMenu[] = {
     {MenuKind::Menu, "FORMSNR4", "NR4", nullptr, nullptr, nullptr},
     {MenuKind::Item, "FORMSNR4SUM", "Summary", nullptr, "&Sommaire", &printSummary},
     {MenuKind::Item, "FORMSNR4ALL", "Slips - Select &Payers", nullptr,
-     "Feuillet - Choisir &Payeurs", nullptr},
+     "Feuillet - Choisir &Payeurs", &printSlips<SlipPrintRun::Select::Payers>},
     {MenuKind::Item, "FORMSNR4SOME", "Slips - Select &Individuals", nullptr,
-     "Feuillet - Choisir &Bénéficiaires", nullptr},
+     "Feuillet - Choisir &Bénéficiaires", &printSlips<SlipPrintRun::Select::Recipients>},
     {MenuKind::End, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Menu, "FORMSLABELS", "&Mailing Labels", nullptr, "&Étiquettes d'Adresse", nullptr},
     {MenuKind::Item, "FORMSLABELSPAYER", "Payer &Address", nullptr, "&Adresse des Payeurs",

@@ -100,6 +100,14 @@ void MessageBoxes::openPage(const QString& address) {
   QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
 }
 
+std::optional<QString> MessageBoxes::chooseDirectory(const DirectoryRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), request.caption, request.directory);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
 void MessageBoxes::endProgram(int exitCode) {
   QMetaObject::invokeMethod(
       qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);

@@ -17,6 +17,7 @@ public:
   std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
   std::optional<QString> chooseSaveFile(const SaveFileRequest& request) override;
   void openPage(const QString& address) override;
+  std::optional<QString> chooseDirectory(const DirectoryRequest& request) override;
   void endProgram(int exitCode) override;
 
 private:
