@@ -4,10 +4,12 @@
 
 #include "core/base/Globals.h"
 #include "core/base/Say.h"
+#include "core/printing/PrintSettings.h"
 #include "core/printing/SlipRun.h"
 #include "core/printing/TestPage.h"
 #include "render/FontMap.h"
 #include "render/PdfOutput.h"
+#include "render/Printers.h"
 
 #include <QDir>
 
@@ -112,7 +114,8 @@ int printSlipsCommand(const QStringList& arguments, const StartOptions& before, 
       "identifier or, where identifiers are blank or shared, by its record number as\n"
       "#N), then prints the copies given in their order: recipient (twice on a page\n"
       "with the notes), government, payer, office, extra (three to a page). The pages\n"
-      "of every copy go to one PDF file or one printer job. With --recipient-pdfs each\n"
+      "of every copy go to one PDF file or one printer job, which takes its paper from\n"
+      "the source of the slip setup in the settings file. With --recipient-pdfs each\n"
       "recipient's copy is also written to a PDF file of its own in DIR, for recipients\n"
       "who take their slips electronically; each file's full name is written on\n"
       "standard output.");
@@ -212,6 +215,10 @@ int printSlipsCommand(const QStringList& arguments, const StartOptions& before, 
   }
   render::PrintJob job;
   job.printer = parser.value(to.printer);
+  // The paper source is the slip setup's, as in the window's run.
+  job.paperSource = printing::readSlipSettings(program.settings(), printing::SlipJob::Slips,
+                                               render::defaultPrinter())
+                        .paperTray;
   job.title = say("NR4 - 2009 slips", "NR4 - 2009 feuillets");
   return output(*pages, pdfFile, job, console);
 }
