@@ -100,7 +100,8 @@ void SlipPrintRun::askRecipientFiles() {
                       "Enregistrer aussi la copie de chaque bénéficiaire dans un fichier PDF "
                       "distinct, pour les bénéficiaires qui ont accepté par écrit de recevoir "
                       "leurs feuillets par voie électronique ?"),
-                  MessageIcon::Question, yesNo(MessageButton::No), Beep::No) == MessageButton::Yes) {
+                  MessageIcon::Question, yesNo(MessageButton::No),
+                  Beep::No) == MessageButton::Yes) {
     const std::optional<QString> dir = messageService().chooseDirectory(
         {say("Folder for the recipients' PDF files", "Dossier des fichiers PDF des bénéficiaires"),
          QDir::homePath()});
