@@ -66,7 +66,7 @@ enum class FileHome {
   DataDir,   // the data directory + file name
   StartDir,  // the start-up directory + file name
   LookupDir, // the start-up directory + the lookup file of the language
-  Explicit,  // a path the opener gives (the prior year's files)
+  Explicit,  // a path the opener gives (the prior year's files), opened for reading only
 };
 
 // Tables opened together on one connection, so that referential actions span their files.

@@ -142,10 +142,11 @@ Workspace::Opening Workspace::openFile(Group& group, const TableDef& def, const 
     }
     info.refresh();
   }
-  // Without write access to the file, or to its directory for the journal, the table is
-  // still useful for reading: say so (once for the file) and open it read-only.
-  bool readOnly = false;
-  if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()) {
+  // Another year's files (the only ones an opener names) are read and never written. Without
+  // write access to a file, or to its directory for the journal, the table is still useful for
+  // reading: say so (once for the file) and open it read-only.
+  bool readOnly = def.home == FileHome::Explicit;
+  if (!readOnly && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())) {
     tellWriteAccessDenied(path);
     readOnly = true;
   }

@@ -6,6 +6,7 @@
 #include "core/data/Table.h"
 #include "core/data/WorkFiles.h"
 #include "core/efile/ReturnRecords.h"
+#include "core/selection/Selection.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,15 +280,8 @@ private:
 } // namespace
 
 WorkResult<std::vector<std::int32_t>> readReturnPayers(Table<TagFile>& tags, std::int32_t user) {
-  tags.clear();
-  tags.rec.USR = user;
-  tags.rec.TBL = kReturnTagNumber;
-  tags.setOrder(TagFile::PayerKey, 2);
   std::vector<std::int32_t> payers;
-  Status st;
-  while ((st = tags.next()) == Status::Ok)
-    payers.push_back(tags.rec.PTR);
-  if (st != Status::NotFound)
+  if (!readTaggedPayers(tags, kReturnTagNumber, user, &payers))
     return WorkStatus::failure(say("The tagged payers cannot be read.",
                                    "Les payeurs sélectionnés ne peuvent pas être lus."));
   return payers;

@@ -178,6 +178,18 @@ std::int32_t completePayerSelection(Workspace& ws, int job, std::int32_t user) {
   return count;
 }
 
+bool readTaggedPayers(Table<TagFile>& tags, int job, std::int32_t user,
+                      std::vector<std::int32_t>* payers) {
+  tags.clear();
+  tags.rec.USR = user;
+  tags.rec.TBL = job;
+  tags.setOrder(TagFile::PayerKey, 2);
+  Status st;
+  while ((st = tags.next()) == Status::Ok)
+    payers->push_back(tags.rec.PTR);
+  return st == Status::NotFound;
+}
+
 std::int32_t completeRecipientSelection(Workspace& ws, int job, std::int32_t user) {
   Table<TagFile> tags(ws, tables::TagFile_);
   Table<Recipient> recipients(ws, tables::Recipient);

@@ -58,6 +58,12 @@ bool recipientQualifies(int job, const Recipient& r);
 // was reported, and then nothing has changed.
 std::int32_t completePayerSelection(Workspace& ws, int job, std::int32_t user);
 
+// The payers (PYR:AUTOINC) `user` tagged for payer job `job`, in the order the payer runs visit
+// them (TF_:PayerKey: the payer's slip name, then its number); false when the tags could not
+// be read (reported).
+bool readTaggedPayers(Table<TagFile>& tags, int job, std::int32_t user,
+                      std::vector<std::int32_t>* payers);
+
 // The confirmation of a recipient selection: the print sequence of (`user`, `job`) built anew
 // with a row for each tagged recipient that qualifies. A tag whose recipient is gone is reported
 // and dropped. Returns the rows written, or -1 when a failure was reported (nothing changed).

@@ -1,0 +1,90 @@
+#include "core/transfer/PayerWriter.h"
+
+#include "core/base/Say.h"
+#include "core/maintenance/PayerCounts.h"
+
+namespace nr4 {
+
+PayerWriter::PayerWriter(Table<Payer>& payers, Table<Recipient>& recipients, TransferResult& result)
+    : payers_(payers), recipients_(recipients), result_(result) {}
+
+QString PayerWriter::fieldProblems(TableBase& table) {
+  const std::vector<FieldDef>& fields = table.def().layout.fields;
+  for (size_t f = 0; f < fields.size(); ++f)
+    if (const QString p = table.fieldProblem(static_cast<int>(f)); !p.isEmpty())
+      return QString::fromLatin1(fields[f].name) + QStringLiteral(": ") + p;
+  return {};
+}
+
+bool PayerWriter::fail(const QString& reason, const Recipient* recipient) {
+  if (failed_) return false; // the first failure is the one that stopped the payer
+  failed_ = true;
+  failure_.reason = reason;
+  if (recipient) {
+    failure_.recipientName = recipient->NAME_01;
+    failure_.recipientId = recipient->USER_ID;
+  }
+  return false;
+}
+
+bool PayerWriter::insert(TableBase& table) {
+  const Recipient* recipient = &table == &recipients_ ? &recipients_.rec : nullptr;
+  if (const QString problem = fieldProblems(table); !problem.isEmpty())
+    return fail(problem, recipient);
+  switch (table.insert(true)) {
+  case Status::Ok:
+    return true;
+  case Status::Cancelled:
+    return fail(say("the file stayed busy and the wait was given up",
+                    "le fichier est resté occupé et l'attente a été abandonnée"),
+                recipient);
+  default: // the table manager has said why
+    return fail(say("it could not be written (see the message before)",
+                    "il n'a pu être écrit (voir le message précédent)"),
+                recipient);
+  }
+}
+
+bool PayerWriter::write(const Payer& payer, const Recipients& each, bool recount) {
+  failed_ = false;
+  failure_ = {payer.SLIPNAME_01, payer.USER_ID, {}, {}, {}};
+  qint64 written = 0;
+  const bool stored = payers_.transaction([&] {
+    written = 0;
+    payers_.rec = payer;
+    payers_.rec.AUTOINC = 0;
+    if (recount) payers_.rec.NUMBERONFILE = payers_.rec.NUMBERSLIPSNR = 0;
+    if (!insert(payers_)) return false;
+    const std::int32_t number = payers_.rec.AUTOINC;
+    qint64 slips = 0;
+    const AddRecipient add = [&](const Recipient& r) {
+      recipients_.rec = r;
+      recipients_.rec.PAYERAUTOINC = number;
+      recipients_.rec.AUTOINC = 0;
+      if (!insert(recipients_)) return false;
+      ++written;
+      slips += r.PRINT_NR;
+      return true;
+    };
+    QString why;
+    if (!each(add, &why)) return why.isEmpty() ? false : fail(why);
+    if (!recount) return true;
+    payers_.rec.NUMBERONFILE = saturatedCount(written);
+    payers_.rec.NUMBERSLIPSNR = saturatedCount(slips);
+    if (payers_.update() == Status::Ok) return true;
+    return fail(say("its counts could not be written (see the message before)",
+                    "ses comptes n'ont pu être écrits (voir le message précédent)"));
+  });
+  if (stored) {
+    ++result_.payersWritten;
+    result_.recipientsWritten += written;
+    return true;
+  }
+  if (!failed_)
+    fail(say("it could not be written (see the message before)",
+             "il n'a pu être écrit (voir le message précédent)"));
+  result_.failures.push_back(failure_);
+  return false;
+}
+
+} // namespace nr4
