@@ -12,6 +12,7 @@
 //   msgs.answerPrinter(nr4::PrinterChoice{"Office", 2});  // the printer dialog is confirmed
 //   msgs.answerSaveFile(dir + "/run.pdf");  // the file-save dialog chooses that file
 //   msgs.pagesOpened();  // the web pages the code opened
+//   msgs.answerDirectory(dir);  // the directory picker chooses that directory
 #include "core/base/MessageService.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
-// Every message box, printer dialog, file-save dialog and web page the program opens passes
-// through one service.
-// The windows install the service that shows real ones; tests install one that records each request
-// and gives the scripted answer, so no test ever waits on a box.
+// Every message box, printer dialog, file-save dialog, directory picker and web page the program
+// opens passes through one service. The windows install the service that shows real ones; tests
+// install one that records each request and gives the scripted answer, so no test ever waits on
+// a box.
 #include <QList>
 #include <QString>
 #include <QStringList>

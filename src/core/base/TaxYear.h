@@ -21,8 +21,10 @@ inline constexpr char kPriorRecipientTable[] = "Recipient2008";
 inline constexpr char kPriorPayerPrefix[] = "P080";
 inline constexpr char kPriorRecipientPrefix[] = "C080";
 
-// The settings-file key (section "Initialization") of this year's data directory.
+// The settings-file keys (section "Initialization") of this year's data directory and of the
+// directory last year's data was last imported from.
 inline constexpr char kDataPathKey[] = "DataPathNR409";
+inline constexpr char kPriorDataPathKey[] = "DataPathNR408";
 
 // The help folders, English and French.
 inline constexpr char kHelpFolder[] = "NR4Help08";

@@ -91,8 +91,9 @@ bool selectionOperatorChosen() {
   return false;
 }
 
-SelectionWindow::SelectionWindow(const SelectionList& list, const Words& words, QWidget* parent)
-    : QDialog(parent), tags_(ws_), list_(list), words_(words), language_(G.Language),
+SelectionWindow::SelectionWindow(const SelectionList& list, const Words& words,
+                                 const Directories& dirs, QWidget* parent)
+    : QDialog(parent), ws_(dirs), tags_(ws_), list_(list), words_(words), language_(G.Language),
       buttons_(new QWidget(this)), menu_(new QMenu(this)) {
   setProperty("helpTopic", QStringLiteral("Tagging.htm"));
   SetTagUser(G.User);

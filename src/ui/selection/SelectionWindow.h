@@ -68,7 +68,9 @@ protected:
     const char* all[2];        // " All Payers"
     const char* noMoreFrench;  // "There are no more tagged records!"
   };
-  SelectionWindow(const SelectionList& list, const Words& words, QWidget* parent);
+  // The window's tables are opened in `dirs`: the payers of that data directory are listed.
+  SelectionWindow(const SelectionList& list, const Words& words, const Directories& dirs,
+                  QWidget* parent);
 
   // The derived window calls these in its constructor, in this order, once its tables are
   // open: the list over its own list table with the columns after the tag column; its sort
@@ -122,7 +124,7 @@ private:
   void setCaption(const char* const (&suffix)[2]);
   void flipRow(int row);
 
-  Workspace ws_{currentDirectories()};
+  Workspace ws_;
   TagStore tags_;
   SelectionList list_;
   Words words_;

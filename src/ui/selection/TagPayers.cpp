@@ -16,23 +16,23 @@ constexpr int kPanelWidth = 35; // each name-and-address line
 } // namespace
 
 TagPayers* TagPayers::run(QWidget* opener, int tagNumber, bool preTag,
-                          std::function<void(std::int32_t)> finished) {
+                          std::function<void(std::int32_t)> finished, const Directories& dirs) {
   if (!selectionOperatorChosen()) {
     if (finished) finished(0);
     return nullptr;
   }
-  auto* window = new TagPayers(tagNumber, preTag, opener);
+  auto* window = new TagPayers(tagNumber, preTag, dirs, opener);
   return launch(window, window->ready_, opener, std::move(finished)) ? window : nullptr;
 }
 
-TagPayers::TagPayers(int tagNumber, bool preTag, QWidget* parent)
+TagPayers::TagPayers(int tagNumber, bool preTag, const Directories& dirs, QWidget* parent)
     : SelectionWindow({SelectionList::Kind::Payers, tagNumber, G.User},
                       {"X",
                        {" - All Payers", " - Tous Payeurs"},
                        {" Tagged Payers Only", " Payeurs Choisis Seulement"},
                        {" All Payers", " Tous Payeurs"},
                        "Plus d'enregistrements choisis!"},
-                      parent),
+                      dirs, parent),
       payers_(workspace(), tables::Payer), listRows_(workspace(), tables::Payer),
       walked_(workspace(), tables::Payer), loo_(workspace(), tables::Lookup), preTag_(preTag),
       panels_(kPanelWidth) {

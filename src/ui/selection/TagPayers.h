@@ -15,17 +15,19 @@ public:
   // Opens the selection for job `tagNumber` modal to `opener`'s window and returns at once;
   // `finished` gets the count when the window closes: the tagged payers for a job up to 500,
   // the print rows written for a recipient job, 0 on Cancel or when nothing was selected.
-  // With `preTag` the current payer starts tagged. Without an operator, or when a file does
-  // not open (both told), there is no window: nullptr, `finished` having been given 0.
+  // With `preTag` the current payer starts tagged. The payers listed are those of the data
+  // directory of `dirs` (the one in force unless given). Without an operator, or when a file
+  // does not open (both told), there is no window: nullptr, `finished` having been given 0.
   static TagPayers* run(QWidget* opener, int tagNumber, bool preTag,
-                        std::function<void(std::int32_t)> finished = {});
+                        std::function<void(std::int32_t)> finished = {},
+                        const Directories& dirs = currentDirectories());
 
 signals:
   // The current payer was found gone from the file as the selection opened: there is none.
   void currentPayerChanged();
 
 private:
-  TagPayers(int tagNumber, bool preTag, QWidget* parent);
+  TagPayers(int tagNumber, bool preTag, const Directories& dirs, QWidget* parent);
 
   std::int32_t listedRecord() const override { return listRows_.rec.AUTOINC; }
   std::int32_t walkedRecord() const override { return walked_.rec.AUTOINC; }

@@ -51,7 +51,7 @@ TagRecipients::TagRecipients(int tagNumber, QWidget* parent)
                        {" Tagged Recipients Only", " Bénéficiaires Choisis"},
                        {" All Recipients", " Tous Bénéficiaires"},
                        "Plus d'enregistrements choisis"},
-                      parent),
+                      currentDirectories(), parent),
       recipients_(workspace(), tables::Recipient), listRows_(workspace(), tables::Recipient),
       walked_(workspace(), tables::Recipient),
       facts_(QStringLiteral("TagRecipients"), "NAMEADDR", kPanelWidth) {

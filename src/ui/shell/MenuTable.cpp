@@ -18,6 +18,8 @@
 #include "ui/shell/GetDataPath.h"
 #include "ui/shell/HelpViewer.h"
 #include "ui/shell/Preferences.h"
+#include "ui/transfer/GetDataTfrDirs.h"
+#include "ui/transfer/GetOldTfrDirs.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -44,6 +46,10 @@ void browseRecipients(AppFrame& frame) {
     frame.openChild(window);
   else
     delete window;
+}
+
+void copyPayerData(AppFrame& frame) {
+  if (GetDataTfrDirs::operatorChosen()) frame.openChild(new GetDataTfrDirs);
 }
 
 void makeReturn(AppFrame& frame) {
@@ -104,9 +110,9 @@ constexpr MenuEntry kMenu[] = {
      &openWithSettings<Preferences>},
     {MenuKind::Separator, "", nullptr, nullptr, nullptr, nullptr},
     {MenuKind::Item, "FILEDATATRANSFER", "&Copy Payer Data", nullptr, "&Transférer données",
-     nullptr},
+     &copyPayerData},
     // The texts carry the previous year: the main window sets them.
-    {MenuKind::Item, "FILEIMPORTOLDDATA", "", nullptr, "", nullptr},
+    {MenuKind::Item, "FILEIMPORTOLDDATA", "", nullptr, "", &openWithSettings<GetOldTfrDirs>},
     {MenuKind::Item, "FILEIMPORTCSV", "Import from C&SV...",
      "Import records from spreadsheet files", "Importer d'un fichier C&SV...", &open<ImportCsv>},
     {MenuKind::Separator, "", nullptr, nullptr, nullptr, nullptr},

@@ -1,7 +1,7 @@
 #pragma once
 // The message service of the windows: real message boxes, shown on the GUI thread whichever
-// thread asks, the system's printer dialog, the file-save dialog, and the end of the program after
-// a fatal message.
+// thread asks, the system's printer dialog, the file-save dialog, the directory picker, and the end
+// of the program after a fatal message.
 #include "core/base/MessageService.h"
 
 #include <QObject>
