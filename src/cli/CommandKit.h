@@ -60,5 +60,7 @@ int checkReturnCommand(const QStringList& arguments, const StartOptions& before,
 int makeReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int printCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int reportCommand(const QStringList& arguments, const StartOptions& before, Console& console);
+int importPriorYearCommand(const QStringList& arguments, const StartOptions& before,
+                           Console& console);
 
 } // namespace nr4::cli

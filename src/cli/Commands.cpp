@@ -20,6 +20,8 @@ constexpr CommandDef kCommands[] = {
      checkReturnCommand},
     {"make-return", "Makes the electronic return (XML file) of an operator's payers.",
      makeReturnCommand},
+    {"import-prior-year", "Takes last year's payers and recipients over into the data directory.",
+     importPriorYearCommand},
     {"print", "Prints to a PDF file or a printer (\"nr4 print --help\" lists what).", printCommand},
     {"report", "Runs a report to a PDF file or a printer (\"nr4 report --help\" lists which).",
      reportCommand},
