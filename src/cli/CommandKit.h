@@ -62,5 +62,6 @@ int printCommand(const QStringList& arguments, const StartOptions& before, Conso
 int reportCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 int importPriorYearCommand(const QStringList& arguments, const StartOptions& before,
                            Console& console);
+int copyPayersCommand(const QStringList& arguments, const StartOptions& before, Console& console);
 
 } // namespace nr4::cli

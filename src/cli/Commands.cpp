@@ -22,6 +22,8 @@ constexpr CommandDef kCommands[] = {
      makeReturnCommand},
     {"import-prior-year", "Takes last year's payers and recipients over into the data directory.",
      importPriorYearCommand},
+    {"copy-payers", "Copies payers with their recipients from one data directory into another.",
+     copyPayersCommand},
     {"print", "Prints to a PDF file or a printer (\"nr4 print --help\" lists what).", printCommand},
     {"report", "Runs a report to a PDF file or a printer (\"nr4 report --help\" lists which).",
      reportCommand},

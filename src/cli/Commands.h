@@ -1,10 +1,11 @@
 #pragma once
 // The program's command line: `nr4` alone starts the window; `nr4 COMMAND …` runs a command
-// without one (import-csv, import-prior-year, check-return, make-return, print). The start
-// options (--start, --settings, --data) hold for the window and for every command; `nr4 --help`
-// and `nr4 COMMAND --help` describe them. A command's exit status is 0 on success, 1 when it
-// refused its input (the reasons on standard error) and 2 on wrong usage (with the usage text);
-// make-return ends with 3 when the return was written but its reports were not printed.
+// without one (import-csv, import-prior-year, copy-payers, check-return, make-return, print,
+// report). The start options (--start, --settings, --data) hold for the window and for every
+// command; `nr4 --help` and `nr4 COMMAND --help` describe them. A command's exit status is 0 on
+// success, 1 when it refused its input (the reasons on standard error) and 2 on wrong usage
+// (with the usage text); make-return ends with 3 when the return was written but its reports
+// were not printed.
 #include "cli/Console.h"
 #include "core/shell/ProgramStart.h"
 

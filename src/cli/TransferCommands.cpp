@@ -1,11 +1,16 @@
 // import-prior-year and copy-payers: last year's import and the copy of payers between data
 // directories, with the dialogs' answers given on the command line, through the same runs.
 #include "cli/CommandKit.h"
+#include "cli/PrintKit.h"
 
 #include "core/base/Say.h"
+#include "core/base/TaxYear.h"
+#include "core/shell/DirCount.h"
+#include "core/transfer/PayerCopy.h"
 #include "core/transfer/PriorYearImport.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace nr4::cli {
 namespace {
@@ -71,6 +76,87 @@ int importPriorYearCommand(const QStringList& arguments, const StartOptions& bef
     ProgressMeter meter(console, say("Import", "Importation"));
     result = TransferOldWinData(program.workspace().directories(), priorDirectory, choices,
                                 std::ref(meter));
+  }
+  return reportTransfer(result, console);
+}
+
+int copyPayersCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
+  CommandParser parser(
+      "copy-payers", "--operator NAME --from DIR --to DIR [--payers all|ID,...] [--yes]",
+      "\nCopies payers, each with all its recipients, from the data directory DIR of --from\n"
+      "into that of --to, as File - Copy Payer Data does: the payers are tagged for the\n"
+      "operator's copy, and each copy takes new numbers and keeps every field, its counts\n"
+      "included. The to directory's files are made when missing; the from directory is not\n"
+      "changed. Copying into the same directory (the same files, however the paths are\n"
+      "written) needs --yes.");
+  const QCommandLineOption operatorName(QStringLiteral("operator"),
+                                        QStringLiteral("The operator (USERNAME) who copies."),
+                                        QStringLiteral("NAME"));
+  const QCommandLineOption from(QStringLiteral("from"),
+                                QStringLiteral("The data directory to copy from."),
+                                QStringLiteral("DIR"));
+  const QCommandLineOption to(QStringLiteral("to"),
+                              QStringLiteral("The data directory to copy into."),
+                              QStringLiteral("DIR"));
+  const QCommandLineOption payers(
+      QStringLiteral("payers"),
+      QStringLiteral("The payers to copy: \"all\" (the default), or their identifiers (USER_ID) "
+                     "or record numbers (#N) separated by commas."),
+      QStringLiteral("all|ID,ID,..."), QStringLiteral("all"));
+  const QCommandLineOption yes(
+      QStringLiteral("yes"),
+      QStringLiteral("Answers Yes to copying into the same directory, which doubles its payers."));
+  for (const QCommandLineOption* o : {&operatorName, &from, &to, &payers, &yes})
+    parser.addOption(*o);
+  int status = kSuccess;
+  if (!parser.parse(arguments, console, &status)) return status;
+  for (const QCommandLineOption* o : {&operatorName, &from, &to})
+    if (!parser.isSet(*o))
+      return parser.wrongUsage(
+          console, QStringLiteral("The option --%1 is missing.").arg(o->names().constFirst()));
+  const QString source = directoryOption(parser, from);
+  const QString target = directoryOption(parser, to);
+
+  ProgramStart program;
+  if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
+  if (FnDirCount(source + QLatin1String(TaxYear::kPayerFile), DirAttr::Files, true) == 0) {
+    console.err(say("The from directory %1 contains no data available for transfer.",
+                    "Le répertoire « de » %1 ne contient aucune donnée à transférer.")
+                    .arg(QDir::toNativeSeparators(source)));
+    return kRefused;
+  }
+  if (sameDataDirectory(source, target) && !parser.isSet(yes)) {
+    console.err(say("The directories are identical: this would duplicate the payers in the "
+                    "same directory. Give --yes if this is what you want.",
+                    "Les répertoires sont identiques : ceci ferait un double des payeurs dans "
+                    "le même répertoire. Donnez --yes si vous le souhaitez."));
+    return kRefused;
+  }
+  const std::int32_t user = findOperator(program, parser.value(operatorName), console);
+  if (user == 0) return kRefused;
+  Directories sourceDirs = program.workspace().directories();
+  sourceDirs.dataPath = source;
+  {
+    // Tagged among the payers of the from directory, as its selection window lists them.
+    Workspace ws(sourceDirs);
+    std::vector<std::int32_t> chosen;
+    if (!resolvePayers(ws, {SelectionList::Kind::Payers, tagjob::TransferData, user},
+                       parser.value(payers), &chosen, console))
+      return kRefused;
+    const std::int32_t tagged =
+        selectPayers(ws, tagjob::TransferData, user, [&chosen](const Payer& p) {
+          return std::binary_search(chosen.begin(), chosen.end(), p.AUTOINC);
+        });
+    if (tagged < 0) return kRefused; // reported by the table layer
+    if (tagged == 0) {
+      console.err(say("No payer to copy.", "Aucun payeur à copier."));
+      return kRefused;
+    }
+  }
+  TransferResult result;
+  {
+    ProgressMeter meter(console, say("Copy", "Copie"));
+    result = TransferWinData(sourceDirs, target, user, std::ref(meter));
   }
   return reportTransfer(result, console);
 }

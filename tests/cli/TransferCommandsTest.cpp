@@ -1,5 +1,6 @@
-// import-prior-year as a user runs it: its usage, what it prints, the files it refuses, and
-// the program killed at each sync and removal of a file, which never leaves half a payer.
+// import-prior-year and copy-payers as a user runs them: their usage, what they print, what
+// they refuse, and the import killed at each sync and removal of a file, which never leaves
+// half a payer.
 #include "CliFixture.h"
 #include "Fixtures.h"
 #include "PriorYearFixture.h"
@@ -18,9 +19,11 @@ using nr4test::Ran;
 namespace {
 // Each payer of the data directory as "name: recipient,recipient", and whether every payer's
 // count of recipients on file is the number of its recipients.
-QStringList storedPayers(bool* countsMatch) {
+QStringList storedPayers(bool* countsMatch, const QString& dataPath = {}) {
   *countsMatch = true;
-  Workspace ws{currentDirectories()};
+  Directories d = currentDirectories();
+  if (!dataPath.isEmpty()) d.dataPath = dataPath;
+  Workspace ws{d};
   Table<Payer> payers(ws, tables::Payer);
   Table<Recipient> recipients(ws, tables::Recipient);
   QStringList out;
@@ -49,6 +52,21 @@ QString priorYear(const QString& dir) {
                          QLatin1String(r) != QLatin1String("Green"));
   }
   return prior.layDown();
+}
+
+// An operator "Ann" and the payers of `priorYear` in the data directory.
+void copyScene(nr4test::CommandDesk& desk) {
+  {
+    Workspace ws{currentDirectories()};
+    Table<Users> users(ws, tables::Users);
+    QVERIFY(users.open());
+    users.clear();
+    users.rec.USERNAME = QStringLiteral("Ann");
+    QCOMPARE(users.insert(), Status::Ok);
+  }
+  const QString prior = priorYear(desk.dirs().root() + "2008/");
+  const Ran ran = desk.run({"import-prior-year", "--from", prior});
+  QVERIFY2(ran.status == 0, qPrintable(ran.err));
 }
 
 const QStringList kImported{"Acme: Acme Brown,Acme White", "Beta: Beta Brown,Beta White",
@@ -115,6 +133,56 @@ private slots:
     QVERIFY(ran.out.isEmpty());
     bool counts = false;
     QVERIFY(storedPayers(&counts).isEmpty());
+  }
+
+  void copyPayersCopiesTheNamedPayers_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("sameDirectory");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("target");
+    QTest::newRow("two by identifier and number")
+        << QStringList{"--payers", "Coda,#1"} << false << 0
+        << "Written: 2 payer(s) with 4 recipient(s)."
+        << QStringList{"Acme: Acme Brown,Acme White", "Coda: Coda Brown,Coda White"};
+    QTest::newRow("all, the default")
+        << QStringList{} << false << 0 << "Written: 3 payer(s) with 6 recipient(s)." << kImported;
+    QTest::newRow("an identifier of no payer")
+        << QStringList{"--payers", "Acme,Zulu"} << false << 1 << "\"Zulu\"" << QStringList{};
+    QTest::newRow("the same directory, not confirmed")
+        << QStringList{} << true << 1 << "Give --yes" << kImported;
+    QTest::newRow("the same directory with --yes")
+        << QStringList{"--yes", "--payers", "Beta"} << true << 0
+        << "Written: 1 payer(s) with 2 recipient(s)."
+        << kImported + QStringList{"Beta: Beta Brown,Beta White"};
+    QTest::newRow("an operator of no name") << QStringList{"--operator", "Bob"} << false << 1
+                                            << "No operator is named" << QStringList{};
+  }
+  void copyPayersCopiesTheNamedPayers() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, sameDirectory);
+    nr4test::CommandDesk desk;
+    copyScene(desk);
+    if (QTest::currentTestFailed()) return;
+    const QString target =
+        sameDirectory ? desk.dirs().root() + "start/../data" : desk.dirs().root() + "clients";
+    QVERIFY(QDir().mkpath(target));
+    QStringList arguments{"copy-payers",          "--operator", "Ann", "--from",
+                          desk.dirs().dataPath(), "--to",       target};
+    const Ran ran = desk.run(arguments + options);
+    QTEST(ran.status, "status");
+    QFETCH(QString, said);
+    QVERIFY2((ran.status == 0 ? ran.out : ran.err).contains(said), qPrintable(ran.out + ran.err));
+    bool counts = false;
+    QTEST(storedPayers(&counts, QDir(target).absolutePath() + u'/'), "target");
+    if (!sameDirectory) QCOMPARE(storedPayers(&counts), kImported); // the source untouched
+  }
+
+  void copyPayersUsage() {
+    nr4test::CommandDesk desk;
+    const Ran ran = desk.run({"copy-payers", "--operator", "Ann", "--from", "."});
+    QCOMPARE(ran.status, 2);
+    QVERIFY2(ran.err.contains(QStringLiteral("--to is missing")), qPrintable(ran.err));
   }
 
   // Killed before each sync and each removal of a file, from its start to the end of the
