@@ -58,8 +58,11 @@ TransferResult TransferWinData(const Directories& source, const QString& targetD
     return result;
   }
   PayerWriter writer(payers, recipients, result);
-  qint64 done = 0;
-  for (const std::int32_t number : tagged) {
+  size_t done = 0;
+  bool cancelled = false;
+  const bool written = writer.writeAll([&] {
+    if (done == tagged.size()) return false;
+    const std::int32_t number = tagged[done++];
     payer.clear();
     payer.rec.AUTOINC = number;
     const Status found = payer.fetch(Payer::KeyAutoInc);
@@ -88,10 +91,17 @@ TransferResult TransferWinData(const Directories& source, const QString& targetD
           },
           false);
     }
-    if (progress && !progress(++done, static_cast<qint64>(tagged.size()))) {
-      result.outcome = TransferResult::Outcome::Cancelled;
-      return result;
-    }
+    cancelled = progress && !progress(static_cast<qint64>(done), qint64(tagged.size()));
+    return !cancelled;
+  });
+  if (!written) {
+    result.message =
+        say("The to directory could not be written.", "Le répertoire « à » n'a pu être écrit.");
+    return result;
+  }
+  if (cancelled) {
+    result.outcome = TransferResult::Outcome::Cancelled;
+    return result;
   }
   result.outcome = TransferResult::Outcome::Done;
   return result;

@@ -3,6 +3,8 @@
 #include "core/base/Say.h"
 #include "core/maintenance/PayerCounts.h"
 
+#include <QElapsedTimer>
+
 namespace nr4 {
 
 PayerWriter::PayerWriter(Table<Payer>& payers, Table<Recipient>& recipients, TransferResult& result)
@@ -45,6 +47,35 @@ bool PayerWriter::insert(TableBase& table) {
   }
 }
 
+bool PayerWriter::writeAll(const std::function<bool()>& next) {
+  constexpr qint64 kCommitEveryMs = 500;
+  for (bool more = true; more;) {
+    bool began = false;
+    QElapsedTimer batch;
+    batch.start();
+    const bool committed = payers_.transaction([&] {
+      began = true;
+      while (more && batch.elapsed() < kCommitEveryMs)
+        more = next();
+      return true;
+    });
+    if (!began) return false; // the write lock could not be had (reported)
+    if (committed) {
+      result_.payersWritten += static_cast<qint64>(pending_.size());
+      result_.recipientsWritten += pendingRecipients_;
+    } else {
+      for (TransferFailure& f : pending_) {
+        f.reason = say("it could not be written (see the message before)",
+                       "il n'a pu être écrit (voir le message précédent)");
+        result_.failures.push_back(f);
+      }
+    }
+    pending_.clear();
+    pendingRecipients_ = 0;
+  }
+  return true;
+}
+
 bool PayerWriter::write(const Payer& payer, const Recipients& each, bool recount) {
   failed_ = false;
   failure_ = {payer.SLIPNAME_01, payer.USER_ID, {}, {}, {}};
@@ -76,8 +107,8 @@ bool PayerWriter::write(const Payer& payer, const Recipients& each, bool recount
                     "ses comptes n'ont pu être écrits (voir le message précédent)"));
   });
   if (stored) {
-    ++result_.payersWritten;
-    result_.recipientsWritten += written;
+    pending_.push_back({payer.SLIPNAME_01, payer.USER_ID, {}, {}, {}});
+    pendingRecipients_ += written;
     return true;
   }
   if (!failed_)

@@ -3,6 +3,10 @@
 // recipients as one transaction, so a failure, a Cancel or a killed program never leaves half
 // a payer there. Every field is checked before it is written; a value the target cannot hold
 // fails the payer once, naming the recipient and why, instead of a message per record.
+//
+// The payers of about half a second go to the disk in one commit, each inside it as a
+// savepoint of its own: a commit per payer would wait for the disk a hundred times more often
+// than the writing takes, and half a second keeps the lock short for other stations.
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/transfer/TransferResult.h"
@@ -22,9 +26,16 @@ public:
   // `payers` and `recipients` are the target tables, open, of one relation group.
   PayerWriter(Table<Payer>& payers, Table<Recipient>& recipients, TransferResult& result);
 
+  // Calls `next` until it returns false, each call writing at most one payer with write();
+  // the payers written are counted in the result once they are committed (or, when their
+  // commit fails, recorded there as failures). False when the target could not be written at
+  // all (reported).
+  bool writeAll(const std::function<bool()>& next);
+
   // Writes `payer` under a new number with the recipients `each` gives, each under a new
   // number; with `recount` its two counts are those of the recipients written, else they are
-  // kept as they are. Counted in the result, or recorded there as a failure; true when written.
+  // kept as they are. Recorded in the result as a failure, or counted once committed; true
+  // when written.
   bool write(const Payer& payer, const Recipients& each, bool recount);
 
 private:
@@ -38,6 +49,9 @@ private:
   TransferResult& result_;
   TransferFailure failure_;
   bool failed_ = false;
+  // Written since the latest commit: the payers, and the number of their recipients.
+  std::vector<TransferFailure> pending_;
+  qint64 pendingRecipients_ = 0;
 };
 
 } // namespace nr4

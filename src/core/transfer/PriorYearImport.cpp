@@ -151,18 +151,20 @@ TransferResult TransferOldWinData(const Directories& target, const QString& prio
   const qint64 total = prior.count();
   qint64 done = 0;
   bool cancelled = false;
+  bool written = false;
   // Last year's files are only read, by this run alone: each is read under one lock.
   const bool read = prior.readingTogether([&] {
     return priorRecipients.readingTogether([&] {
       prior.clear();
       prior.setOrder(Payer::KeyAutoInc);
-      Status st;
-      while ((st = prior.next()) == Status::Ok) {
+      Status st = Status::Ok;
+      written = writer.writeAll([&] {
+        if ((st = prior.next()) != Status::Ok) return false;
         const Payer last = prior.rec;
         Payer payer = last;
         carryPayerOver(payer, choices, year);
         qint64 skipped = 0;
-        const bool written = writer.write(
+        const bool stored = writer.write(
             payer,
             [&](const PayerWriter::AddRecipient& add, QString* why) {
               priorRecipients.clear();
@@ -182,19 +184,19 @@ TransferResult TransferOldWinData(const Directories& target, const QString& prio
               return false;
             },
             true);
-        if (written) result.recipientsSkipped += skipped;
-        ++done;
-        if (progress && !progress(done, total)) {
-          cancelled = true;
-          break;
-        }
-      }
-      return cancelled || st == Status::NotFound;
+        if (stored) result.recipientsSkipped += skipped;
+        cancelled = progress && !progress(++done, total);
+        return !cancelled;
+      });
+      return !written || cancelled || st == Status::NotFound;
     });
   });
-  if (!read) {
-    result.message = say("Last year's payers could not be read to the end.",
-                         "Les payeurs de l'an dernier n'ont pu être lus jusqu'au bout.");
+  if (!read || !written) {
+    result.message = !written ? say("The data directory could not be written.",
+                                    "Le répertoire de données n'a pu être écrit.")
+                              : say("Last year's payers could not be read to the end.",
+                                    "Les payeurs de l'an dernier n'ont pu être lus jusqu'au "
+                                    "bout.");
     return result;
   }
   result.outcome = cancelled ? TransferResult::Outcome::Cancelled : TransferResult::Outcome::Done;
