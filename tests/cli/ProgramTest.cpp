@@ -3,6 +3,7 @@
 // spreadsheet files to an XML return that the tax authority's schema accepts.
 #include "CliFixture.h"
 #include "Fixtures.h"
+#include "TableDamage.h"
 #include "TestMain.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
@@ -133,24 +134,51 @@ private slots:
   }
 
   // A file another program keeps locked past the wait fails the command with a plain "busy"
-  // and exit 1, never the end-of-program message of a window.
+  // and exit 1, never the end-of-program message of a window; so does a file whose keys must
+  // be rebuilt while another program holds its write, which is busy, not beyond repair.
+  void aBusyFileFailsTheCommand_data() {
+    QTest::addColumn<bool>("damaged"); // the keys need rebuilding; the holder lets others read
+    QTest::newRow("locked") << false;
+    QTest::newRow("keys to rebuild") << true;
+  }
   void aBusyFileFailsTheCommand() {
+    QFETCH(bool, damaged);
     nr4test::CommandDesk desk;
     const QStringList check = desk.withStart({"check-return", "--operator", "Ann"});
     QCOMPARE(desk.runProgram(check).status, 1); // no such operator: USERS.TPS is laid down
+    const QString users = desk.dirs().startPath() + "USERS.TPS";
+    if (damaged) {
+      {
+        Workspace ws{currentDirectories()};
+        Table<Users> operators(ws, tables::Users);
+        QVERIFY(operators.open());
+        QVERIFY(operators.transaction([&operators] {
+          for (int i = 0; i < 400; ++i) {
+            operators.prime();
+            operators.rec.USERNAME = QStringLiteral("Operator %1").arg(i);
+            if (operators.insert() != Status::Ok) return false;
+          }
+          return true;
+        }));
+      }
+      nr4test::damageFirstKey(users, QStringLiteral("Users"));
+      if (QTest::currentTestFailed()) return;
+    }
     QProcess holder;
     holder.start(QStringLiteral(NR4_TABLE_WORKER),
-                 {QStringLiteral("hold-write"), desk.dirs().startPath() + "USERS.TPS"});
+                 {damaged ? QStringLiteral("hold-reserved") : QStringLiteral("hold-write"), users});
     QVERIFY(holder.waitForReadyRead(30000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
     const nr4test::Ran ran = desk.runProgram(check);
     holder.write("done\n");
     QVERIFY(holder.waitForFinished(30000));
     QCOMPARE(ran.status, 1);
-    QVERIFY2(
-        ran.err.startsWith(
-            QStringLiteral("File Busy: The file %1USERS.TPS is busy").arg(desk.dirs().startPath())),
-        qPrintable(ran.err));
+    const QString busy =
+        QStringLiteral("File Busy: The file %1USERS.TPS is busy").arg(desk.dirs().startPath());
+    // The damage is told first when there is some.
+    QVERIFY2(damaged ? ran.err.contains(u'\n' + busy) : ran.err.startsWith(busy),
+             qPrintable(ran.err));
+    QVERIFY2(!ran.err.contains(QStringLiteral("Key was not built")), qPrintable(ran.err));
     QVERIFY2(!ran.err.contains(QStringLiteral("end this application")), qPrintable(ran.err));
   }
 

@@ -7,6 +7,9 @@
 //                                                      as a long run does once its changes no
 //                                                      longer fit in memory; says "holding"
 //                                                      and lets go at a line on standard input
+//   nr4_table_worker hold-reserved FILE                as hold-write, with the lock of a run
+//                                                      whose changes still fit in memory: others
+//                                                      may read the file, not write to it
 //   nr4_table_worker write-return XMLFILE WORKFILE...  writes the XML return of the work files;
 //                                                      halfway it says "halfway" on standard
 //                                                      output and waits to be killed
@@ -67,13 +70,14 @@ int writeSettings(const QStringList& args) {
   return 0;
 }
 
-int holdWrite(const QStringList& args) {
+// EXCLUSIVE is the lock of a run whose changes are being written to the file: no one may even
+// read. IMMEDIATE leaves reading to others.
+int holdWrite(const QStringList& args, const char* begin) {
   if (args.size() != 3) return 2;
   QString error;
   int code = 0;
   const std::unique_ptr<Connection> c = Connection::open(args[2], false, false, &error, &code);
-  // The lock of a run whose changes are being written to the file: no one may even read.
-  if (!c || c->exec(QStringLiteral("BEGIN EXCLUSIVE")) != SQLITE_OK) return 3;
+  if (!c || c->exec(QLatin1String(begin)) != SQLITE_OK) return 3;
   std::fputs("holding\n", stdout);
   std::fflush(stdout);
   char line[16];
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
   if (args[1] == QLatin1String("write-settings")) return writeSettings(args);
   if (args[1] == QLatin1String("write-return")) return writeReturn(args);
   if (args[1] == QLatin1String("hold-filing-lock")) return holdFilingLock(args);
-  if (args[1] == QLatin1String("hold-write")) return holdWrite(args);
+  if (args[1] == QLatin1String("hold-write")) return holdWrite(args, "BEGIN EXCLUSIVE");
+  if (args[1] == QLatin1String("hold-reserved")) return holdWrite(args, "BEGIN IMMEDIATE");
   return tableCommand(args);
 }

@@ -190,7 +190,14 @@ Workspace::Opening Workspace::openFile(Group& group, const TableDef& def, const 
       reportOpenFailure(false, path, error);
       return Opening::Failed;
     }
-    if (!repair(def, file)) return Opening::Failed;
+    ErrorManager::instance().throwMessage(Msg::KeyMustBeRebuilt,
+                                          {.file = QDir::toNativeSeparators(path)});
+    const Rebuilt rebuilt = rebuildKeys(def, file);
+    if (rebuilt == Rebuilt::Busy) {
+      *busyFile = path;
+      return Opening::Busy;
+    }
+    if (rebuilt == Rebuilt::Failed) return Opening::Failed;
   }
   group.files.emplace(&def, file);
   return Opening::Opened;
@@ -200,17 +207,31 @@ bool Workspace::repair(const TableDef& def, const OpenFile& file) {
   auto& errors = ErrorManager::instance();
   const QString shown = QDir::toNativeSeparators(file.path);
   errors.throwMessage(Msg::KeyMustBeRebuilt, {.file = shown});
+  for (;;) {
+    const Rebuilt rebuilt = rebuildKeys(def, file);
+    if (rebuilt != Rebuilt::Busy) return rebuilt == Rebuilt::Done;
+    if (errors.throwMessage(Msg::FileBusyTryAgain, {.file = shown}) != MessageButton::Retry)
+      return false;
+  }
+}
+
+Workspace::Rebuilt Workspace::rebuildKeys(const TableDef& def, const OpenFile& file) {
   Connection& c = *file.connection;
   int rc = file.readOnly ? SQLITE_READONLY
                          : c.exec(QStringLiteral("REINDEX %1.\"%2\"")
                                       .arg(file.alias, QString::fromLatin1(def.layout.storeName)));
+  // A rebuild that waited past the engine's wait for another station's write is no sign that
+  // the file is beyond repair: it is busy, like any other open that meets that write.
+  if (isBusy(rc)) return Rebuilt::Busy;
   QString error = c.errorText();
   if (rc == SQLITE_OK) rc = TableSql::checkFile(c, file.alias, def.layout, &error);
+  if (isBusy(rc)) return Rebuilt::Busy;
   if (rc != SQLITE_OK) {
-    errors.throwMessage(Msg::CannotRepairKey, {.file = shown, .errorText = error});
-    return false;
+    ErrorManager::instance().throwMessage(
+        Msg::CannotRepairKey, {.file = QDir::toNativeSeparators(file.path), .errorText = error});
+    return Rebuilt::Failed;
   }
-  return true;
+  return Rebuilt::Done;
 }
 
 } // namespace nr4

@@ -52,7 +52,8 @@ public:
   // The open file of another table of the same connection (a relation's child), or nullptr.
   const OpenFile* sibling(const TableDef& def, const TableDef& other) const;
 
-  // Reports damage found in a table's file and rebuilds its keys; false when that fails.
+  // Reports damage found in a table's file and rebuilds its keys; false when that fails. A
+  // rebuild kept waiting by another program's write is asked about, as a busy open is.
   bool repair(const TableDef& def, const OpenFile& file);
 
 private:
@@ -62,6 +63,8 @@ private:
     int users = 0;
   };
   enum class Opening { Opened, Failed, Busy }; // Failed once reported; Busy names the file
+  enum class Rebuilt { Done, Failed, Busy };   // Failed once reported
+  Rebuilt rebuildKeys(const TableDef& def, const OpenFile& file);
   const void* groupKey(const TableDef& def) const;
   bool openGroup(const TableDef& def, const QString& explicitPath, Group* group);
   Opening openMembers(const TableDef& def, const QString& explicitPath, Group* group,

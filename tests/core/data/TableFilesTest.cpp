@@ -2,6 +2,7 @@
 // empty, holding their table under another name or a value of the wrong type, and the
 // leftovers of a program killed while laying one down.
 #include "ScriptedMessages.h"
+#include "TableDamage.h"
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "core/data/LookupFiles.h"
@@ -12,31 +13,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace nr4;
 
-namespace {
-// Statements on a file through the engine alone, as another tool would run them; the first
-// column of the last row.
-QString sql(const QString& path, const QString& statements) {
-  sqlite3* db = nullptr;
-  QString last;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-      SQLITE_OK) {
-    const QByteArray text = statements.toUtf8();
-    const char* rest = text.constData();
-    sqlite3_stmt* s = nullptr;
-    while (*rest && sqlite3_prepare_v2(db, rest, -1, &s, &rest) == SQLITE_OK && s) {
-      while (sqlite3_step(s) == SQLITE_ROW)
-        last = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-      sqlite3_finalize(s);
-    }
-  }
-  sqlite3_close(db);
-  return last;
-}
+using nr4test::damagePage;
+using nr4test::sql;
 
+namespace {
 // A payer file of `count` payers, closed again.
 void makePayers(int count) {
   Workspace ws{currentDirectories()};
@@ -50,15 +33,6 @@ void makePayers(int count) {
     }
     return true;
   }));
-}
-
-// Bytes written over the cells of page `page` of the file, as a failing disk might.
-void damagePage(const QString& path, int page) {
-  const int pageSize = sql(path, QStringLiteral("PRAGMA page_size")).toInt();
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::ReadWrite));
-  QVERIFY(f.seek(qint64(page - 1) * pageSize + 200));
-  f.write(QByteArray(pageSize * 3 / 4, '\xff'));
 }
 
 bool hasCaption(const nr4test::ScriptedMessages& msgs, const QString& caption) {
@@ -103,6 +77,44 @@ private slots:
     QCOMPARE(holder.exitCode(), 0);
   }
 
+  // Damage found while another program holds its write: the keys cannot be rebuilt until it
+  // ends, which is a busy file, not one beyond repair. Asked, the user waits; the keys are then
+  // rebuilt and the table opens.
+  void rebuildMetByAWriteAsksToTryAgain() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    makePayers(400);
+    const QString path = dirs.dataPath() + "NR4P090.TPS";
+    nr4test::damageFirstKey(path, QStringLiteral("Payer"));
+    if (QTest::currentTestFailed()) return;
+    QProcess holder;
+    holder.start(QStringLiteral(NR4_TABLE_WORKER), {QStringLiteral("hold-reserved"), path});
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("holding"));
+    msgs.onShow([&holder](const MessageRequest& r) {
+      if (r.caption != QLatin1String("File Busy")) return;
+      holder.write("done\n");
+      holder.waitForFinished(30000);
+    });
+    msgs.answer(MessageButton::Ok); // the damage is told first
+    msgs.answer(MessageButton::Retry);
+
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY2(payers.open(), qPrintable(msgs.lastText()));
+    QVERIFY2(hasCaption(msgs, QStringLiteral("File Busy")), qPrintable(msgs.lastText()));
+    QVERIFY(!hasCaption(msgs, QStringLiteral("Key was not built")));
+    QCOMPARE(msgs.endedWith(), std::nullopt);
+    QCOMPARE(payers.count(), 400);
+    QCOMPARE(holder.exitCode(), 0);
+    // Mended for good: the next open finds nothing to say.
+    const qsizetype told = msgs.shown().size();
+    Workspace again{currentDirectories()};
+    Table<Payer> reopened(again, tables::Payer);
+    QVERIFY(reopened.open());
+    QCOMPARE(msgs.shown().size(), told);
+  }
+
   void damagedFileIsCheckedBeforeUse_data() {
     QTest::addColumn<QString>("damage"); // what is done to a file of 400 payers
     QTest::addColumn<bool>("mended");    // the keys rebuilt and the table open
@@ -133,18 +145,13 @@ private slots:
     }
     if (damage == QLatin1String("text")) {
       sql(path, QStringLiteral("UPDATE Payer SET TAXREMITTANCES='12.50' WHERE rowid=3"));
+    } else if (damage == QLatin1String("index")) {
+      nr4test::damageFirstKey(path, QStringLiteral("Payer"));
     } else {
-      // A leaf of the first key's index, or of the table itself.
-      const QString tree =
-          damage == QLatin1String("index")
-              ? sql(path, QStringLiteral("SELECT name FROM sqlite_schema WHERE type='index' AND "
-                                         "tbl_name='Payer' ORDER BY rootpage LIMIT 1"))
-              : QStringLiteral("Payer");
-      const int page = sql(path, QStringLiteral("SELECT pageno FROM dbstat WHERE name='%1' AND "
-                                                "pagetype='leaf' ORDER BY pageno LIMIT 1")
-                                     .arg(tree))
+      const int page = sql(path, QStringLiteral("SELECT pageno FROM dbstat WHERE name='Payer' "
+                                                "AND pagetype='leaf' ORDER BY pageno LIMIT 1"))
                            .toInt();
-      QVERIFY2(page > 1, qPrintable(tree));
+      QVERIFY(page > 1);
       damagePage(path, page);
       QVERIFY(sql(path, QStringLiteral("PRAGMA quick_check")) != QStringLiteral("ok"));
     }
