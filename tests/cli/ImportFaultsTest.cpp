@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -167,6 +168,25 @@ private slots:
       }
     }
     QVERIFY(imported > 0 && refused > 0);
+  }
+
+  // A file that cannot grow is told in the system's words, not as an unknown error: the
+  // files may grow no further than the start-up directory's operators need.
+  void aFullDiskIsToldInTheSystemsWords() {
+    ImportScene scene;
+    scene.setUp();
+    if (QTest::currentTestFailed()) return;
+    const Ran ran = scene.run([](QProcess& p, QProcessEnvironment&) {
+      p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{rlim_t(16384), rlim_t(16384)};
+        setrlimit(RLIMIT_FSIZE, &small);
+      });
+    });
+    QCOMPARE(ran.status, 1);
+    QVERIFY2(ran.err.contains(qt_error_string(EFBIG)), qPrintable(ran.err));
+    QVERIFY2(!ran.err.contains(QStringLiteral("Unknown error")), qPrintable(ran.err));
+    QVERIFY2(ran.err.contains(QStringLiteral("nothing was imported")), qPrintable(ran.err));
   }
 };
 

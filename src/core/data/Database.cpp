@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QUrl>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace nr4 {
@@ -210,7 +211,14 @@ Statement& Connection::prepare(const QString& sql, int* rc) {
 }
 
 QString Connection::errorText() const {
-  return QString::fromUtf8(sqlite3_errmsg(db_));
+  const QString engine = QString::fromUtf8(sqlite3_errmsg(db_));
+  // The engine's words for a read or write the system refused do not say why; the system's
+  // do ("No space left on device"). A full disk is all the engine keeps of that refusal.
+  const int code = sqlite3_extended_errcode(db_) & 0xff;
+  const int system = code == SQLITE_FULL                               ? ENOSPC
+                     : code == SQLITE_IOERR || code == SQLITE_CANTOPEN ? sqlite3_system_errno(db_)
+                                                                       : 0;
+  return system == 0 ? engine : engine + QStringLiteral(": ") + qt_error_string(system);
 }
 
 int Connection::extendedError() const {
