@@ -1,141 +1,162 @@
-// The electronic return of 100 payers with 1,000 recipients each (100,000 slips): the work
-// records and the XML return, beside the sqlite3 shell exporting the same recipients as CSV,
-// in one run. Peak memory is read after a return of 10,000 slips and after one of 100,000:
-// when it does not grow with the number of slips the two agree.
+// The electronic return of 100 payers with 1,000 recipients each (100,000 slips) shaped like
+// real returns, as a user makes it: the built program's make-return (the selection, the check,
+// the work records and the XML return) and check-return, each a process of its own, beside the
+// sqlite3 shell exporting the same joined payer and recipient rows as CSV. The peak memory is
+// each process's own; make-return's at 10,000 and at 100,000 slips shows whether it grows with
+// the return. The ratios to the shell come last.
 #include "FailingMessages.h"
 #include "core/base/Globals.h"
-#include "core/efile/ReturnFixture.h"
-#include "core/efile/RevCanMakeFile.h"
-#include "core/efile/RevCanMakeXML.h"
+#include "core/efile/RealisticReturn.h"
 #include "core/shell/DataDirectory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 using namespace nr4;
 
 namespace {
 constexpr std::int32_t kUser = 1;
 
-// A start-up and data directory holding `payers` × `perPayer` tagged slips.
+[[noreturn]] void fail(const QString& why) {
+  std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(why));
+  std::abort();
+}
+
+// A start-up and data directory holding `payers` × `perPayer` tagged slips, and the settings
+// file of the program's runs on it.
 struct DataSet {
   QTemporaryDir dir;
-  DataSet(int payers, int perPayer) {
-    use();
+  QString start, data, settings;
+  DataSet(int payers, int perPayer)
+      : start(dir.path() + "/start/"), data(dir.path() + "/data/"),
+        settings(dir.path() + "/nr4.ini") {
+    QDir().mkpath(start);
+    QDir().mkpath(data);
+    G.StartPath = start;
+    G.setDataPath(data);
     QString error;
-    if (!nr4test::buildReturnData(payers, perPayer, kUser, &error)) {
-      std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(error));
-      std::abort();
-    }
-  }
-  void use() const {
-    G.StartPath = dir.path() + u'/';
-    G.setDataPath(G.StartPath);
+    if (!nr4test::buildRealisticReturn(payers, perPayer, kUser, &error)) fail(error);
   }
 };
 
-DataSet& small() {
-  static DataSet d(10, 1000);
-  return d;
-}
-DataSet& large() {
-  static DataSet d(100, 1000);
-  return d;
+DataSet& dataSet(int slips) {
+  static DataSet small(10, 1000);
+  static DataSet large(100, 1000);
+  return slips == 10000 ? small : large;
 }
 
-long peakKilobytes() {
+// One process's wall time and peak memory, measured by the system for that process alone.
+struct Measured {
+  double seconds = 0;
+  double peakMegabytes = 0;
+};
+
+Measured runProcess(const std::vector<std::string>& args, const QString& output) {
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const QByteArray out = output.toLocal8Bit();
+  posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  timespec from{}, to{};
+  clock_gettime(CLOCK_MONOTONIC, &from);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    fail(QStringLiteral("cannot start %1").arg(QString::fromStdString(args[0])));
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  if (wait4(pid, &status, 0, &usage) != pid) fail("wait4 failed");
+  clock_gettime(CLOCK_MONOTONIC, &to);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    fail(QStringLiteral("%1 failed with status %2")
+             .arg(QString::fromStdString(args[0] + " " + args[1]))
+             .arg(status));
+  return {static_cast<double>(to.tv_sec - from.tv_sec) +
+              static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9,
+          static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-// The two steps' times in seconds: the work records, then the XML written from them.
-struct ReturnTimes {
-  double work = 0;
-  double xml = 0;
-};
+std::vector<std::string> program(const DataSet& d, std::vector<std::string> command) {
+  std::vector<std::string> args{NR4_PROGRAM};
+  args.insert(args.end(), command.begin(), command.end());
+  for (const QString& option : {QStringLiteral("--start"), d.start, QStringLiteral("--settings"),
+                                d.settings, QStringLiteral("--data"), d.data})
+    args.push_back(option.toStdString());
+  return args;
+}
 
-ReturnTimes makeReturn(const DataSet& data, qint64* slips) {
-  data.use();
-  QElapsedTimer t;
-  t.start();
-  const RevCanMakeFileResult work =
-      RevCanMakeFile(currentDirectories(), kUser, nr4test::taggedReturnPayers(kUser), G.StartPath);
-  if (!work.done()) {
-    std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(work.message));
-    std::abort();
-  }
-  ReturnTimes times;
-  times.work = static_cast<double>(t.nsecsElapsed()) / 1e9;
-  t.restart();
-  const XmlReturnResult xml =
-      RevCanMakeXML(work.workFiles, G.DataPath + "NR4-2009-48213377-001.xml");
-  if (!xml.written()) {
-    std::fprintf(stderr, "ReturnBench: %s\n", qUtf8Printable(xml.message));
-    std::abort();
-  }
-  times.xml = static_cast<double>(t.nsecsElapsed()) / 1e9;
-  *slips = xml.slips;
+// The best time of each benchmark, for the ratios.
+std::map<std::string, double>& best() {
+  static std::map<std::string, double> times;
   return times;
 }
 
-// The whole return's time, and each step's share of it ("work ms", "xml ms": per return).
-void WholeReturn(benchmark::State& state) {
-  const bool big = state.range(0) == 100000;
-  const DataSet& data = big ? large() : small();
-  small();
-  large(); // both sets exist before the first return, so the peak measures the returns alone
-  qint64 slips = 0;
-  ReturnTimes total;
+void timed(benchmark::State& state, const std::string& name, const std::vector<std::string>& args,
+           const QString& output) {
+  double fastest = 1e30, peak = 0;
   for (auto _ : state) {
-    const ReturnTimes times = makeReturn(data, &slips);
-    total.work += times.work;
-    total.xml += times.xml;
-    state.SetIterationTime(times.work + times.xml);
+    const Measured m = runProcess(args, output);
+    state.SetIterationTime(m.seconds);
+    fastest = std::min(fastest, m.seconds);
+    peak = std::max(peak, m.peakMegabytes);
   }
-  state.counters["slips/s"] =
-      benchmark::Counter(static_cast<double>(slips), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["work ms"] =
-      benchmark::Counter(total.work * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["xml ms"] =
-      benchmark::Counter(total.xml * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["peak MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
+  best()[name] = fastest;
+  state.counters["peak MB"] = peak;
 }
-BENCHMARK(WholeReturn)
+
+void MakeReturn(benchmark::State& state) {
+  const int slips = static_cast<int>(state.range(0));
+  const DataSet& d = dataSet(slips);
+  timed(state, "make-return " + std::to_string(slips),
+        program(d, {"make-return", "--operator", "Operator 1", "--random", "48213377"}),
+        d.dir.path() + "/make.out");
+}
+BENCHMARK(MakeReturn)
     ->Arg(10000)
     ->Arg(100000)
     ->ArgName("slips")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void ShellCsvExport(benchmark::State& state) {
-  const DataSet& data = large();
-  data.use();
-  const QString out = G.StartPath + "recipients.csv";
-  for (auto _ : state) {
-    QProcess shell;
-    shell.setStandardOutputFile(out);
-    QElapsedTimer t;
-    t.start();
-    shell.start(QStringLiteral("/usr/bin/sqlite3"),
-                {"-init", "/dev/null", "-bail", "-csv", G.FileChild,
-                 "SELECT * FROM Recipient ORDER BY PAYERAUTOINC, AUTOINC"});
-    if (!shell.waitForFinished(600000) || shell.exitCode() != 0) {
-      std::fprintf(stderr, "ReturnBench: the sqlite3 shell failed\n");
-      std::abort();
-    }
-    state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
-  }
-  state.counters["rows/s"] =
-      benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+void CheckReturn(benchmark::State& state) {
+  const DataSet& d = dataSet(100000);
+  timed(state, "check-return", program(d, {"check-return", "--operator", "Operator 1"}),
+        d.dir.path() + "/check.out");
 }
-BENCHMARK(ShellCsvExport)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckReturn)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The rows the return reads: each tagged payer joined with its recipients that have a slip.
+void ShellJoinedExport(benchmark::State& state) {
+  const DataSet& d = dataSet(100000);
+  const std::string attach =
+      "ATTACH '" + (d.data + "NR4C090.TPS").toStdString() +
+      "' AS c; SELECT p.*, r.* FROM Payer p JOIN c.Recipient r ON r.PAYERAUTOINC = p.AUTOINC "
+      "WHERE r.PRINT_NR <> 0 ORDER BY p.AUTOINC, r.AUTOINC;";
+  timed(state, "shell",
+        {"/usr/bin/sqlite3", "-init", "/dev/null", "-bail", "-csv",
+         (d.data + "NR4P090.TPS").toStdString(), attach},
+        d.dir.path() + "/rows.csv");
+}
+BENCHMARK(ShellJoinedExport)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,5 +165,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  const auto& t = best();
+  if (t.count("shell") > 0) {
+    const double shell = t.at("shell");
+    if (t.count("make-return 100000") > 0)
+      std::printf("make-return / shell export: %.2fx (aim 1.30x)\n",
+                  t.at("make-return 100000") / shell);
+    if (t.count("check-return") > 0)
+      std::printf("check-return / shell export: %.2fx (aim 0.80x)\n", t.at("check-return") / shell);
+  }
   return 0;
 }

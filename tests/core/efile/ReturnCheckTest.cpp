@@ -66,32 +66,6 @@ ReturnSet baseline() {
   return set;
 }
 
-// Stores the set through the tables of the program-wide settings; false with the reason.
-bool store(const ReturnSet& set, QString* error) {
-  {
-    nr4test::ReturnData data;
-    bool ok = data.ok() && (!set.withTransmitter || data.putTransmitter(set.transmitter)) &&
-              data.putOperator(set.op);
-    ok = ok && data.batch([&] {
-      for (const auto& p : set.payers) {
-        Payer payer = p.payer;
-        if (!data.addPayer(payer) || (p.tagged && !data.tag(kUser, payer))) return false;
-        for (const Recipient& r : p.recipients)
-          if (!data.addRecipient(payer.AUTOINC, r)) return false;
-      }
-      return true;
-    });
-    if (!ok) {
-      *error = data.error();
-      return false;
-    }
-  }
-  for (const RawEdit& e : set.raw)
-    if (*error = nr4test::putRaw(*e.table, e.autoInc, e.column, e.value); !error->isEmpty())
-      return false;
-  return true;
-}
-
 // What became of the return written from the stored set whatever the check said.
 struct Written {
   bool made = false;   // the work records and the XML were written
