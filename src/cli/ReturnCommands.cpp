@@ -7,7 +7,6 @@
 #include "core/efile/FilingLock.h"
 #include "core/efile/ReturnCheck.h"
 #include "core/efile/ReturnFileName.h"
-#include "core/efile/RevCanMakeFile.h"
 #include "core/efile/RevCanMakeXML.h"
 #include "core/selection/Selection.h"
 #include "render/Printers.h"
@@ -319,7 +318,8 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
   ReturnCheckResult check;
   {
     ProgressMeter meter(console, say("Check", "Vérification"));
-    check = checkReturn(program.workspace().directories(), user, std::ref(meter));
+    check =
+        checkAndWriteReturn(program.workspace().directories(), user, G.StartPath, std::ref(meter));
   }
   if ((status = checkOutcome(check, console)) != kSuccess) return status;
   if (!check.problems.empty()) {
@@ -341,11 +341,11 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
     }
   }
 
+  // The check wrote the work records of what it checked as it went; refused, they went.
   RevCanMakeFileResult work;
   {
     ProgressMeter meter(console, say("Work records", "Enregistrements de travail"));
-    work = RevCanMakeFile(program.workspace().directories(), user, check.payers, G.StartPath,
-                          std::ref(meter));
+    work = check.pending->file(std::ref(meter));
   }
   if (!work.done())
     return stepFailed(work.outcome == RevCanMakeFileResult::Outcome::Cancelled, work.message,

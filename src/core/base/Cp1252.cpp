@@ -164,13 +164,13 @@ template <class Chars> int compareBaseThenFolded(Chars a, Chars b) {
 }
 } // namespace
 
-qsizetype firstForeign(const QString& text) {
+qsizetype firstForeign(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i)
     if (byteOf(text[i].unicode()) < 0) return i;
   return -1;
 }
 
-bool holds(const QString& text) {
+bool holds(QStringView text) {
   return firstForeign(text) < 0;
 }
 

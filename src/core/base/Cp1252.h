@@ -8,9 +8,9 @@
 namespace nr4::cp1252 {
 
 // True when every character of the text has a Windows-1252 byte.
-bool holds(const QString& text);
+bool holds(QStringView text);
 // Index of the first character Windows-1252 cannot hold, or -1.
-qsizetype firstForeign(const QString& text);
+qsizetype firstForeign(QStringView text);
 // Encodes text that `holds`; characters it cannot hold are never substituted: nullopt.
 std::optional<QByteArray> encode(const QString& text);
 // Decodes bytes; the five bytes that Windows-1252 leaves undefined map to U+FFFD.

@@ -122,6 +122,17 @@ bool TableBase::readingTogether(const std::function<bool()>& work) {
   return work();
 }
 
+std::int64_t TableBase::dataVersion() {
+  if (!isOpen()) return -1;
+  int rc = SQLITE_OK;
+  Statement& s =
+      file_.connection->prepare(QStringLiteral("PRAGMA %1.data_version").arg(file_.alias), &rc);
+  if (rc != SQLITE_OK) return -1;
+  const std::int64_t version = s.step() == SQLITE_ROW ? s.integer(0) : -1;
+  s.reset();
+  return version;
+}
+
 bool TableBase::transaction(const std::function<bool()>& work) {
   if (!isOpen()) return false;
   Transaction t(*file_.connection);

@@ -124,6 +124,11 @@ public:
   // digits, date): empty when it can, else why not. Insert and update check every field so.
   QString fieldProblem(int field);
 
+  // A number that changes whenever another connection (another window, station or program)
+  // commits a change to this table's file, read without holding the file; -1 when it cannot
+  // be read. A run that keeps its results for later tells by it whether they still hold.
+  std::int64_t dataVersion();
+
   // Runs `work` as one transaction on this table's connection: all or nothing.
   bool transaction(const std::function<bool()>& work);
   // Runs `work` holding this table's file open for reading throughout, so that its many reads

@@ -53,11 +53,13 @@ WorkStatus RecordFile::create() {
                                    "Le fichier de travail %1 ne peut pas être créé : %2.")
                                    .arg(shownName(name_), file_.errorString()));
   count_ = 0;
+  created_ = true;
   return {};
 }
 
 WorkStatus RecordFile::open() {
   if (file_.isOpen()) (void)close();
+  created_ = false;
   QString why;
   if (!platform::openExisting(file_, name_, QIODevice::ReadWrite, &why))
     return WorkStatus::failure(say("The work file %1 cannot be opened: %2.",
@@ -81,13 +83,16 @@ WorkStatus RecordFile::close() {
   if (!file_.isOpen()) return {};
   file_.unsetError();
   const bool flushed = file_.flush();
-  const QString flushError = flushed ? QString() : writeError(file_);
+  QString why = flushed ? QString() : writeError(file_);
+  // A file this run made is moved to its name, or read by the next step, only once it is
+  // all on the disk.
+  const bool synced = !flushed || !created_ || platform::syncFile(file_, &why);
   file_.close();
-  if (flushed && file_.error() == QFileDevice::NoError) return {};
+  if (flushed && synced && file_.error() == QFileDevice::NoError) return {};
   return WorkStatus::failure(
       say("The work file %1 could not be written completely: %2.",
           "Le fichier de travail %1 n'a pas pu être écrit au complet : %2.")
-          .arg(shownName(name_), flushed ? file_.errorString() : flushError));
+          .arg(shownName(name_), flushed && synced ? file_.errorString() : why));
 }
 
 QString RecordFile::where(qint64 index) const {

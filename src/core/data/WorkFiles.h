@@ -23,7 +23,7 @@ public:
   bool isOpen() const { return file_.isOpen(); }
 
   // Creates the file anew and keeps it open. Whatever was at its name, an older file or a link,
-  // is removed and never written through.
+  // is removed and never written through. Its close makes all of it reach the disk.
   WorkStatus create();
   // Opens the existing file for reading and writing; a missing file, or a link at its name, is
   // not opened. A file whose size is not a whole number of records is damaged and is not
@@ -51,6 +51,7 @@ private:
   QFile file_;
   int length_;
   qint64 count_ = 0;
+  bool created_ = false;
 };
 
 // A record file laid out as R. The return's work file is a FixedFile<RctDataNR4> that also

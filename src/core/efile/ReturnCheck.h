@@ -10,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace nr4 {
@@ -42,9 +43,11 @@ struct ReturnCheckResult {
   // In the order of the return: the transmitter, then payer by payer (tagged-name order)
   // the payer's problems followed by those of its recipients.
   std::vector<ReturnProblem> problems;
-  // The payers checked, in the order of the return: the return is written from these
-  // (RevCanMakeFile), never from the tags read again.
+  // The payers checked, in the order of the return: the return is written from these, never
+  // from the tags read again.
   std::vector<std::int32_t> payers;
+  // checkAndWriteReturn: the work records the check wrote as it read, waiting to be filed.
+  std::shared_ptr<PendingWorkRecords> pending;
 
   bool passed() const { return outcome == Outcome::Checked && problems.empty(); }
   // Some problem is one no return can be made with, whatever the user says.
@@ -56,8 +59,14 @@ struct ReturnCheckResult {
 
 // Checks the return of operator `user`'s payers tagged for kReturnTagNumber, read from the
 // tables of `dirs`. Runs on the calling thread with its own table handles; `progress` as for
-// RevCanMakeFile.
+// RevCanMakeFile. The caller holds the filing lock.
 ReturnCheckResult checkReturn(const Directories& dirs, std::int32_t user,
                               const Progress& progress = {});
+
+// As checkReturn, and in the same pass, each record read once, writes the work records of what
+// it checked into `workDirectory` (the start-up directory, ending with "/"), under temporary
+// names: `pending` files them, or they go with it. The last run's work files stay until then.
+ReturnCheckResult checkAndWriteReturn(const Directories& dirs, std::int32_t user,
+                                      const QString& workDirectory, const Progress& progress = {});
 
 } // namespace nr4

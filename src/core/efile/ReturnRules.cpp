@@ -103,8 +103,21 @@ QString labelOf(Record record, const char* field) {
   return {};
 }
 
-QString quoted(const QString& text) {
+QString quoted(QStringView text) {
   return say("\"%1\"", "« %1 »").arg(text);
+}
+
+// A reason in both languages, made into text only for a record that fails its rule: most
+// records pass every rule, and building their reasons cost more than the rules themselves.
+struct Words {
+  const char* english;
+  const char* french;
+};
+QString reasonText(const Words& w) {
+  return say(w.english, w.french);
+}
+template <class Make> QString reasonText(const Make& make) {
+  return make();
 }
 
 bool isDigit(QChar c) {
@@ -119,8 +132,8 @@ template <class Test> bool allOf(QStringView text, Test test) {
 
 // A number kept in a text field, read as the work records read it: blanks around it ignored,
 // blank is 0; nothing for anything but digits.
-std::optional<std::int64_t> textNumber(const QString& text) {
-  const QStringView digits = QStringView(text).trimmed();
+std::optional<std::int64_t> textNumber(QStringView text) {
+  const QStringView digits = text.trimmed();
   if (digits.size() > 18 || !allOf(digits, isDigit)) return std::nullopt;
   std::int64_t n = 0;
   for (const QChar c : digits)
@@ -128,24 +141,29 @@ std::optional<std::int64_t> textNumber(const QString& text) {
   return n;
 }
 
-// The width of a text field of a work record.
-template <class R> int widthOf(QString R::*member) {
+// The width of a text field of a work record, known when the program is built.
+template <class R> consteval int widthOf(QString R::*member) {
   for (const auto& f : WorkLayout<R>::fields)
     if (const auto* m = std::get_if<QString R::*>(&f.member); m && *m == member) return f.width;
   return 0;
 }
 
+// The first `width` characters of a text field, as the work record holds them.
+QStringView within(QStringView text, int width) {
+  return text.first(std::min<qsizetype>(text.size(), width));
+}
+
 // What the return holds of a text field: its first `width` characters, trailing blanks dropped.
-QString kept(const QString& text, int width) {
-  QString k = text.left(width);
+QStringView kept(QStringView text, int width) {
+  QStringView k = within(text, width);
   while (k.endsWith(u' '))
     k.chop(1);
   return k;
 }
 
 // The writer leaves an optional element out when its value is blank or a field of zeros.
-bool leftOut(const QString& text, int width) {
-  const QStringView field = QStringView(text).first(std::min<qsizetype>(text.size(), width));
+bool leftOut(QStringView text, int width) {
+  const QStringView field = within(text, width);
   return kept(text, width).isEmpty() ||
          (field.size() == width && allOf(field, [](QChar c) { return c == u'0'; }));
 }
@@ -163,24 +181,43 @@ constexpr const char* kStates[] = {
     "PW", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VI", "VT", "WA", "WI", "WV", "WY", "ZZ"};
 constexpr const char* kForces[] = {"AA", "AE", "AP"};
 
-template <std::size_t N>
-bool listed(const QString& code, const char* const (&list)[N], bool capitalised) {
-  for (const char* c : list) {
-    const QString upper = QLatin1String(c);
-    if (code == upper || code == upper.toLower() ||
-        (capitalised && code == upper.left(1) + upper.mid(1).toLower()))
-      return true;
-  }
-  return false;
+// How the two letters of a code are written.
+enum class LetterCase { Capitals, Small, Capitalised, Other };
+
+LetterCase letterCase(QChar first, QChar second) {
+  const auto capital = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+  const auto small = [](QChar c) { return c >= u'a' && c <= u'z'; };
+  if (capital(first))
+    return capital(second) ? LetterCase::Capitals
+           : small(second) ? LetterCase::Capitalised
+                           : LetterCase::Other;
+  return small(first) && small(second) ? LetterCase::Small : LetterCase::Other;
 }
 
-bool isProvinceOrState(const QString& code, bool forces) {
-  return listed(code, kProvinces, true) || listed(code, kStates, false) ||
-         (forces && listed(code, kForces, false));
+// The code's two letters in capitals are in `list`; no text is made, as every recipient of a
+// return is held to these lists.
+template <std::size_t N> bool listed(char first, char second, const char* const (&list)[N]) {
+  return std::any_of(std::begin(list), std::end(list),
+                     [=](const char* c) { return c[0] == first && c[1] == second; });
+}
+
+bool isProvinceOrState(QStringView code, bool forces) {
+  if (code.size() != 2) return false;
+  const LetterCase written = letterCase(code[0], code[1]);
+  if (written == LetterCase::Other) return false;
+  const auto capital = [](QChar c) {
+    return static_cast<char>(c.unicode() >= u'a' ? c.unicode() - (u'a' - u'A') : c.unicode());
+  };
+  const char first = capital(code[0]);
+  const char second = capital(code[1]);
+  if (listed(first, second, kProvinces)) return true;
+  // States and the forces' codes are written in capitals or small letters only.
+  if (written == LetterCase::Capitalised) return false;
+  return listed(first, second, kStates) || (forces && listed(first, second, kForces));
 }
 
 // Three letters, or (where the return takes them) three digits.
-bool isThreeCharacterCode(const QString& code, bool digitsToo) {
+bool isThreeCharacterCode(QStringView code, bool digitsToo) {
   return code.size() == 3 && (allOf(code, isLetter) || (digitsToo && allOf(code, isDigit)));
 }
 
@@ -193,12 +230,38 @@ QString amountText(const Decimal& d) {
   return d.toString();
 }
 
+// A text field of work record R that comes from a field of the table record: its member, its
+// width and the field that is named when its value fails.
+template <class R> struct TextSource {
+  QString R::*member;
+  int width;
+  const char* source;
+};
+
+// The work record's text fields that come from `sources` (work field, source field), in the
+// record's order: found once, not for every record held to them.
+template <class R>
+std::vector<TextSource<R>>
+textSources(std::initializer_list<std::pair<const char*, const char*>> sources) {
+  std::vector<TextSource<R>> found;
+  for (const auto& f : WorkLayout<R>::fields) {
+    const auto* member = std::get_if<QString R::*>(&f.member);
+    if (!member) continue;
+    const auto source = std::find_if(sources.begin(), sources.end(),
+                                     [&f](const auto& s) { return qstrcmp(s.first, f.name) == 0; });
+    if (source != sources.end()) found.push_back({*member, f.width, source->second});
+  }
+  return found;
+}
+
 // The problems of one record, each reported once per field.
 class Rules {
 public:
+  // The record is named by `name`, or by `blankName` when `name` is blank.
   Rules(ReturnProblems& out, Record record, std::int32_t payer, std::int32_t recipient,
-        QString name)
-      : out_(out), record_(record), payer_(payer), recipient_(recipient), name_(std::move(name)) {}
+        const QString& name, const QString& blankName)
+      : out_(out), record_(record), payer_(payer), recipient_(recipient), name_(name),
+        blankName_(blankName) {}
 
   void add(const char* field, const QString& reason, bool unwritable = false) {
     const QString name = QLatin1String(field);
@@ -207,29 +270,21 @@ public:
         if (f == name) return;
       reported_.append(name);
     }
-    out_.push_back(
-        {record_, payer_, recipient_, name_, name, labelOf(record_, field), reason, unwritable});
+    out_.push_back({record_, payer_, recipient_, name_.trimmed().isEmpty() ? blankName_ : name_,
+                    name, labelOf(record_, field), reason, unwritable});
   }
 
-  // Every text field of the work record that comes from `sources` (work field, source field)
-  // is written in Windows-1252 to the work file, and the return's text fields take no control
-  // character, the tab included.
-  template <class R>
-  void text(const R& rec, std::initializer_list<std::pair<const char*, const char*>> sources) {
-    for (const auto& f : WorkLayout<R>::fields) {
-      const auto* member = std::get_if<QString R::*>(&f.member);
-      if (!member) continue;
-      const auto source = std::find_if(sources.begin(), sources.end(), [&f](const auto& s) {
-        return qstrcmp(s.first, f.name) == 0;
-      });
-      if (source == sources.end()) continue;
-      const QString value = (rec.*(*member)).left(f.width);
+  // Every text field of `sources` is written in Windows-1252 to the work file, and the
+  // return's text fields take no control character, the tab included.
+  template <class R> void text(const R& rec, const std::vector<TextSource<R>>& sources) {
+    for (const TextSource<R>& f : sources) {
+      const QStringView value = within(rec.*(f.member), f.width);
       if (!cp1252::holds(value)) {
-        QString why = foreignCharacterText(value) + u'.';
+        QString why = foreignCharacterText(value.toString()) + u'.';
         why[0] = why[0].toUpper();
-        add(source->second, why, true);
+        add(f.source, why, true);
       } else if (const auto c = controlCharacter(value, false)) {
-        add(source->second,
+        add(f.source,
             say("It holds a control character (U+%1), which the return cannot "
                 "hold.",
                 "Il contient un caractère de commande (U+%1), que la déclaration "
@@ -240,15 +295,20 @@ public:
     }
   }
 
-  void required(const char* field, const QString& value, int width, const QString& reason = {}) {
-    if (kept(value, width).isEmpty()) add(field, reason.isEmpty() ? blankReason() : reason);
+  void required(const char* field, QStringView value, int width) {
+    if (kept(value, width).isEmpty()) add(field, blankReason());
+  }
+  template <class Reason>
+  void required(const char* field, QStringView value, int width, const Reason& reason) {
+    if (kept(value, width).isEmpty()) add(field, reasonText(reason));
   }
 
   // A coded value that must pass `valid` where it is written; `required` ones are always.
-  template <class Valid>
-  void code(const char* field, const QString& value, int width, bool required, Valid valid,
-            const QString& reason) {
-    const QString k = kept(value, width);
+  // `reason` takes the value quoted for its %1.
+  template <class Valid, class Reason>
+  void code(const char* field, QStringView value, int width, bool required, Valid valid,
+            const Reason& reason) {
+    const QStringView k = kept(value, width);
     if (k.isEmpty()) {
       if (required) add(field, blankReason());
       return;
@@ -261,45 +321,47 @@ public:
                      "code.")
                      .arg(quoted(k)));
     else
-      add(field, reason.arg(quoted(k)));
+      add(field, reasonText(reason).arg(quoted(k)));
   }
 
-  void province(const char* field, const QString& value, int width, bool forces) {
+  void province(const char* field, QStringView value, int width, bool forces) {
     code(
         field, value, width, false,
-        [forces](const QString& c) { return isProvinceOrState(c, forces); },
-        say("%1 is not a province or state code the return takes.",
-            "%1 n'est pas un code de province ou d'État que la déclaration accepte."));
+        [forces](QStringView c) { return isProvinceOrState(c, forces); },
+        Words{"%1 is not a province or state code the return takes.",
+              "%1 n'est pas un code de province ou d'État que la déclaration accepte."});
   }
 
-  void country(const char* field, const QString& value, int width, bool required, bool digitsToo) {
+  void country(const char* field, QStringView value, int width, bool required, bool digitsToo) {
     code(
         field, value, width, required,
-        [digitsToo](const QString& c) { return isThreeCharacterCode(c, digitsToo); },
-        say("%1 is not a three-letter country code.",
-            "%1 n'est pas un code de pays de trois lettres."));
+        [digitsToo](QStringView c) { return isThreeCharacterCode(c, digitsToo); },
+        Words{"%1 is not a three-letter country code.",
+              "%1 n'est pas un code de pays de trois lettres."});
   }
 
-  void currency(const char* field, const QString& value, int width) {
+  void currency(const char* field, QStringView value, int width) {
     code(
-        field, value, width, false, [](const QString& c) { return isThreeCharacterCode(c, true); },
-        say("%1 is not a three-letter currency code.",
-            "%1 n'est pas un code de devise de trois lettres."));
+        field, value, width, false, [](QStringView c) { return isThreeCharacterCode(c, true); },
+        Words{"%1 is not a three-letter currency code.",
+              "%1 n'est pas un code de devise de trois lettres."});
   }
 
-  void letter(const char* field, const QString& value, int width, const QString& reason) {
+  void letter(const char* field, QStringView value, int width, const Words& reason) {
     code(
-        field, value, width, false,
-        [](const QString& c) { return c.size() == 1 && c[0].isLetter(); }, reason);
+        field, value, width, false, [](QStringView c) { return c.size() == 1 && c[0].isLetter(); },
+        reason);
   }
 
   void amount(const char* field, const Decimal& value, std::int64_t largestCents) {
-    const Decimal cents = value.rescaled(2);
-    if (value.isNegative())
+    if (value.isNegative()) {
       add(field, say("%1 is negative; the return takes no negative amounts.",
                      "%1 est négatif; la déclaration n'accepte aucun montant négatif.")
                      .arg(amountText(value)));
-    else if (cents != value)
+      return;
+    }
+    const Decimal cents = value.rescaled(2);
+    if (cents != value)
       add(field, say("%1 has more than two decimals.", "%1 a plus de deux décimales.")
                      .arg(amountText(value)));
     else if (cents.units() > largestCents)
@@ -323,7 +385,8 @@ private:
   const Record record_;
   const std::int32_t payer_;
   const std::int32_t recipient_;
-  const QString name_;
+  const QString& name_;
+  const QString& blankName_;
   QStringList reported_;
 };
 
@@ -336,7 +399,7 @@ QString notInListReason(const char* englishWhat, const char* frenchWhat) {
 } // namespace
 
 void checkTransmitter(const Transmitter& tra, const QString& countryCode, ReturnProblems& out) {
-  Rules r(out, Record::Transmitter, 0, 0, tra.NAME01);
+  Rules r(out, Record::Transmitter, 0, 0, tra.NAME01, tra.NAME01);
   Transmitter safe = tra;
   // The return's XML says "original" for data type 1; any other type is no report type the
   // authority takes.
@@ -368,15 +431,16 @@ void checkTransmitter(const Transmitter& tra, const QString& countryCode, Return
   if (!made) return r.add("", made.error());
   using R = RctDataNR4;
   const R& t = made.value();
-  r.text(t, {{"NAME01", "NAME01"},
-             {"NAME02", "NAME02"},
-             {"ADDR01", "ADDR01"},
-             {"ADDR02", "ADDR02"},
-             {"CITY", "CITY"},
-             {"PROV", "PROV"},
-             {"COUNTRY_CODE", "PDL_COUNTRY"},
-             {"POSTCODE", "POSTCODE"},
-             {"TECHNAME", "TECHNAME"}});
+  static const auto sources = textSources<R>({{"NAME01", "NAME01"},
+                                              {"NAME02", "NAME02"},
+                                              {"ADDR01", "ADDR01"},
+                                              {"ADDR02", "ADDR02"},
+                                              {"CITY", "CITY"},
+                                              {"PROV", "PROV"},
+                                              {"COUNTRY_CODE", "PDL_COUNTRY"},
+                                              {"POSTCODE", "POSTCODE"},
+                                              {"TECHNAME", "TECHNAME"}});
+  r.text(t, sources);
   r.required("NAME01", t.NAME01, widthOf(&R::NAME01));
   r.required("TECHNAME", t.TECHNAME, widthOf(&R::TECHNAME));
   r.province("PROV", t.PROV, widthOf(&R::PROV), false);
@@ -393,11 +457,11 @@ void PayerSlips::add(const Recipient& emp) {
   box27 += emp.BOX27_WITHHELD;
 }
 
-void checkRecipient(const Recipient& emp, const Payer& pyr, ReturnProblems& out) {
-  Rules r(out, Record::Recipient, pyr.AUTOINC, emp.AUTOINC,
-          emp.NAME_01.trimmed().isEmpty() ? emp.USER_ID : emp.NAME_01);
-  Recipient safe = emp;
-  const QString typeCode = kept(emp.RCPTTYPE, widthOf(&RCSlipNR4::RCPTTYPE));
+void checkRecipient(const Recipient& emp, const Payer& pyr, const WorkResult<RCSlipNR4>& made,
+                    ReturnProblems& out) {
+  using R = RCSlipNR4;
+  Rules r(out, Record::Recipient, pyr.AUTOINC, emp.AUTOINC, emp.NAME_01, emp.USER_ID);
+  const QStringView typeCode = kept(emp.RCPTTYPE, widthOf(&R::RCPTTYPE));
   const bool typeKnown = typeCode.size() == 1 && typeCode[0] >= u'1' && typeCode[0] <= u'5' &&
                          textNumber(emp.RCPTTYPE).has_value();
   if (typeCode.isEmpty())
@@ -407,71 +471,76 @@ void checkRecipient(const Recipient& emp, const Payer& pyr, ReturnProblems& out)
                           "compte en commun, société, fiducie ou autre, ou gouvernement."));
   else if (!typeKnown)
     r.code(
-        "RCPTTYPE", emp.RCPTTYPE, widthOf(&RCSlipNR4::RCPTTYPE), true,
-        [](const QString&) { return false; },
-        notInListReason("a recipient type", "un type de bénéficiaire"));
-  if (!textNumber(emp.RCPTTYPE)) safe.RCPTTYPE.clear();
+        "RCPTTYPE", emp.RCPTTYPE, widthOf(&R::RCPTTYPE), true, [](QStringView) { return false; },
+        [] { return notInListReason("a recipient type", "un type de bénéficiaire"); });
   r.amount("BOX16_GROSS", emp.BOX16_GROSS, kLargestSlipCents);
   r.amount("BOX17_WITHHELD", emp.BOX17_WITHHELD, kLargestSlipCents);
   r.amount("BOX26_GROSS", emp.BOX26_GROSS, kLargestSlipCents);
   r.amount("BOX27_WITHHELD", emp.BOX27_WITHHELD, kLargestSlipCents);
 
-  // The payer's fields are checked with the payer.
-  Payer payer = pyr;
-  payer.NR_ACCTNUMBER.clear();
-  payer.INCCODE01.clear();
-  payer.INCCODE02.clear();
-  const auto made = slipRecord(safe, payer);
-  if (!made) return r.add("", made.error());
-  using R = RCSlipNR4;
-  const R& s = made.value();
-  r.text(s, {{"SURNAME_1", "SURNAME_1"},
-             {"GIVEN_1", "GIVEN_1"},
-             {"INITIAL_1", "INITIAL_1"},
-             {"SURNAME_2", "SURNAME_2"},
-             {"GIVEN_2", "GIVEN_2"},
-             {"INITIAL_2", "INITIAL_2"},
-             {"NAME_01", "NAME_01"},
-             {"NAME_02", "NAME_02"},
-             {"ADDR_01", "ADDR_01"},
-             {"ADDR_02", "ADDR_02"},
-             {"CITY", "CITY"},
-             {"STATE", "PROV"},
-             {"COUNTRY_CODE", "COUNTRY_CODE"},
-             {"PCODE", "PCODE"},
-             {"TAXCOUNTRYCODE", "TAXCOUNTRYCODE"},
-             {"FOREIGNSIN", "FOREIGNSIN"},
-             {"RCPTTYPE", "RCPTTYPE"},
-             {"PAYERREMITTERIDENT", "USER_ID"},
-             {"BOX18_EXEMPTCODE", "BOX18_EXEMPTCODE"},
-             {"BOX28_EXEMPTCODE", "BOX28_EXEMPTCODE"}});
-  const QString initialReason = say("%1 is not an initial: the return takes one letter.",
-                                    "%1 n'est pas une initiale : la déclaration prend une lettre.");
+  // A slip record the return cannot be made of is checked as far as it goes: made again with
+  // the values that stopped it left blank. The payer's fields among them are the payer's
+  // problems, checked with the payer.
+  std::optional<WorkResult<R>> remade;
+  if (!made) {
+    Recipient safe = emp;
+    if (!textNumber(emp.RCPTTYPE)) safe.RCPTTYPE.clear();
+    Payer payer = pyr;
+    payer.NR_ACCTNUMBER.clear();
+    payer.INCCODE01.clear();
+    payer.INCCODE02.clear();
+    remade = slipRecord(safe, payer);
+    if (!*remade) return r.add("", remade->error());
+  }
+  const R& s = remade ? remade->value() : made.value();
+  static const auto sources = textSources<R>({{"SURNAME_1", "SURNAME_1"},
+                                              {"GIVEN_1", "GIVEN_1"},
+                                              {"INITIAL_1", "INITIAL_1"},
+                                              {"SURNAME_2", "SURNAME_2"},
+                                              {"GIVEN_2", "GIVEN_2"},
+                                              {"INITIAL_2", "INITIAL_2"},
+                                              {"NAME_01", "NAME_01"},
+                                              {"NAME_02", "NAME_02"},
+                                              {"ADDR_01", "ADDR_01"},
+                                              {"ADDR_02", "ADDR_02"},
+                                              {"CITY", "CITY"},
+                                              {"STATE", "PROV"},
+                                              {"COUNTRY_CODE", "COUNTRY_CODE"},
+                                              {"PCODE", "PCODE"},
+                                              {"TAXCOUNTRYCODE", "TAXCOUNTRYCODE"},
+                                              {"FOREIGNSIN", "FOREIGNSIN"},
+                                              {"RCPTTYPE", "RCPTTYPE"},
+                                              {"PAYERREMITTERIDENT", "USER_ID"},
+                                              {"BOX18_EXEMPTCODE", "BOX18_EXEMPTCODE"},
+                                              {"BOX28_EXEMPTCODE", "BOX28_EXEMPTCODE"}});
+  r.text(s, sources);
+  constexpr Words initialReason{"%1 is not an initial: the return takes one letter.",
+                                "%1 n'est pas une initiale : la déclaration prend une lettre."};
   if (typeKnown) {
     const int type = typeCode[0].unicode() - u'0';
     if (type < 3) {
       r.required("SURNAME_1", s.SURNAME_1, widthOf(&R::SURNAME_1),
-                 say("An individual or a joint account is filed under the surname, and it is "
-                     "blank.",
-                     "Un particulier ou un compte en commun est déclaré sous le nom de famille, "
-                     "et il est vide."));
+                 Words{"An individual or a joint account is filed under the surname, and it is "
+                       "blank.",
+                       "Un particulier ou un compte en commun est déclaré sous le nom de famille, "
+                       "et il est vide."});
       r.letter("INITIAL_1", s.INITIAL_1, widthOf(&R::INITIAL_1), initialReason);
     }
     if (type == 2) r.letter("INITIAL_2", s.INITIAL_2, widthOf(&R::INITIAL_2), initialReason);
     if (type > 2)
       r.required("NAME_01", s.NAME_01, widthOf(&R::NAME_01),
-                 say("A corporation, a trust or a government is filed under its name, and the "
-                     "name line is blank.",
-                     "Une société, une fiducie ou un gouvernement est déclaré sous son nom, et la "
-                     "ligne du nom est vide."));
+                 Words{"A corporation, a trust or a government is filed under its name, and the "
+                       "name line is blank.",
+                       "Une société, une fiducie ou un gouvernement est déclaré sous son nom, et "
+                       "la ligne du nom est vide."});
   }
   r.province("PROV", s.STATE, widthOf(&R::STATE), true);
   r.country("COUNTRY_CODE", s.COUNTRY_CODE, widthOf(&R::COUNTRY_CODE), false, true);
   r.country("TAXCOUNTRYCODE", s.TAXCOUNTRYCODE, widthOf(&R::TAXCOUNTRYCODE), true, true);
   r.required("FOREIGNSIN", s.FOREIGNSIN, widthOf(&R::FOREIGNSIN));
-  const QString exemptReason = say("%1 is not an exemption code: the return takes one letter.",
-                                   "%1 n'est pas un code d'exemption : la déclaration prend une "
-                                   "lettre.");
+  constexpr Words exemptReason{"%1 is not an exemption code: the return takes one letter.",
+                               "%1 n'est pas un code d'exemption : la déclaration prend une "
+                               "lettre."};
   if (s.BOX16_GROSS.units() > 0 || s.BOX17_WITHHELD.units() > 0)
     r.letter("BOX18_EXEMPTCODE", s.BOX18_EXEMPTCODE, widthOf(&R::BOX18_EXEMPTCODE), exemptReason);
   if (s.BOX26_GROSS.units() > 0 || s.BOX27_WITHHELD.units() > 0)
@@ -480,7 +549,7 @@ void checkRecipient(const Recipient& emp, const Payer& pyr, ReturnProblems& out)
 
 void checkPayer(const Payer& pyr, const ReturnContact& contact, const PayerSlips& slips,
                 ReturnProblems& out) {
-  Rules r(out, Record::Payer, pyr.AUTOINC, 0, pyr.SLIPNAME_01);
+  Rules r(out, Record::Payer, pyr.AUTOINC, 0, pyr.SLIPNAME_01, pyr.SLIPNAME_01);
   Payer safe = pyr;
 
   const QString account = pyr.NR_ACCTNUMBER;
@@ -563,30 +632,35 @@ void checkPayer(const Payer& pyr, const ReturnContact& contact, const PayerSlips
   if (!made) return r.add("", made.error());
   using R = RCSumsNR4;
   const R& s = made.value();
-  r.text(s, {{"NR_ACCTNUMBERALPHA", "NR_ACCTNUMBER"},
-             {"NR_ACCTNUMBERBLANKS", "NR_ACCTNUMBER"},
-             {"SLIPNAME_01", "SLIPNAME_01"},
-             {"SLIPNAME_02", "SLIPNAME_02"},
-             {"FILERNAME_03", "FILERNAME_03"},
-             {"SLIPADDR_01", "SLIPADDR_01"},
-             {"SLIPADDR_02", "SLIPADDR_02"},
-             {"SLIPCITY", "SLIPCITY"},
-             {"SLIPPROV", "SLIPPROV"},
-             {"SLIPCOUNTRY_CODE", "SLIPCOUNTRY_CODE"},
-             {"SLIPPCODE", "SLIPPCODE"},
-             {"CONTACTNAME", contactField},
-             {"INCCODE01", "INCCODE01"},
-             {"INCCODE02", "INCCODE02"},
-             {"CURRENCYCODE01", "CURRENCYCODE01"},
-             {"CURRENCYCODE02", "CURRENCYCODE02"},
-             {"CORVANEPAYERUSER_ID", "USER_ID"}});
+  // The contact name is named by the field the payer chose it with.
+  const std::initializer_list<std::pair<const char*, const char*>> common{
+      {"NR_ACCTNUMBERALPHA", "NR_ACCTNUMBER"},
+      {"NR_ACCTNUMBERBLANKS", "NR_ACCTNUMBER"},
+      {"SLIPNAME_01", "SLIPNAME_01"},
+      {"SLIPNAME_02", "SLIPNAME_02"},
+      {"FILERNAME_03", "FILERNAME_03"},
+      {"SLIPADDR_01", "SLIPADDR_01"},
+      {"SLIPADDR_02", "SLIPADDR_02"},
+      {"SLIPCITY", "SLIPCITY"},
+      {"SLIPPROV", "SLIPPROV"},
+      {"SLIPCOUNTRY_CODE", "SLIPCOUNTRY_CODE"},
+      {"SLIPPCODE", "SLIPPCODE"},
+      {"CONTACTNAME", contactField},
+      {"INCCODE01", "INCCODE01"},
+      {"INCCODE02", "INCCODE02"},
+      {"CURRENCYCODE01", "CURRENCYCODE01"},
+      {"CURRENCYCODE02", "CURRENCYCODE02"},
+      {"CORVANEPAYERUSER_ID", "USER_ID"}};
+  r.text(s, textSources<R>(common));
   r.required("SLIPNAME_01", s.SLIPNAME_01, widthOf(&R::SLIPNAME_01));
-  r.required(contactField, s.CONTACTNAME, contactWidth,
-             useDefault ? say("The payer uses the operator's contact, and the operator has no "
-                              "contact name.",
-                              "Le payeur utilise la personne-ressource de l'opérateur, et "
-                              "l'opérateur n'a aucun nom de personne-ressource.")
-                        : QString());
+  if (useDefault)
+    r.required(contactField, s.CONTACTNAME, contactWidth,
+               Words{"The payer uses the operator's contact, and the operator has no contact "
+                     "name.",
+                     "Le payeur utilise la personne-ressource de l'opérateur, et l'opérateur "
+                     "n'a aucun nom de personne-ressource."});
+  else
+    r.required(contactField, s.CONTACTNAME, contactWidth);
   r.province("SLIPPROV", s.SLIPPROV, widthOf(&R::SLIPPROV), false);
   r.country("SLIPCOUNTRY_CODE", s.SLIPCOUNTRY_CODE, widthOf(&R::SLIPCOUNTRY_CODE), false, true);
   // A currency is written on the slips whose line has amounts.

@@ -31,9 +31,12 @@ struct PayerSlips {
   void add(const Recipient& emp);
 };
 
-// The problems of a recipient with a slip of payer `pyr`. The payer's own fields (account
-// number, income codes, currencies) are the payer's problems, not the recipient's.
-void checkRecipient(const Recipient& emp, const Payer& pyr, ReturnProblems& out);
+// The problems of a recipient with a slip of payer `pyr`, whose slip record `made` is
+// (slipRecord(emp, pyr)): the record the return writes is the one held to the rules. The
+// payer's own fields (account number, income codes, currencies) are the payer's problems, not
+// the recipient's.
+void checkRecipient(const Recipient& emp, const Payer& pyr, const WorkResult<RCSlipNR4>& made,
+                    ReturnProblems& out);
 
 // The problems of a payer with slips, whose summary names `contact` when it asks for the
 // default contact (the operator's).

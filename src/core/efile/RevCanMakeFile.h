@@ -89,9 +89,24 @@ struct RevCanMakeFileResult {
   bool done() const { return outcome == Outcome::Done; }
 };
 
+// The work records a pass over the return wrote, under temporary names beside the work files
+// of the last run, until they are filed. Whatever is not filed goes with the last copy.
+class PendingWorkRecords {
+public:
+  virtual ~PendingWorkRecords() = default;
+  // No table the pass read has been changed by anyone since the pass began, so that filing its
+  // records files exactly what the tables hold. Reads the files without holding them.
+  virtual bool unchanged() = 0;
+  // Deletes the work files of the last run and puts these under their own names. Failed when
+  // the pass could not make a record (its reason), or the files could not be put in place:
+  // then no work file is left, not even the last run's. `progress` counts the files put in
+  // place; Cancel is heeded before the first. Once only; the caller holds the filing lock.
+  virtual RevCanMakeFileResult file(const Progress& progress) = 0;
+};
+
 // Makes the work files of `payers`, the payers of operator `user`'s return as its check read
 // them (ReturnCheckResult::payers), in `workDirectory` (the start-up directory, ending with
-// "/"), first deleting those of the last run. The caller holds the filing lock. The tables are
+// "/"), replacing those of the last run. The caller holds the filing lock. The tables are
 // those of `dirs`. Runs on the calling thread with its own table handles, so a window may run
 // it on a thread of its own; `progress` is told on that thread after each payer, and now and
 // then within a payer's recipients, how many of the payers are done.

@@ -196,7 +196,7 @@ void FilingCommand::checkReturn() {
     }
     if (r.passed()) {
       setStep(Step::Check, say("No problem", "Aucun problème"));
-      makeWorkRecords(r.payers);
+      fileWorkRecords(r.pending, r.payers);
       return;
     }
     // The progress window closes once this returns: the list opens after it.
@@ -224,13 +224,14 @@ void FilingCommand::showProblems(const ReturnCheckResult& result) {
             left == 0
                 ? say("No problem", "Aucun problème")
                 : say("%1, gone on anyway", "%1, continué quand même").arg(problemsText(left)));
-    makeWorkRecords(window->checkedPayers());
+    fileWorkRecords(window->pending(), window->checkedPayers());
   });
   openModalTo(this, window);
   emit stepWindow(Step::Check, window);
 }
 
-void FilingCommand::makeWorkRecords(const std::vector<std::int32_t>& payers) {
+void FilingCommand::fileWorkRecords(const std::shared_ptr<PendingWorkRecords>& pending,
+                                    const std::vector<std::int32_t>& payers) {
   setStep(Step::WorkRecords, say("Writing...", "Écriture..."));
   auto* progress = new ProgressWindow(say("Work records", "Enregistrements de travail"), this);
   progress->setAttribute(Qt::WA_DeleteOnClose);
@@ -250,9 +251,14 @@ void FilingCommand::makeWorkRecords(const std::vector<std::int32_t>& payers) {
   });
   openModalTo(this, progress);
   emit stepWindow(Step::WorkRecords, progress);
-  progress->run([dirs = currentDirectories(), user, payers, workDirectory](const Progress& report) {
-    return QVariant::fromValue(RevCanMakeFile(dirs, user, payers, workDirectory, report));
-  });
+  // The records waited while the user looked at the problems: what is filed is what the
+  // tables hold now, as checked, or they are made again.
+  progress->run(
+      [pending, dirs = currentDirectories(), user, payers, workDirectory](const Progress& report) {
+        return QVariant::fromValue(pending && pending->unchanged()
+                                       ? pending->file(report)
+                                       : RevCanMakeFile(dirs, user, payers, workDirectory, report));
+      });
 }
 
 void FilingCommand::makeXml(const QStringList& workFiles) {

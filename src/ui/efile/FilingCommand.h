@@ -21,6 +21,7 @@ class QPushButton;
 namespace nr4 {
 
 class FilingLock;
+class PendingWorkRecords;
 class ProfileFile;
 class ProgressWindow;
 struct ReturnCheckResult;
@@ -54,8 +55,10 @@ private:
   void choosePayers();
   void checkReturn();
   void showProblems(const ReturnCheckResult& result);
-  // The work records of `payers`, those the check read.
-  void makeWorkRecords(const std::vector<std::int32_t>& payers);
+  // The work records the check wrote, filed when no record changed since; else made again
+  // from `payers`, those the check read.
+  void fileWorkRecords(const std::shared_ptr<PendingWorkRecords>& pending,
+                       const std::vector<std::int32_t>& payers);
   void makeXml(const QStringList& workFiles);
   void setStep(Step step, const QString& state);
   // The run ends without a return, saying why ("The return was not made." when `why` is empty).

@@ -158,12 +158,13 @@ ProgressWindow* ReturnCheckWindow::runCheck(QWidget* opener,
       new ProgressWindow(say("Check of the return", "Vérification de la déclaration"), opener);
   progress->setAttribute(Qt::WA_DeleteOnClose);
   const std::int32_t user = G.User;
+  const QString workDirectory = G.StartPath;
   connect(progress, &ProgressWindow::done, opener, [done = std::move(done)](const QVariant& value) {
     done(value.value<ReturnCheckResult>());
   });
   openModalTo(opener, progress);
-  progress->run([dirs = currentDirectories(), user](const Progress& report) {
-    return QVariant::fromValue(checkReturn(dirs, user, report));
+  progress->run([dirs = currentDirectories(), user, workDirectory](const Progress& report) {
+    return QVariant::fromValue(checkAndWriteReturn(dirs, user, workDirectory, report));
   });
   return progress;
 }
@@ -173,6 +174,7 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
   const ReturnProblem kept = current ? targetOf(current) : ReturnProblem{};
   problems_ = result.problems;
   checked_ = result.payers;
+  pending_ = result.pending;
   unwritable_ = result.unwritable();
   tree_->clear();
 

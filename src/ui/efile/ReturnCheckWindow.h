@@ -32,7 +32,8 @@ public:
   ~ReturnCheckWindow() override;
 
   // Runs the check of the current operator's return on a worker thread, in a progress window
-  // modal to `opener`; `done` gets the result on the GUI thread. Returns the progress window.
+  // modal to `opener`, writing its work records as it goes (ReturnCheckResult::pending);
+  // `done` gets the result on the GUI thread. Returns the progress window.
   static ProgressWindow* runCheck(QWidget* opener,
                                   std::function<void(const ReturnCheckResult&)> done);
 
@@ -40,6 +41,9 @@ public:
   int problemCount() const { return static_cast<int>(problems_.size()); }
   // The payers of the latest check: what Go On makes the return of.
   const std::vector<std::int32_t>& checkedPayers() const { return checked_; }
+  // The work records the latest check wrote, waiting while the list is open; none when the
+  // check that opened the list wrote none.
+  const std::shared_ptr<PendingWorkRecords>& pending() const { return pending_; }
 
 signals:
   // Each window this one opens (a record's form, the progress of Check Again), as it opens.
@@ -66,6 +70,7 @@ private:
   bool ready_ = false;
   std::vector<ReturnProblem> problems_;
   std::vector<std::int32_t> checked_;
+  std::shared_ptr<PendingWorkRecords> pending_;
   bool unwritable_ = false; // a problem no return can be made with: Go On Anyway is disabled
   QLabel* summary_;
   QTreeWidget* tree_;

@@ -6,6 +6,7 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/efile/ReturnCheck.h"
 #include "core/efile/ReturnRecords.h"
 #include "core/shell/DataDirectory.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 #include <utility>
 
 using namespace nr4;
@@ -711,6 +713,59 @@ private slots:
     QCOMPARE(r.message,
              QStringLiteral("Il n'y a aucun enregistrement de transmetteur. Remplissez "
                             "le transmetteur (Internet, Transmetteur) puis recommencez."));
+  }
+
+  // The check writes the work records as it reads, beside the last run's, which stay until the
+  // new ones are filed: given up, nothing of them is left. Filed, they are what a run made then
+  // would write; whether a record changed since the check, which calls for writing them anew,
+  // they tell.
+  void recordsWrittenByTheCheck_data() {
+    QTest::addColumn<QString>("then"); // what comes after the check
+    QTest::newRow("filed") << "file";
+    QTest::newRow("given up") << "give up";
+    QTest::newRow("a recipient changed meanwhile") << "change";
+  }
+  void recordsWrittenByTheCheck() {
+    QFETCH(QString, then);
+    ReturnCase c;
+    QVERIFY(c.ready());
+    Payer p = maple();
+    QVERIFY(c.payer(p, {smith(), smith()}));
+    const RevCanMakeFileResult made = c.make();
+    QVERIFY2(made.done(), qPrintable(made.message));
+    const QByteArray lastRun = recordsOf(made.workFiles.first()).join();
+
+    std::optional<ReturnCheckResult> checked =
+        checkAndWriteReturn(currentDirectories(), kUser, G.StartPath);
+    QVERIFY(checked->passed());
+    QVERIFY(checked->pending);
+    QCOMPARE(recordsOf(made.workFiles.first()).join(), lastRun);
+    const auto pendingDirs = [&c] {
+      return QDir(c.dirs.startPath()).entryList({QStringLiteral("NR4RCTTAX-*")}, QDir::Dirs);
+    };
+    QCOMPARE(pendingDirs().size(), 1);
+    if (then == QLatin1String("give up")) {
+      checked.reset();
+      QCOMPARE(pendingDirs(), QStringList{});
+      QCOMPARE(c.workFilesOnDisk(), QStringList{returnWorkFileName(1)});
+      QCOMPARE(recordsOf(made.workFiles.first()).join(), lastRun);
+      return;
+    }
+    if (then == QLatin1String("change")) {
+      Workspace ws{currentDirectories()};
+      Table<Recipient> rcp(ws, tables::Recipient);
+      QVERIFY(rcp.open());
+      rcp.rec.AUTOINC = 1;
+      QCOMPARE(rcp.fetch(Recipient::KeyAutoInc), Status::Ok);
+      rcp.rec.CITY = QStringLiteral("Salem");
+      QCOMPARE(rcp.update(), Status::Ok);
+    }
+    QCOMPARE(checked->pending->unchanged(), then == QLatin1String("file"));
+    const RevCanMakeFileResult filed = checked->pending->file({});
+    QVERIFY2(filed.done(), qPrintable(filed.message));
+    QCOMPARE(filed.workFiles, made.workFiles);
+    QCOMPARE(pendingDirs(), QStringList{});
+    QCOMPARE(recordsOf(filed.workFiles.first()).join(), lastRun);
   }
 
   void cancel_data() {

@@ -182,6 +182,8 @@ private slots:
     QTest::addColumn<QString>("state");
     QTest::newRow("mend, check again, go on") << "mend" << true << "No problem";
     QTest::newRow("go on anyway") << "GOON" << true << "1 problem, gone on anyway";
+    // The records the check wrote no longer hold: they are made anew from the tables.
+    QTest::newRow("mend, go on anyway") << "mend only" << true << "1 problem, gone on anyway";
     QTest::newRow("cancel") << "CANCEL" << false << "1 problem; cancelled.";
   }
   void problemsAreAnsweredInTheCheckWindow() {
@@ -201,7 +203,7 @@ private slots:
       auto* tree = w->findChild<QTreeWidget*>("PROBLEMS");
       QCOMPARE(w->problemCount(), 1);
       QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Payer 000002"));
-      if (answer != "mend") {
+      if (answer != "mend" && answer != "mend only") {
         press(w, qPrintable(answer));
         return;
       }
@@ -215,6 +217,10 @@ private slots:
       initial->setText(QStringLiteral("Q"));
       press(form, "OK");
       QTRY_VERIFY(!form);
+      if (answer == "mend only") {
+        press(w, "GOON");
+        return;
+      }
       press(w, "CHECKAGAIN");
       QTRY_COMPARE_WITH_TIMEOUT(w->problemCount(), 0, 10000);
       QTRY_VERIFY(w->isEnabled());
@@ -233,7 +239,10 @@ private slots:
       QCOMPARE(command.findChild<QLabel*>("RESULT")->text(),
                QStringLiteral("The return was not made."));
       QVERIFY(!QFile::exists(dirs.startPath() + "NR4RCTTAX.001"));
-    } else if (answer == "mend") {
+    } else if (answer.startsWith(QStringLiteral("mend"))) {
+      QFile file(xml);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QVERIFY(!file.readAll().contains("<init>4</init>"));
       NR4_VERIFY_SCHEMA(xml);
     }
   }
