@@ -144,7 +144,10 @@ std::optional<std::int64_t> textNumber(QStringView text) {
 // The width of a text field of a work record, known when the program is built.
 template <class R> consteval int widthOf(QString R::*member) {
   for (const auto& f : WorkLayout<R>::fields)
-    if (const auto* m = std::get_if<QString R::*>(&f.member); m && *m == member) return f.width;
+    // Held and compared by value: the sanitizers' builds refuse get_if's address test here.
+    if (std::holds_alternative<QString R::*>(f.member) &&
+        std::get<QString R::*>(f.member) == member)
+      return f.width;
   return 0;
 }
 
