@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
 
 namespace nr4 {
@@ -18,6 +20,11 @@ constexpr QLatin1StringView kPendingPrefix("NR4RCTTAX-");
 bool isDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
+
+// The temporary directories of the writers alive in this program: a check made again while the
+// problems of the last one are listed must leave that one's records alone.
+QMutex liveMutex;
+QSet<QString> liveDirectories;
 
 QString shown(const QString& path) {
   return QDir::toNativeSeparators(path);
@@ -51,6 +58,10 @@ void WorkRecordWriter::discard() {
   current_.reset();
   first_.reset();
   sums_.reset();
+  if (temporary_) {
+    const QMutexLocker lock(&liveMutex);
+    liveDirectories.remove(QDir::cleanPath(temporary_->path()));
+  }
   temporary_.reset(); // removes the directory with what is left in it
 }
 
@@ -63,10 +74,12 @@ void WorkRecordWriter::fail(const WorkStatus& why) {
 // A run killed before it filed its records left their directory behind: it goes with the next
 // run's start, which holds the filing lock. A link at such a name is removed, never followed.
 void WorkRecordWriter::removeLeftovers() const {
+  const QMutexLocker lock(&liveMutex);
   const QDir dir(dir_);
   for (const QFileInfo& entry : dir.entryInfoList(
            {kPendingPrefix + u'*'}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-    if (entry.fileName().size() == kPendingPrefix.size() + 6) {
+    if (entry.fileName().size() == kPendingPrefix.size() + 6 &&
+        !liveDirectories.contains(QDir::cleanPath(entry.absoluteFilePath()))) {
       if (entry.isDir() && !entry.isSymLink())
         QDir(entry.filePath()).removeRecursively();
       else
@@ -84,6 +97,10 @@ void WorkRecordWriter::start(const RctDataNR4& transmitter, bool testReturn) {
         say("The work file %1 cannot be created: %2.",
             "Le fichier de travail %1 ne peut pas être créé : %2.")
             .arg(shown(dir_ + returnWorkFileName(1)), temporary_->errorString())));
+  {
+    const QMutexLocker lock(&liveMutex);
+    liveDirectories.insert(QDir::cleanPath(temporary_->path()));
+  }
   made_ = temporary_->path() + u'/';
   transmitter_ = transmitter;
   perFile_ = testReturn ? kRecordsPerTestWorkFile : kRecordsPerWorkFile;

@@ -724,6 +724,7 @@ private slots:
     QTest::newRow("filed") << "file";
     QTest::newRow("given up") << "give up";
     QTest::newRow("a recipient changed meanwhile") << "change";
+    QTest::newRow("checked again, that check given up") << "check again";
   }
   void recordsWrittenByTheCheck() {
     QFETCH(QString, then);
@@ -751,6 +752,12 @@ private slots:
       QCOMPARE(recordsOf(made.workFiles.first()).join(), lastRun);
       return;
     }
+    if (then == QLatin1String("check again")) {
+      // As the problem list does when its Check Again is cancelled: the earlier records stay.
+      const ReturnCheckResult again = checkAndWriteReturn(currentDirectories(), kUser, G.StartPath);
+      QVERIFY(again.pending);
+      QCOMPARE(pendingDirs().size(), 2);
+    }
     if (then == QLatin1String("change")) {
       Workspace ws{currentDirectories()};
       Table<Recipient> rcp(ws, tables::Recipient);
@@ -760,7 +767,7 @@ private slots:
       rcp.rec.CITY = QStringLiteral("Salem");
       QCOMPARE(rcp.update(), Status::Ok);
     }
-    QCOMPARE(checked->pending->unchanged(), then == QLatin1String("file"));
+    QCOMPARE(checked->pending->unchanged(), then != QLatin1String("change"));
     const RevCanMakeFileResult filed = checked->pending->file({});
     QVERIFY2(filed.done(), qPrintable(filed.message));
     QCOMPARE(filed.workFiles, made.workFiles);
