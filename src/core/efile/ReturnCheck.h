@@ -36,6 +36,18 @@ struct ReturnProblem {
   bool unwritable = false;
 };
 
+// How the check names a record: its name line or, when that is blank (itself a problem), its
+// identifier and record number ("P000001 #11"; "#11" without an identifier; the identifier
+// alone for number 0).
+QString returnRecordName(const QString& name, const QString& identifier, std::int32_t number);
+
+// A payer the return names without a problem of its own: one it files, or one it leaves out.
+struct ReturnPayer {
+  std::int32_t payer = 0; // PYR:AUTOINC
+  QString name;           // as returnRecordName names it
+  QString reason;         // why it is left out, a sentence; empty for a payer filed
+};
+
 struct ReturnCheckResult {
   enum class Outcome { Checked, Cancelled, Failed };
   Outcome outcome = Outcome::Failed;
@@ -46,6 +58,12 @@ struct ReturnCheckResult {
   // The payers checked, in the order of the return: the return is written from these, never
   // from the tags read again.
   std::vector<std::int32_t> payers;
+  // The payers whose slips and summary the return holds, in its order.
+  std::vector<ReturnPayer> filed;
+  // What the return leaves out and why, told without failing the check: the payers of the
+  // selection without a slip, then the payers on file of another tax year, which no selection
+  // of this year's return lists.
+  std::vector<ReturnPayer> leftOut;
   // checkAndWriteReturn: the work records the check wrote as it read, waiting to be filed.
   std::shared_ptr<PendingWorkRecords> pending;
 

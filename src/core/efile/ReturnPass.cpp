@@ -9,6 +9,7 @@
 #include "core/efile/ReturnRules.h"
 #include "core/efile/WorkRecordWriter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace nr4 {
@@ -46,6 +47,11 @@ public:
       if (!payers) return failed(payers.error());
       result_.payers = std::move(payers.value());
     }
+    // The run that files what a check found needs no notices.
+    std::vector<ReturnPayer> otherYears;
+    if (!given_ && !pyr_.readingTogether([&] { return payersOfOtherYears(otherYears); }))
+      return failed(say("The payers of the return cannot be read.",
+                        "Les payeurs de la déclaration ne peuvent pas être lus."));
     ReturnSelection selection(result_.payers, pyr_, rcp_);
     tagged_ = selection.tagged();
     if (!goOn()) return cancelled();
@@ -63,6 +69,8 @@ public:
       if (cancelled_) return cancelled();
     }
     if (!anySlip) result_.problems.push_back(noSlipProblem(tagged_ > 0));
+    result_.leftOut.insert(result_.leftOut.end(), std::make_move_iterator(otherYears.begin()),
+                           std::make_move_iterator(otherYears.end()));
     if (writer_) writer_->finish();
     result_.outcome = Outcome::Checked;
     return result_;
@@ -156,11 +164,36 @@ private:
       if (slips.count % kSlipsBetweenProgress == 0 && !goOn()) return false;
     }
     if (writer_) writer_->endPayer(pyr);
-    if (slips.count == 0) return false;
+    const QString name = returnRecordName(pyr.SLIPNAME_01, pyr.USER_ID, pyr.AUTOINC);
+    if (slips.count == 0) {
+      checkPayerWithoutSlips(pyr, result_.problems);
+      result_.leftOut.push_back({pyr.AUTOINC, name, noSlipReason()});
+      return false;
+    }
+    result_.filed.push_back({pyr.AUTOINC, name, {}});
     checkPayer(pyr, contact_, slips, result_.problems);
     result_.problems.insert(result_.problems.end(), std::make_move_iterator(recipients.begin()),
                             std::make_move_iterator(recipients.end()));
     return true;
+  }
+
+  // The payers on file of another tax year than the return's, in name order, which no
+  // selection of this return lists; those tagged all the same are checked and filed.
+  bool payersOfOtherYears(std::vector<ReturnPayer>& out) {
+    const QString& year = ws_.directories().taxYear;
+    std::vector<std::int32_t> tagged = result_.payers;
+    std::sort(tagged.begin(), tagged.end());
+    pyr_.clear();
+    pyr_.setOrder(Payer::KeySumName);
+    pyr_.setStart();
+    Status read;
+    while ((read = pyr_.next()) == Status::Ok) {
+      const Payer& p = pyr_.rec;
+      if (p.YEAR != year && !std::binary_search(tagged.begin(), tagged.end(), p.AUTOINC))
+        out.push_back({p.AUTOINC, returnRecordName(p.SLIPNAME_01, p.USER_ID, p.AUTOINC),
+                       otherYearReason(p, year)});
+    }
+    return read == Status::NotFound;
   }
 
   bool goOn() {

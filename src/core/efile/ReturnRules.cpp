@@ -64,6 +64,9 @@ constexpr FieldLabel kLabels[] = {
     {Record::Payer, "NR_ACCTNUMBER", "NR account number", "Numéro de compte NR"},
     {Record::Payer, "YEAR", "Tax year", "Année d'imposition"},
     {Record::Payer, "REMITTERTYPE", "Remitter type", "Type de remettant"},
+    {Record::Payer, "SUMMARYTYPE", "Summary type", "Type de sommaire"},
+    {Record::Payer, "TAXREMITTANCES", "82 - Tax remittances for year",
+     "82 - Tax remittances for year"},
     {Record::Payer, "GROSSNR601_602", "26 - Gross - NR601 & NR602", "26 - Brut - NR601 et NR602"},
     {Record::Payer, "TAXNR601_602", "28 - Tax - NR601 & NR602", "28 - Impôt - NR601 et NR602"},
     {Record::Payer, "CONTACTDEFAULT", "Use default name?", "Utilisez le nom implicite?"},
@@ -71,6 +74,7 @@ constexpr FieldLabel kLabels[] = {
     {Record::Payer, "CONTACTPHONE", "Contact telephone", "Téléphone de la personne-ressource"},
     {Record::Recipient, "USER_ID", "Identifier", "Code de tri"},
     {Record::Recipient, "RCPTTYPE", "Type", "Bénéficiaire"},
+    {Record::Recipient, "REPORTCODE", "Original or amended", "Original ou modifié"},
     {Record::Recipient, "SURNAME_1", "Surname", "Nom de famille"},
     {Record::Recipient, "GIVEN_1", "Given name & initial", "Prénom & initiale"},
     {Record::Recipient, "INITIAL_1", "Given name & initial", "Prénom & initiale"},
@@ -260,11 +264,11 @@ textSources(std::initializer_list<std::pair<const char*, const char*>> sources) 
 // The problems of one record, each reported once per field.
 class Rules {
 public:
-  // The record is named by `name`, or by `blankName` when `name` is blank.
+  // The record is named by `name`, or by `identifier` and its number when `name` is blank.
   Rules(ReturnProblems& out, Record record, std::int32_t payer, std::int32_t recipient,
-        const QString& name, const QString& blankName)
+        const QString& name, const QString& identifier)
       : out_(out), record_(record), payer_(payer), recipient_(recipient), name_(name),
-        blankName_(blankName) {}
+        identifier_(identifier) {}
 
   void add(const char* field, const QString& reason, bool unwritable = false) {
     const QString name = QLatin1String(field);
@@ -273,8 +277,10 @@ public:
         if (f == name) return;
       reported_.append(name);
     }
-    out_.push_back({record_, payer_, recipient_, name_.trimmed().isEmpty() ? blankName_ : name_,
-                    name, labelOf(record_, field), reason, unwritable});
+    out_.push_back(
+        {record_, payer_, recipient_,
+         returnRecordName(name_, identifier_, record_ == Record::Recipient ? recipient_ : payer_),
+         name, labelOf(record_, field), reason, unwritable});
   }
 
   // Every text field of `sources` is written in Windows-1252 to the work file, and the
@@ -389,7 +395,7 @@ private:
   const std::int32_t payer_;
   const std::int32_t recipient_;
   const QString& name_;
-  const QString& blankName_;
+  const QString& identifier_;
   QStringList reported_;
 };
 
@@ -476,6 +482,14 @@ void checkRecipient(const Recipient& emp, const Payer& pyr, const WorkResult<RCS
     r.code(
         "RCPTTYPE", emp.RCPTTYPE, widthOf(&R::RCPTTYPE), true, [](QStringView) { return false; },
         [] { return notInListReason("a recipient type", "un type de bénéficiaire"); });
+  if (emp.REPORTCODE == u"1")
+    r.add("REPORTCODE",
+          say("The slip is marked amended, but this return is filed as an original one, and "
+              "the tax authority would take the slip for an original. Mark it original, or "
+              "leave its payer out of this return.",
+              "Le feuillet est marqué modifié, mais cette déclaration est produite comme "
+              "originale, et l'autorité fiscale prendrait le feuillet pour un original. "
+              "Marquez-le original, ou laissez son payeur hors de cette déclaration."));
   r.amount("BOX16_GROSS", emp.BOX16_GROSS, kLargestSlipCents);
   r.amount("BOX17_WITHHELD", emp.BOX17_WITHHELD, kLargestSlipCents);
   r.amount("BOX26_GROSS", emp.BOX26_GROSS, kLargestSlipCents);
@@ -552,7 +566,7 @@ void checkRecipient(const Recipient& emp, const Payer& pyr, const WorkResult<RCS
 
 void checkPayer(const Payer& pyr, const ReturnContact& contact, const PayerSlips& slips,
                 ReturnProblems& out) {
-  Rules r(out, Record::Payer, pyr.AUTOINC, 0, pyr.SLIPNAME_01, pyr.SLIPNAME_01);
+  Rules r(out, Record::Payer, pyr.AUTOINC, 0, pyr.SLIPNAME_01, pyr.USER_ID);
   Payer safe = pyr;
 
   const QString account = pyr.NR_ACCTNUMBER;
@@ -593,6 +607,17 @@ void checkPayer(const Payer& pyr, const ReturnContact& contact, const PayerSlips
     r.add("REMITTERTYPE",
           notInListReason("a remitter type", "un type de remettant").arg(quoted(pyr.REMITTERTYPE)));
   if (!remitter) safe.REMITTERTYPE.clear();
+  if (!pyr.SUMMARYTYPE.isEmpty() && pyr.SUMMARYTYPE != u"0")
+    r.add("SUMMARYTYPE",
+          say("The summary type is %1, but this return is filed as an original one, and the "
+              "tax authority would take the summary for an original. Leave the payer out of "
+              "this return.",
+              "Le type de sommaire est %1, mais cette déclaration est produite comme "
+              "originale, et l'autorité fiscale prendrait le sommaire pour un original. "
+              "Laissez le payeur hors de cette déclaration.")
+              .arg(pyr.SUMMARYTYPE == u"1"   ? say("Additional", "Supplémentaire")
+                   : pyr.SUMMARYTYPE == u"2" ? say("Amended", "Modifié")
+                                             : quoted(pyr.SUMMARYTYPE)));
   // Every slip carries both income codes as numbers of two digits, whatever its amounts.
   for (const auto& [field, value] :
        {std::pair{"INCCODE01", pyr.INCCODE01}, std::pair{"INCCODE02", pyr.INCCODE02}}) {
@@ -669,6 +694,41 @@ void checkPayer(const Payer& pyr, const ReturnContact& contact, const PayerSlips
   // A currency is written on the slips whose line has amounts.
   if (slips.line1) r.currency("CURRENCYCODE01", s.CURRENCYCODE01, widthOf(&R::CURRENCYCODE01));
   if (slips.line2) r.currency("CURRENCYCODE02", s.CURRENCYCODE02, widthOf(&R::CURRENCYCODE02));
+}
+
+void checkPayerWithoutSlips(const Payer& pyr, ReturnProblems& out) {
+  Rules r(out, Record::Payer, pyr.AUTOINC, 0, pyr.SLIPNAME_01, pyr.USER_ID);
+  for (const auto& [field, value] : {std::pair{"GROSSNR601_602", &pyr.GROSSNR601_602},
+                                     std::pair{"TAXNR601_602", &pyr.TAXNR601_602},
+                                     std::pair{"TAXREMITTANCES", &pyr.TAXREMITTANCES}})
+    if (value->units() != 0)
+      r.add(field, say("The payer has no recipient with an NR4 slip, so its summary is not "
+                       "filed and this amount, %1, would not reach the tax authority. Add its "
+                       "slips, or set the amount to zero.",
+                       "Le payeur n'a aucun bénéficiaire avec un feuillet NR4 : son sommaire "
+                       "n'est donc pas produit, et ce montant, %1, ne parviendrait pas à "
+                       "l'autorité fiscale. Ajoutez ses feuillets, ou mettez le montant à zéro.")
+                       .arg(amountText(*value)));
+}
+
+QString noSlipReason() {
+  return say("It has no recipient with an NR4 slip, so the return has nothing of it to file.",
+             "Il n'a aucun bénéficiaire avec un feuillet NR4 : la déclaration n'a donc rien à "
+             "produire pour lui.");
+}
+
+QString otherYearReason(const Payer& pyr, const QString& taxYear) {
+  return say("Its tax year is %1, and the return of %2 takes the payers of %2 alone.",
+             "Son année d'imposition est %1, et la déclaration de %2 ne prend que les payeurs "
+             "de %2.")
+      .arg(pyr.YEAR.isEmpty() ? say("blank", "vide") : pyr.YEAR, taxYear);
+}
+
+QString returnRecordName(const QString& name, const QString& identifier, std::int32_t number) {
+  if (!name.trimmed().isEmpty()) return name;
+  if (number == 0) return identifier;
+  const QString id = trimTrailingBlanks(identifier);
+  return (id.isEmpty() ? QString() : id + u' ') + u'#' + QString::number(number);
 }
 
 ReturnProblem noTransmitterProblem() {

@@ -43,6 +43,14 @@ void checkRecipient(const Recipient& emp, const Payer& pyr, const WorkResult<RCS
 void checkPayer(const Payer& pyr, const ReturnContact& contact, const PayerSlips& slips,
                 ReturnProblems& out);
 
+// The problems of a payer of the selection without a slip: no summary of it is filed, so the
+// amounts that only its summary carries would not reach the tax authority.
+void checkPayerWithoutSlips(const Payer& pyr, ReturnProblems& out);
+
+// Why the return leaves a payer out: it has no slip, or its tax year is not `taxYear`.
+QString noSlipReason();
+QString otherYearReason(const Payer& pyr, const QString& taxYear);
+
 // The transmitter record is missing, or no payer of the selection has a slip.
 ReturnProblem noTransmitterProblem();
 ReturnProblem noSlipProblem(bool anyPayerTagged);

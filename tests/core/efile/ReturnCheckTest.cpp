@@ -573,6 +573,96 @@ private slots:
     QCOMPARE(r.problems[0].label, QStringLiteral("Technical"));
   }
 
+  // What the return would lose or file as what it is not is a problem; what it simply does not
+  // file is told as a payer left out, with why; a record without a name goes by its identifier
+  // and number.
+  void leftOutAndMisfiled_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("problems"); // record payer recipient field [name]
+    QTest::addColumn<QStringList>("filed");
+    QTest::addColumn<QStringList>("leftOut"); // name: reason
+    const QString noSlip = QStringLiteral(
+        "It has no recipient with an NR4 slip, so the return has nothing of it to file.");
+    const QStringList both{"Payer 000001", "Payer 000002"};
+    const auto row = [](const char* name, void (*apply)(ReturnSet&), const QStringList& problems,
+                        const QStringList& filed, const QStringList& leftOut) {
+      QTest::newRow(name) << Change{apply} << problems << filed << leftOut;
+    };
+    row("as it is", [](ReturnSet&) {}, {}, both, {});
+    row("a payer without slips and nothing of its own",
+        [](ReturnSet& s) { s.recipient(1, 0).PRINT_NR = 0; }, {}, {"Payer 000001"},
+        {"Payer 000002: " + noSlip});
+    row("a payer without slips that remitted tax",
+        [](ReturnSet& s) {
+          s.recipient(1, 0).PRINT_NR = 0;
+          s.payers[1].payer.TAXREMITTANCES = Decimal::money(150050);
+        },
+        {"1 12 0 TAXREMITTANCES [Payer 000002]"}, {"Payer 000001"}, {"Payer 000002: " + noSlip});
+    row("a payer without slips with NR601 and NR602 amounts",
+        [](ReturnSet& s) {
+          s.recipient(1, 0).PRINT_NR = 0;
+          s.payers[1].payer.GROSSNR601_602 = Decimal::money(100);
+          s.payers[1].payer.TAXNR601_602 = Decimal::money(25);
+        },
+        {"1 12 0 GROSSNR601_602 [Payer 000002]", "1 12 0 TAXNR601_602 [Payer 000002]"},
+        {"Payer 000001"}, {"Payer 000002: " + noSlip});
+    row("an amended slip", [](ReturnSet& s) { s.recipient(0, 0).REPORTCODE = QStringLiteral("1"); },
+        {"2 11 101 REPORTCODE [Smith1, John]"}, both, {});
+    row("an additional summary",
+        [](ReturnSet& s) { s.payers[0].payer.SUMMARYTYPE = QStringLiteral("1"); },
+        {"1 11 0 SUMMARYTYPE [Payer 000001]"}, both, {});
+    row("an amended summary",
+        [](ReturnSet& s) { s.payers[1].payer.SUMMARYTYPE = QStringLiteral("2"); },
+        {"1 12 0 SUMMARYTYPE [Payer 000002]"}, both, {});
+    row("a payer of another year on file, without a name",
+        [](ReturnSet& s) { s.payers[2].payer.YEAR = QStringLiteral("2010"); }, {}, both,
+        {"P000003 #13: Its tax year is 2010, and the return of 2009 takes the payers of 2009 "
+         "alone."});
+    row("a payer of another year still tagged is filed",
+        [](ReturnSet& s) { s.payers[1].payer.YEAR = QStringLiteral("2008"); }, {}, both, {});
+    row("a payer filed without a name", [](ReturnSet& s) { s.payers[0].payer.SLIPNAME_01.clear(); },
+        {"1 11 0 SLIPNAME_01 [P000001 #11]"}, {"P000001 #11", "Payer 000002"}, {});
+    row("a recipient without a name or identifier",
+        [](ReturnSet& s) {
+          s.recipient(0, 1).NAME_01.clear();
+          s.recipient(0, 1).USER_ID.clear();
+        },
+        {"2 11 102 NAME_01 [#102]"}, both, {});
+  }
+
+  void leftOutAndMisfiled() {
+    QFETCH(Change, change);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, filed);
+    QFETCH(QStringList, leftOut);
+    ReturnSet set = baseline();
+    change.apply(set);
+    QString error;
+    QVERIFY2(store(set, &error), qPrintable(error));
+    const ReturnCheckResult r = checkReturn(currentDirectories(), kUser);
+    QCOMPARE(r.outcome, ReturnCheckResult::Outcome::Checked);
+    QStringList got;
+    for (const ReturnProblem& p : r.problems) {
+      QVERIFY2(!p.label.isEmpty() && !p.reason.isEmpty(), qPrintable(p.field));
+      got << QStringLiteral("%1 %2 %3 %4 [%5]")
+                 .arg(int(p.record))
+                 .arg(p.payer)
+                 .arg(p.recipient)
+                 .arg(p.field, p.name);
+    }
+    QCOMPARE(got, problems);
+    QStringList names;
+    for (const ReturnPayer& p : r.filed) {
+      QVERIFY(p.reason.isEmpty());
+      names << p.name;
+    }
+    QCOMPARE(names, filed);
+    QStringList told;
+    for (const ReturnPayer& p : r.leftOut)
+      told << p.name + QStringLiteral(": ") + p.reason;
+    QCOMPARE(told, leftOut);
+  }
+
   // In French the labels and reasons are the French ones.
   void inFrench() {
     ReturnSet set = baseline();
