@@ -134,6 +134,14 @@ void writeProblems(const ReturnCheckResult& check, Console& console) {
   }
 }
 
+// One line a payer the return leaves out, after the problems: told, never a refusal.
+void writeNotices(const ReturnCheckResult& check, Console& console) {
+  for (const ReturnPayer& p : check.leftOut)
+    console.err(say("Notice: payer \"%1\" is left out of the return. %2",
+                    "Avis : le payeur « %1 » est laissé hors de la déclaration. %2")
+                    .arg(p.name, p.reason));
+}
+
 // The check's outcome when it stops the run: kSuccess to go on.
 int checkOutcome(const ReturnCheckResult& check, Console& console) {
   if (check.outcome == ReturnCheckResult::Outcome::Cancelled) {
@@ -195,7 +203,9 @@ int checkReturnCommand(const QStringList& arguments, const StartOptions& before,
                        "\nTags the payers for the electronic return as the payer selection would,\n"
                        "then checks everything the return would hold. Each problem is written on\n"
                        "standard error, one a line (record, name, field, reason); the exit\n"
-                       "status is 1 when there is any. One return at a time is tagged, checked\n"
+                       "status is 1 when there is any. A payer the return leaves out (one\n"
+                       "without a slip, one of another tax year) follows as a notice, which\n"
+                       "does not change the exit status. One return at a time is tagged, checked\n"
                        "or made from a start-up directory: while another run is at it, the\n"
                        "command says which and ends with exit status 1, or with --wait waits\n"
                        "for it to end.");
@@ -219,10 +229,9 @@ int checkReturnCommand(const QStringList& arguments, const StartOptions& before,
   const ReturnCheckResult check =
       checkReturn(program.workspace().directories(), user, std::ref(meter));
   if ((status = checkOutcome(check, console)) != kSuccess) return status;
-  if (!check.problems.empty()) {
-    writeProblems(check, console);
-    return kRefused;
-  }
+  writeProblems(check, console);
+  writeNotices(check, console);
+  if (!check.problems.empty()) return kRefused;
   console.out(say("The return passes the check.", "La déclaration passe la vérification."));
   return kSuccess;
 }
@@ -238,6 +247,8 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
       "the data directory (the one the settings file names, or --data), and writes the\n"
       "XML file's full name on standard output. An earlier XML file of that\n"
       "name is replaced only once the new one is complete, and standard error says so.\n"
+      "Standard error also names the payers filed and, as notices after the problems,\n"
+      "the payers left out (without a slip, or of another tax year) and why.\n"
       "A character the XML file cannot hold stops the return even with --force. One\n"
       "return at a time is tagged, checked or made from a start-up directory: while\n"
       "another run is at it, the command says which and ends with exit status 1, or\n"
@@ -322,8 +333,9 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
         checkAndWriteReturn(program.workspace().directories(), user, G.StartPath, std::ref(meter));
   }
   if ((status = checkOutcome(check, console)) != kSuccess) return status;
+  writeProblems(check, console);
+  writeNotices(check, console);
   if (!check.problems.empty()) {
-    writeProblems(check, console);
     if (check.unwritable()) {
       console.err(say("The return was not made: the XML file cannot hold a character of the "
                       "data, even with --force. Mend the records named.",
@@ -361,6 +373,13 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
     console.err(say("The return replaced the earlier return of the same name, %1.",
                     "La déclaration a remplacé la déclaration précédente du même nom, %1.")
                     .arg(QDir::toNativeSeparators(G.XMLFILENAME)));
+  QStringList filed;
+  for (const ReturnPayer& p : check.filed)
+    filed << p.name;
+  if (!filed.isEmpty())
+    console.err(say("Payers filed (%1): %2.", "Payeurs déclarés (%1) : %2.")
+                    .arg(filed.size())
+                    .arg(filed.join(QStringLiteral("; "))));
   console.out(QDir::toNativeSeparators(G.XMLFILENAME));
   return printReturnReports(program, work.sumsFile, reportsDirectory, parser.value(reportsPrinter),
                             console);

@@ -217,10 +217,11 @@ private slots:
     QVERIFY2(ran.status == 0, qPrintable(ran.err));
     const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-001.xml");
     QCOMPARE(ran.out, QDir::toNativeSeparators(xml) + u'\n');
-    // No progress into a pipe: only the line that names the reports.
+    // No progress into a pipe: only the payers filed and the line that names the reports.
     const QString reports = desk.dirs().root() + QStringLiteral("NR4-2009-48213377-001");
     QCOMPARE(ran.err,
-             QStringLiteral("Internal report: written in %1. T619 transmittal: written in %2.\n")
+             QStringLiteral("Payers filed (2): Acme Ltd; Beta Inc.\n"
+                            "Internal report: written in %1. T619 transmittal: written in %2.\n")
                  .arg(QDir::toNativeSeparators(reports + "-internal.pdf"),
                       QDir::toNativeSeparators(reports + "-transmittal.pdf")));
     QCOMPARE(ProfileFile(desk.settingsFile())

@@ -84,7 +84,9 @@ private slots:
     const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-007.xml");
     QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
     // Without a printer the reports go beside the return, and only the last line says so.
-    QCOMPARE(ran.err, reportsWrittenIn(desk.dirs().dataPath(), xml));
+    QCOMPARE(ran.err,
+             QStringLiteral("Payers filed (3): Payer 000001; Payer 000002; Payer 000003.\n") +
+                 reportsWrittenIn(desk.dirs().dataPath(), xml));
     QVERIFY(QFile::exists(xml));
     QCOMPARE(G.XMLFILENAME, xml);
     QCOMPARE(G.User, 1);
@@ -269,7 +271,8 @@ private slots:
 
     ran = desk.run(makeReturn({"--force"}));
     QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
-    QCOMPARE(ran.err, problem + u'\n' + reportsWrittenIn(desk.dirs().dataPath(), ran.out));
+    QCOMPARE(ran.err, problem + QStringLiteral("\nPayers filed (1): Payer 000001.\n") +
+                          reportsWrittenIn(desk.dirs().dataPath(), ran.out));
     QVERIFY(QFile::exists(ran.out));
   }
 
@@ -318,7 +321,8 @@ private slots:
     QVERIFY2(ran.status == cli::kSuccess, qPrintable(ran.err));
     const QString xml = desk.dirs().dataPath() + QStringLiteral("NR4-2009-48213377-001.xml");
     QCOMPARE(ran.out, QDir::toNativeSeparators(xml));
-    QCOMPARE(ran.err, reportsWrittenIn(out, xml));
+    QCOMPARE(ran.err, QStringLiteral("Payers filed (2): Payer 000001; Payer 000002.\n") +
+                          reportsWrittenIn(out, xml));
     const QString internal =
         nr4test::pdfText(out + "NR4-2009-48213377-001-internal.pdf").join(u' ');
     QVERIFY2(internal.contains("Internet File Report - NR4") &&
@@ -352,6 +356,85 @@ private slots:
                  QStringLiteral("Internal report: not printed. T619 transmittal: written in %1.")
                      .arg(QDir::toNativeSeparators(out + "NR4-2009-48213377-001-transmittal.pdf"))),
              qPrintable(ran.err));
+  }
+
+  // Payer 1 files a slip; payer 2 has a recipient without one; payer 3, of 2008, no selection
+  // of this year takes. The commands tell both left out, without failing; what would vanish
+  // with them, and a record without a name, are problems named by identifier and number.
+  void tellsWhatTheReturnLeavesOut_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("make");
+    QTest::addColumn<QString>("mended"); // "remitted", "unnamed" or nothing
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("told"); // standard error, line by line
+    const QString noSlip = QStringLiteral(
+        "Notice: payer \"Payer 000002\" is left out of the return. It has no recipient with an "
+        "NR4 slip, so the return has nothing of it to file.");
+    const QString oldYear = QStringLiteral(
+        "Notice: payer \"Payer 000003\" is left out of the return. Its tax year is 2008, and "
+        "the return of 2009 takes the payers of 2009 alone.");
+    QTest::newRow("checked") << 0 << false << "" << int(cli::kSuccess)
+                             << QStringList{noSlip, oldYear};
+    QTest::newRow("made in French")
+        << 1 << true << "" << int(cli::kSuccess)
+        << QStringList{"Avis : le payeur « Payer 000002 » est laissé hors de la déclaration. Il "
+                       "n'a aucun bénéficiaire avec un feuillet NR4 : la déclaration n'a donc "
+                       "rien à produire pour lui.",
+                       "Avis : le payeur « Payer 000003 » est laissé hors de la déclaration. Son "
+                       "année d'imposition est 2008, et la déclaration de 2009 ne prend que les "
+                       "payeurs de 2009.",
+                       "Payeurs déclarés (1) : Payer 000001.", "Rapport interne : écrit dans "};
+    QTest::newRow("remittances without slips")
+        << 0 << false << "remitted" << int(cli::kRefused)
+        << QStringList{"Payer \"Payer 000002\": 82 - Tax remittances for year: The payer has no "
+                       "recipient with an NR4 slip, so its summary is not filed and this amount, "
+                       "1500.50, would not reach the tax authority. Add its slips, or set the "
+                       "amount to zero.",
+                       noSlip, oldYear};
+    QTest::newRow("a payer without a name")
+        << 0 << false << "unnamed" << int(cli::kRefused)
+        << QStringList{"Payer \"P000001 #1\": Payer: It is blank, and the return cannot be filed "
+                       "without it.",
+                       noSlip, oldYear};
+  }
+  void tellsWhatTheReturnLeavesOut() {
+    QFETCH(int, language);
+    QFETCH(bool, make);
+    QFETCH(QString, mended);
+    QFETCH(int, status);
+    QFETCH(QStringList, told);
+    nr4test::CommandDesk desk;
+    desk.writeSettings(QStringLiteral("[Global]\nLanguage=%1\n").arg(language).toUtf8());
+    {
+      nr4test::ReturnData data;
+      Payer filed = nr4test::samplePayer(1);
+      if (mended == "unnamed") filed.SLIPNAME_01.clear();
+      Payer without = nr4test::samplePayer(2);
+      if (mended == "remitted") without.TAXREMITTANCES = Decimal::money(150050);
+      Payer old = nr4test::samplePayer(3);
+      old.YEAR = QStringLiteral("2008");
+      old.PERIODENDDATE = 20081231;
+      Recipient noSlip = nr4test::sampleRecipient(2);
+      noSlip.PRINT_NR = 0;
+      QVERIFY2(data.putTransmitter(nr4test::sampleTransmitter()) &&
+                   data.putOperator(nr4test::sampleOperator(1)) && data.addPayer(filed) &&
+                   data.addRecipient(filed.AUTOINC, nr4test::sampleRecipient(1)) &&
+                   data.addPayer(without) && data.addRecipient(without.AUTOINC, noSlip) &&
+                   data.addPayer(old),
+               qPrintable(data.error()));
+    }
+    const nr4test::Ran ran =
+        desk.run(make ? makeReturn() : QStringList{"check-return", "--operator", kOperator});
+    QCOMPARE(ran.status, status);
+    QStringList lines = ran.err.split(u'\n');
+    if (make) { // the last line names the reports, which other tests follow
+      QVERIFY(QFile::exists(ran.out));
+      QVERIFY2(lines.last().startsWith(told.takeLast()), qPrintable(lines.last()));
+      lines.removeLast();
+    }
+    QCOMPARE(lines, told);
+    if (status == cli::kSuccess && !make)
+      QCOMPARE(ran.out, QStringLiteral("The return passes the check."));
   }
 
   void speaksTheLanguageOfTheSettings() {

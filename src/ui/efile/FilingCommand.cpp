@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,8 +50,8 @@ const char* const kStepNames[] = {"STEP_FILENAME",    "STEP_PAYERS",    "STEP_CH
 } // namespace
 
 FilingCommand::FilingCommand(const ProfileFile& settings, QWidget* parent)
-    : QWidget(parent), result_(new QLabel(this)), close_(new QPushButton(this)),
-      settingsPath_(settings.path()) {
+    : QWidget(parent), result_(new QLabel(this)), payers_(new QPlainTextEdit(this)),
+      close_(new QPushButton(this)), settingsPath_(settings.path()) {
   setObjectName(QStringLiteral("FilingCommand"));
   setProperty("helpTopic", QStringLiteral("FilingCommand.htm"));
   auto* layout = new QVBoxLayout(this);
@@ -63,6 +64,10 @@ FilingCommand::FilingCommand(const ProfileFile& settings, QWidget* parent)
     layout->addWidget(caption);
     layout->addWidget(steps_[i]);
   }
+  payers_->setObjectName(QStringLiteral("PAYERS"));
+  payers_->setReadOnly(true);
+  payers_->hide();
+  layout->addWidget(payers_);
   result_->setObjectName(QStringLiteral("RESULT"));
   result_->setWordWrap(true);
   result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -196,6 +201,7 @@ void FilingCommand::checkReturn() {
     }
     if (r.passed()) {
       setStep(Step::Check, say("No problem", "Aucun problème"));
+      showPayers(r.filed, r.leftOut);
       fileWorkRecords(r.pending, r.payers);
       return;
     }
@@ -224,6 +230,7 @@ void FilingCommand::showProblems(const ReturnCheckResult& result) {
             left == 0
                 ? say("No problem", "Aucun problème")
                 : say("%1, gone on anyway", "%1, continué quand même").arg(problemsText(left)));
+    showPayers(window->filedPayers(), window->leftOutPayers());
     fileWorkRecords(window->pending(), window->checkedPayers());
   });
   openModalTo(this, window);
@@ -259,6 +266,20 @@ void FilingCommand::fileWorkRecords(const std::shared_ptr<PendingWorkRecords>& p
                                        ? pending->file(report)
                                        : RevCanMakeFile(dirs, user, payers, workDirectory, report));
       });
+}
+
+void FilingCommand::showPayers(const std::vector<ReturnPayer>& filed,
+                               const std::vector<ReturnPayer>& leftOut) {
+  // One line a payer, wrapped rather than cut: a reason is a sentence.
+  QStringList lines;
+  for (const ReturnPayer& p : filed)
+    lines << say("Filed: %1", "Déclaré : %1").arg(p.name);
+  for (const ReturnPayer& p : leftOut)
+    lines
+        << say("Left out: %1. %2", "Laissé hors de la déclaration : %1. %2").arg(p.name, p.reason);
+  payers_->setPlainText(lines.join(u'\n'));
+  payers_->setVisible(!lines.isEmpty());
+  growToShow(this);
 }
 
 void FilingCommand::makeXml(const QStringList& workFiles) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace nr4 {
@@ -25,6 +26,7 @@ class PendingWorkRecords;
 class ProfileFile;
 class ProgressWindow;
 struct ReturnCheckResult;
+struct ReturnPayer;
 
 class FilingCommand : public QWidget {
   Q_OBJECT
@@ -60,6 +62,8 @@ private:
   void fileWorkRecords(const std::shared_ptr<PendingWorkRecords>& pending,
                        const std::vector<std::int32_t>& payers);
   void makeXml(const QStringList& workFiles);
+  // Lists the payers the return files, then those it leaves out with why.
+  void showPayers(const std::vector<ReturnPayer>& filed, const std::vector<ReturnPayer>& leftOut);
   void setStep(Step step, const QString& state);
   // The run ends without a return, saying why ("The return was not made." when `why` is empty).
   void stop(const QString& why);
@@ -72,6 +76,7 @@ private:
 
   std::array<QLabel*, 6> steps_{};
   QLabel* result_;
+  QPlainTextEdit* payers_; // hidden until the check has named them
   QPushButton* close_;
   Outcome outcome_ = Outcome::Running;
   std::unique_ptr<FilingLock> lock_;

@@ -85,6 +85,8 @@ constexpr FieldControl kOtherControls[] = {
     {ReturnProblem::Record::Payer, "CURRENCYCODE02", "L_CURRENCY02"},
     {ReturnProblem::Record::Payer, "REMITTERTYPE", "L_REMITTERTYPE"},
     {ReturnProblem::Record::Payer, "YEAR", "PYR_PERIODENDDATE"},
+    {ReturnProblem::Record::Payer, "SUMMARYTYPE", "L_SUMTYPE"},
+    {ReturnProblem::Record::Recipient, "REPORTCODE", "L_REPORTCODE"},
     {ReturnProblem::Record::Recipient, "PROV", "L_PROV"},
     {ReturnProblem::Record::Recipient, "COUNTRY_CODE", "L_COUNTRY"},
     {ReturnProblem::Record::Recipient, "TAXCOUNTRYCODE", "L_TAXCOUNTRY"},
@@ -174,6 +176,8 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
   const ReturnProblem kept = current ? targetOf(current) : ReturnProblem{};
   problems_ = result.problems;
   checked_ = result.payers;
+  filed_ = result.filed;
+  leftOut_ = result.leftOut;
   pending_ = result.pending;
   unwritable_ = result.unwritable();
   tree_->clear();
@@ -225,6 +229,21 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
     auto* item = new QTreeWidgetItem(parent, {p.label, p.reason});
     setTarget(item, p, true);
   }
+  // What is simply not filed comes last, under an item of its own: no problem to mend, but
+  // the payer's form opens from it all the same.
+  if (!leftOut_.empty()) {
+    auto* notices = new QTreeWidgetItem(
+        tree_, {say("Left out of the return (no problem)", "Laissés hors de la déclaration (aucun "
+                                                           "problème)")});
+    notices->setFirstColumnSpanned(true);
+    notices->setData(0, RecordRole, static_cast<int>(ReturnProblem::Record::Selection));
+    for (const ReturnPayer& p : leftOut_) {
+      ReturnProblem payer;
+      payer.record = ReturnProblem::Record::Payer;
+      payer.payer = p.payer;
+      setTarget(new QTreeWidgetItem(notices, {p.name, p.reason}), payer, false);
+    }
+  }
   tree_->expandAll();
 
   // The selection stays on the problem it was on, or its record, or goes to the first problem.
@@ -264,16 +283,14 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
 
 QString ReturnCheckWindow::recordName(const ReturnProblem& p) {
   if (!p.name.trimmed().isEmpty()) return p.name;
-  // A record without a name line (itself one of the problems) goes by its identifier, or by
-  // its number when it has none.
+  // The check names the records of its problems; a payer shown above its recipients' problems
+  // alone is named here as the check would name it.
   if (p.record == ReturnProblem::Record::Recipient)
     return say("Recipient number %1", "Bénéficiaire numéro %1").arg(p.recipient);
   payers_.clear();
   payers_.rec.AUTOINC = p.payer;
-  if (ready_ && payers_.fetch(Payer::KeyAutoInc) == Status::Ok) {
-    for (const QString& name : {payers_.rec.SLIPNAME_01, payers_.rec.USER_ID})
-      if (!name.trimmed().isEmpty()) return name;
-  }
+  if (ready_ && payers_.fetch(Payer::KeyAutoInc) == Status::Ok)
+    return returnRecordName(payers_.rec.SLIPNAME_01, payers_.rec.USER_ID, p.payer);
   return say("Payer number %1", "Payeur numéro %1").arg(p.payer);
 }
 

@@ -41,6 +41,9 @@ public:
   int problemCount() const { return static_cast<int>(problems_.size()); }
   // The payers of the latest check: what Go On makes the return of.
   const std::vector<std::int32_t>& checkedPayers() const { return checked_; }
+  // The payers the latest check found the return files, and those it leaves out.
+  const std::vector<ReturnPayer>& filedPayers() const { return filed_; }
+  const std::vector<ReturnPayer>& leftOutPayers() const { return leftOut_; }
   // The work records the latest check wrote, waiting while the list is open; none when the
   // check that opened the list wrote none.
   const std::shared_ptr<PendingWorkRecords>& pending() const { return pending_; }
@@ -70,6 +73,8 @@ private:
   bool ready_ = false;
   std::vector<ReturnProblem> problems_;
   std::vector<std::int32_t> checked_;
+  std::vector<ReturnPayer> filed_;
+  std::vector<ReturnPayer> leftOut_;
   std::shared_ptr<PendingWorkRecords> pending_;
   bool unwritable_ = false; // a problem no return can be made with: Go On Anyway is disabled
   QLabel* summary_;

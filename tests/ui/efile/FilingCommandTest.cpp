@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -135,6 +136,47 @@ private slots:
     QCOMPARE(stateOf(command, "STEP_WORKRECORDS"), QStringLiteral("12 slips, 3 summaries"));
     QVERIFY(command.findChild<QPushButton*>("CLOSE")->isEnabled());
     NR4_VERIFY_SCHEMA(xml);
+  }
+
+  // The window names the payers filed and those left out, with why: one without a slip and one
+  // of another year, which the payer selection does not list.
+  void namesThePayersFiledAndLeftOut() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    {
+      nr4test::ReturnData data;
+      nr4::Payer filed = nr4test::samplePayer(1);
+      nr4::Payer without = nr4test::samplePayer(2);
+      nr4::Payer old = nr4test::samplePayer(3);
+      old.YEAR = QStringLiteral("2008");
+      nr4::Recipient noSlip = nr4test::sampleRecipient(2);
+      noSlip.PRINT_NR = 0;
+      QVERIFY2(data.putTransmitter(nr4test::sampleTransmitter()) &&
+                   data.putOperator(nr4test::sampleOperator(1)) && data.addPayer(filed) &&
+                   data.addRecipient(filed.AUTOINC, nr4test::sampleRecipient(1)) &&
+                   data.addPayer(without) && data.addRecipient(without.AUTOINC, noSlip) &&
+                   data.addPayer(old),
+               qPrintable(data.error()));
+    }
+    G.User = 1;
+    nr4test::ScriptedPrinters noPrinter({}, {});
+    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
+    FilingCommand command(settings);
+    command.show();
+    Answers answers(command, false, FilingCommand::Step::FileName);
+    QSignalSpy finished(&command, &FilingCommand::finished);
+    command.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(command.outcome(), FilingCommand::Outcome::Written);
+    QCOMPARE(answers.checkWindows, 0); // what is left out is no problem
+    const auto* payers = command.findChild<QPlainTextEdit*>("PAYERS");
+    QVERIFY(payers->isVisible());
+    QCOMPARE(payers->toPlainText().split(u'\n'),
+             (QStringList{"Filed: Payer 000001",
+                          "Left out: Payer 000002. It has no recipient with an NR4 slip, so the "
+                          "return has nothing of it to file.",
+                          "Left out: Payer 000003. Its tax year is 2008, and the return of 2009 "
+                          "takes the payers of 2009 alone."}));
   }
 
   // Once the return is complete its two reports print without a question; a computer without

@@ -222,7 +222,7 @@ private slots:
     const int pyr = int(ReturnProblem::Record::Payer);
     const int emp = int(ReturnProblem::Record::Recipient);
     QTest::newRow("payer of a recipient") << emp << 1 << false << "Payer 000001";
-    QTest::newRow("payer by its identifier") << pyr << 1 << true << "P000001";
+    QTest::newRow("payer by its identifier and number") << pyr << 1 << true << "P000001 #1";
     QTest::newRow("payer gone") << pyr << 9 << false << "Payer number 9";
   }
   void namesARecordWithoutANameLine() {
@@ -414,7 +414,11 @@ private slots:
     QCOMPARE(r.problems.front().record, ReturnProblem::Record::Selection);
     window_ = std::make_unique<ReturnCheckWindow>(r);
     window_->show();
-    QCOMPARE(tree()->topLevelItemCount(), 1);
+    // The selection's problem, then the payer it leaves out, which is no problem.
+    QCOMPARE(tree()->topLevelItemCount(), 2);
+    QCOMPARE(tree()->topLevelItem(1)->text(0),
+             QStringLiteral("Left out of the return (no problem)"));
+    QCOMPARE(tree()->topLevelItem(1)->child(0)->text(0), QStringLiteral("Payer 000001"));
     QVERIFY(tree()->currentItem());
     QVERIFY(!window_->findChild<QPushButton*>("OPEN")->isEnabled());
     bool opened = false;
