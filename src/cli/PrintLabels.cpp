@@ -24,23 +24,6 @@ namespace {
 
 using printing::LabelJob;
 
-// The operator's print sequence of the recipient labels holds the recipients
-// named; false once the failure was reported.
-bool tagRecipients(Workspace& ws, std::int32_t user,
-                   const std::vector<std::pair<std::int32_t, std::int32_t>>& recipients) {
-  TagStore tags(ws);
-  const int job = static_cast<int>(LabelJob::Recipient);
-  const bool tagged = tags.transaction([&] {
-    tags.UntagAll(job);
-    for (const auto& [payer, recipient] : recipients) {
-      tags.TagOne(job, recipient, QString());
-      if (tags.failed()) return false;
-    }
-    return !tags.failed();
-  });
-  return tagged && completeRecipientSelection(ws, job, user) >= 0;
-}
-
 // "X,Y" in mils within the alignment's limits; nothing when it is not.
 std::optional<printing::LabelOffsets> offsetsOf(const QString& value) {
   static const QRegularExpression pair(QStringLiteral("^(-?[0-9]{1,4}),(-?[0-9]{1,4})$"));
@@ -180,7 +163,10 @@ int printLabelsCommand(const QStringList& arguments, const StartOptions& before,
     std::vector<std::pair<std::int32_t, std::int32_t>> chosen;
     if (!resolveRecipients(ws, tagJob, user, parser.value(recipients), &chosen, console))
       return kRefused;
-    if (!tagRecipients(ws, user, chosen)) return kRefused;
+    std::vector<std::int32_t> numbers;
+    for (const auto& pair : chosen)
+      numbers.push_back(pair.second);
+    if (selectRecipients(ws, tagJob, user, numbers) < 0) return kRefused;
     selected = std::int32_t(chosen.size());
   } else {
     std::function<bool(const Payer&)> chosenOnly;
