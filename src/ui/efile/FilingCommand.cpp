@@ -25,10 +25,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(nr4::RevCanMakeFileResult)
 Q_DECLARE_METATYPE(nr4::XmlReturnResult)
@@ -43,57 +40,30 @@ const UiText kTexts[] = {
     {"STEP_WORKRECORDS", "4. Work records", "4. Enregistrements de travail"},
     {"STEP_XMLRETURN", "5. XML return", "5. Déclaration XML"},
     {"STEP_REPORTS", "6. Reports of the return", "6. Rapports de la déclaration"},
-    {"CLOSE", "Close", "&Fermer"},
 };
 const char* const kStepNames[] = {"STEP_FILENAME",    "STEP_PAYERS",    "STEP_CHECK",
                                   "STEP_WORKRECORDS", "STEP_XMLRETURN", "STEP_REPORTS"};
 } // namespace
 
 FilingCommand::FilingCommand(const ProfileFile& settings, QWidget* parent)
-    : QWidget(parent), result_(new QLabel(this)), payers_(new QPlainTextEdit(this)),
-      close_(new QPushButton(this)), settingsPath_(settings.path()) {
+    : StepsWindow(kStepNames, parent), payers_(new QPlainTextEdit(this)),
+      settingsPath_(settings.path()) {
   setObjectName(QStringLiteral("FilingCommand"));
   setProperty("helpTopic", QStringLiteral("FilingCommand.htm"));
-  auto* layout = new QVBoxLayout(this);
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    auto* caption = new QLabel(this);
-    caption->setObjectName(QString::fromLatin1(kStepNames[i]));
-    steps_[i] = new QLabel(this);
-    steps_[i]->setObjectName(QString::fromLatin1(kStepNames[i]) + QStringLiteral("_STATE"));
-    steps_[i]->setIndent(24);
-    layout->addWidget(caption);
-    layout->addWidget(steps_[i]);
-  }
   payers_->setObjectName(QStringLiteral("PAYERS"));
   payers_->setReadOnly(true);
   payers_->hide();
-  layout->addWidget(payers_);
-  result_->setObjectName(QStringLiteral("RESULT"));
-  result_->setWordWrap(true);
-  result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  close_->setObjectName(QStringLiteral("CLOSE"));
-  close_->setEnabled(false);
-  layout->addWidget(result_);
-  layout->addStretch();
-  layout->addWidget(close_, 0, Qt::AlignRight);
+  addAboveResult(payers_);
   applyTexts(this, kTexts, G.Language);
-  connect(close_, &QPushButton::clicked, this, &QWidget::close);
   resize(460, 320);
 }
 
 FilingCommand::~FilingCommand() {
-  // A step's window still open reports back as it closes, and the labels it would write to
-  // go before it in the widget's own clean-up: it goes first, no longer heard.
-  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isWindow()) {
-      disconnect(w, nullptr, this, nullptr);
-      delete w;
-    }
+  closeWindowsOver(this);
 }
 
 void FilingCommand::setStep(Step step, const QString& state) {
-  steps_[static_cast<size_t>(step)]->setText(state);
-  growToShow(this); // a file name may be longer than the window
+  setStepState(static_cast<size_t>(step), state); // a file name may be longer than the window
 }
 
 void FilingCommand::start() {
@@ -117,20 +87,15 @@ void FilingCommand::stepFailed(Step step, bool cancelled, const QString& why) {
 void FilingCommand::stop(const QString& why) {
   lock_.reset();
   outcome_ = Outcome::Stopped;
-  result_->setText(
-      why.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.") : why);
-  growToShow(this);
-  close_->setEnabled(true);
+  showResult(why.isEmpty() ? say("The return was not made.", "La déclaration n'a pas été faite.")
+                           : why);
   emit finished(outcome_);
 }
 
 void FilingCommand::written(const QString& summary) {
   lock_.reset();
   outcome_ = Outcome::Written;
-  result_->setText(summary);
-  growToShow(this);
-  close_->setEnabled(true);
-  close_->setFocus();
+  showResult(summary);
   emit finished(outcome_);
 }
 

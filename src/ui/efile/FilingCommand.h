@@ -7,17 +7,15 @@
 // computer without one). The window shows where the run is and, at the end, what was written
 // or why the run stopped; the windows of the steps block this window only.
 #include "core/reports/ReturnReports.h"
+#include "ui/kit/StepsWindow.h"
 
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace nr4 {
 
@@ -28,7 +26,7 @@ class ProgressWindow;
 struct ReturnCheckResult;
 struct ReturnPayer;
 
-class FilingCommand : public QWidget {
+class FilingCommand : public StepsWindow {
   Q_OBJECT
 public:
   enum class Step { FileName, Payers, Check, WorkRecords, XmlReturn, Reports };
@@ -74,10 +72,7 @@ private:
   // The return is complete: its reports, one after the other, from report `index` on.
   void printReports(const QString& summary, std::size_t index);
 
-  std::array<QLabel*, 6> steps_{};
-  QLabel* result_;
   QPlainTextEdit* payers_; // hidden until the check has named them
-  QPushButton* close_;
   Outcome outcome_ = Outcome::Running;
   std::unique_ptr<FilingLock> lock_;
   const QString settingsPath_;

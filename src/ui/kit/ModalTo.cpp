@@ -35,4 +35,16 @@ void openModalTo(QWidget* opener, QDialog* dialog) {
   dialog->activateWindow();
 }
 
+void closeWindowsOver(QWidget* opener) {
+  // A window may take another with it as it goes: each goes only while it is still there.
+  QList<QPointer<QWidget>> open;
+  for (QWidget* w : opener->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow()) open << w;
+  for (const QPointer<QWidget>& w : open)
+    if (w) {
+      QObject::disconnect(w, nullptr, opener, nullptr);
+      delete w.data();
+    }
+}
+
 } // namespace nr4

@@ -12,4 +12,9 @@ namespace nr4 {
 // QDialog::open(), it returns at once; the dialog's finished() signal gives the result.
 void openModalTo(QWidget* opener, QDialog* dialog);
 
+// Deletes the windows still open over `opener` (its child windows), no longer heard by it: a
+// window reports back as it closes, and what it would write to in `opener` may be gone. A
+// window whose steps report back to it calls this first in its destructor.
+void closeWindowsOver(QWidget* opener);
+
 } // namespace nr4

@@ -58,13 +58,7 @@ LabelRun::LabelRun(ProfileFile& settings, printing::LabelJob job, QWidget* paren
 }
 
 LabelRun::~LabelRun() {
-  // A step's window still open reports back as it closes: it goes first, no
-  // longer heard.
-  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isWindow()) {
-      disconnect(w, nullptr, this, nullptr);
-      delete w;
-    }
+  closeWindowsOver(this);
 }
 
 void LabelRun::start() {

@@ -12,9 +12,6 @@
 #include "ui/printing/PrintRun.h"
 #include "ui/selection/TagPayers.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 Q_DECLARE_METATYPE(nr4::printing::SummaryRunResult)
@@ -27,58 +24,29 @@ const UiText kTexts[] = {
     {"STEP_SETUP", "2. Print setup", "2. Configuration de l'impression"},
     {"STEP_PAGES", "3. Summary pages", "3. Pages du sommaire"},
     {"STEP_OUTPUT", "4. Printing", "4. Impression"},
-    {"CLOSE", "Close", "&Fermer"},
 };
 const char* const kStepNames[] = {"STEP_PAYERS", "STEP_SETUP", "STEP_PAGES", "STEP_OUTPUT"};
 } // namespace
 
 SummaryRun::SummaryRun(ProfileFile& settings, QWidget* parent)
-    : QWidget(parent), settings_(settings), result_(new QLabel(this)),
-      close_(new QPushButton(this)) {
+    : StepsWindow(kStepNames, parent), settings_(settings) {
   setObjectName(QStringLiteral("SummaryRun"));
   setProperty("helpTopic", QStringLiteral("SummaryRun.htm"));
-  auto* layout = new QVBoxLayout(this);
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    auto* caption = new QLabel(this);
-    caption->setObjectName(QString::fromLatin1(kStepNames[i]));
-    steps_[i] = new QLabel(this);
-    steps_[i]->setObjectName(QString::fromLatin1(kStepNames[i]) + QStringLiteral("_STATE"));
-    steps_[i]->setIndent(24);
-    layout->addWidget(caption);
-    layout->addWidget(steps_[i]);
-  }
-  result_->setObjectName(QStringLiteral("RESULT"));
-  result_->setWordWrap(true);
-  result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  close_->setObjectName(QStringLiteral("CLOSE"));
-  close_->setEnabled(false);
-  layout->addWidget(result_);
-  layout->addStretch();
-  layout->addWidget(close_, 0, Qt::AlignRight);
   applyTexts(this, kTexts, G.Language);
-  connect(close_, &QPushButton::clicked, this, &QWidget::close);
   resize(420, 280);
 }
 
 SummaryRun::~SummaryRun() {
-  // A step's window still open reports back as it closes, after the labels it would write to
-  // are gone: it goes first, no longer heard.
-  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isWindow()) {
-      disconnect(w, nullptr, this, nullptr);
-      delete w;
-    }
+  closeWindowsOver(this);
 }
 
 void SummaryRun::setStep(Step step, const QString& state) {
-  steps_[static_cast<size_t>(step)]->setText(state);
+  setStepState(static_cast<size_t>(step), state);
 }
 
 void SummaryRun::end(Outcome outcome, const QString& why) {
   outcome_ = outcome;
-  result_->setText(why);
-  close_->setEnabled(true);
-  close_->setFocus();
+  showResult(why);
   emit finished(outcome_);
 }
 

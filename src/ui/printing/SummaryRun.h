@@ -5,18 +5,13 @@
 // and Cancel, then the preview (when forms are previewed) or the printer. The window shows
 // where the run is and, at the end, what was printed or why the run stopped.
 #include "core/printing/PrintSettings.h"
-
-#include <QWidget>
-#include <array>
-
-class QLabel;
-class QPushButton;
+#include "ui/kit/StepsWindow.h"
 
 namespace nr4 {
 
 class ProfileFile;
 
-class SummaryRun : public QWidget {
+class SummaryRun : public StepsWindow {
   Q_OBJECT
 public:
   enum class Step { Payers, Setup, Pages, Output };
@@ -44,9 +39,6 @@ private:
   void end(Outcome outcome, const QString& why);
 
   ProfileFile& settings_;
-  std::array<QLabel*, 4> steps_{};
-  QLabel* result_;
-  QPushButton* close_;
   Outcome outcome_ = Outcome::Running;
 };
 
