@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -49,6 +50,23 @@ ReturnProblem targetOf(const QTreeWidgetItem* item) {
   p.field = item->data(0, FieldRole).toString();
   return p;
 }
+
+// A reason is a sentence or two: it wraps within its column, and its row grows to hold it, so
+// no reason is ever cut off. The tree asks its items' heights without their column's width,
+// which this delegate gives.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+  explicit WrappingDelegate(QTreeView* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem wrapped = option;
+    // A rectangle without height would not be wrapped in.
+    wrapped.rect.setSize({tree_->columnWidth(index.column()), option.fontMetrics.height()});
+    return QStyledItemDelegate::sizeHint(wrapped, index);
+  }
+
+private:
+  QTreeView* tree_;
+};
 
 bool sameRecord(const ReturnProblem& a, const ReturnProblem& b) {
   return a.record == b.record && a.payer == b.payer && a.recipient == b.recipient;
@@ -124,6 +142,11 @@ ReturnCheckWindow::ReturnCheckWindow(const ReturnCheckResult& result, QWidget* p
   tree_->setHeaderLabels(
       {say("Record and field", "Enregistrement et champ"), say("Problem", "Problème")});
   tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree_->setWordWrap(true);
+  tree_->setItemDelegateForColumn(1, new WrappingDelegate(tree_));
+  connect(tree_->header(), &QHeaderView::sectionResized, tree_, [this](int column) {
+    if (column == 1) tree_->doItemsLayout(); // the reasons' heights follow their width
+  });
   tree_->installEventFilter(this);
   auto* cancel = named(new QPushButton(this), QStringLiteral("CANCEL"));
 
@@ -227,6 +250,7 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
     }
     }
     auto* item = new QTreeWidgetItem(parent, {p.label, p.reason});
+    item->setToolTip(1, p.reason);
     setTarget(item, p, true);
   }
   // What is simply not filed comes last, under an item of its own: no problem to mend, but
@@ -241,7 +265,9 @@ void ReturnCheckWindow::list(const ReturnCheckResult& result) {
       ReturnProblem payer;
       payer.record = ReturnProblem::Record::Payer;
       payer.payer = p.payer;
-      setTarget(new QTreeWidgetItem(notices, {p.name, p.reason}), payer, false);
+      auto* item = new QTreeWidgetItem(notices, {p.name, p.reason});
+      item->setToolTip(1, p.reason);
+      setTarget(item, payer, false);
     }
   }
   tree_->expandAll();

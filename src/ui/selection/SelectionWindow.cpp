@@ -148,8 +148,10 @@ SelectionWindow::SelectionWindow(const SelectionList& list, const Words& words,
 
 SelectionWindow::~SelectionWindow() {
   stopWalk();
-  // The run that opened the window waits for its count, however the window ends.
-  if (!reported_) emit selected(0);
+  // Every end the user gives the window (Continue, Cancel, Esc, its close button) passes
+  // through done(), which reports the count. A window deleted without ending is being taken
+  // down with the window that opened it, and the run that waits for the count with it: told
+  // nothing, as a call into a half-destroyed run would crash the program.
 }
 
 bool SelectionWindow::launch(SelectionWindow* window, bool ready, QWidget* opener,
@@ -203,9 +205,11 @@ RecordBrowser* SelectionWindow::createList(TableBase& listTable,
 }
 
 void SelectionWindow::arrange(QWidget* panels) {
+  // The panels keep the width they ask for; the list takes the rest, so that the window opens
+  // with the list's columns whole and grows the list when it grows.
   auto* body = new QHBoxLayout;
-  body->addWidget(browser_, 3);
-  body->addWidget(panels, 2);
+  body->addWidget(browser_, 1);
+  body->addWidget(panels);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
   layout->addWidget(buttons_);

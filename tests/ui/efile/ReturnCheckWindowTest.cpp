@@ -5,9 +5,11 @@
 #include "TestDirs.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
+#include "WholeTexts.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "core/shell/DataDirectory.h"
+#include "core/shell/StartUp.h"
 #include "ui/maintenance/UpdatePayer.h"
 #include "ui/maintenance/UpdateRecipient.h"
 #include "ui/maintenance/UpdateTransmitter.h"
@@ -116,6 +118,7 @@ private slots:
     window_.reset();
     msgs_.reset();
     dirs_.reset();
+    setInterfaceLanguage(0);
   }
 
   void listsEachProblemUnderItsRecord() {
@@ -401,6 +404,50 @@ private slots:
     QCOMPARE(button->isEnabled(), goOn);
     QCOMPARE(window_->findChild<QLabel*>("SUMMARY")->text().contains("must be mended"), !goOn);
     QVERIFY(window_->findChild<QPushButton*>("CHECKAGAIN")->isEnabled());
+  }
+
+  // A reason longer than its column wraps onto as many lines as it takes, at the size the
+  // window opens, in both languages; the whole reason is its item's tip too.
+  void showsEveryReasonWhole_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("en") << 0;
+    QTest::newRow("fr") << 1;
+  }
+  void showsEveryReasonWhole() {
+    QFETCH(int, language);
+    cleanup();
+    init();
+    setInterfaceLanguage(language);
+    // A reason of two lines and more: an account number that begins with a blank.
+    mend<nr4::Payer>(tables::Payer, nr4::Payer::KeyAutoInc, 2,
+                     [](nr4::Payer& p) { p.NR_ACCTNUMBER = QStringLiteral(" NR123456"); });
+    checked_ = checkReturn(currentDirectories(), kUser);
+    window_ = std::make_unique<ReturnCheckWindow>(checked_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QTest::qWait(0); // laid out
+    QTreeWidget* list = tree();
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int width = list->columnWidth(1) - 2 * margin;
+    int wrapped = 0;
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+      const QString reason = (*it)->text(1);
+      if (reason.isEmpty()) continue;
+      QCOMPARE((*it)->toolTip(1), reason);
+      const QRect needs =
+          list->fontMetrics().boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, reason);
+      QVERIFY2(needs.width() <= width && needs.height() <= list->visualItemRect(*it).height(),
+               qPrintable(QStringLiteral("\"%1\": %2x%3 in %4x%5")
+                              .arg(reason)
+                              .arg(needs.width())
+                              .arg(needs.height())
+                              .arg(width)
+                              .arg(list->visualItemRect(*it).height())));
+      wrapped += needs.height() > list->fontMetrics().height();
+    }
+    QVERIFY(wrapped > 0); // the fixture has reasons longer than a line
+    const QStringList cut = cutTexts(window_.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
   }
 
   void aSelectionWithoutSlipsHasNoRecordToOpen() {

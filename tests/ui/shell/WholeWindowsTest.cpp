@@ -52,6 +52,7 @@ void fillTables() {
     recipients.rec.USER_ID = QStringLiteral("R%1").arg(i);
     recipients.rec.BOX16_GROSS = *Decimal::parse(QStringLiteral("1234567.89"), 2);
     recipients.rec.BOX17_WITHHELD = *Decimal::parse(QStringLiteral("308641.97"), 2);
+    recipients.rec.PRINT_NR = 1; // a slip to print, as the recipient form sets it
     if (recipients.insert() != Status::Ok) qFatal("cannot store a recipient");
   }
 }
@@ -97,6 +98,8 @@ private slots:
         {"import", "FILEIMPORTCSV", ""},
         {"print setup", "PRINTSETUP", ""},
         {"return file name", "DISKFILEREVCAN", ""},
+        {"payer selection", "FORMSNR4ALL", ""},
+        {"recipient selection", "FORMSNR4SOME", ""},
     };
     for (int language : {0, 1})
       for (const auto& w : windows)
@@ -119,8 +122,9 @@ private slots:
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     frame.findChild<QAction*>(command)->trigger();
-    QWidget* window = windowInFront(frame);
-    QVERIFY(window);
+    QWidget* window = nullptr;
+    QTRY_VERIFY((window = windowInFront(frame)) !=
+                nullptr); // some runs open their first window queued
     if (!then.isEmpty()) {
       QWidget* content = qobject_cast<QMdiSubWindow*>(window)
                              ? qobject_cast<QMdiSubWindow*>(window)->widget()
