@@ -3,20 +3,17 @@
 // them. Beside it the same run of 1,000 pages: peak memory is read after each, and when it
 // does not grow with the number of pages the two agree. The ratio of the two peaks is printed
 // last.
+#include "PeakMemory.h"
 #include "core/printing/PageSpool.h"
 #include "core/printing/TestPage.h"
 #include "render/PagePainter.h"
-#include "render/PdfOutput.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <sys/resource.h>
 
 using namespace nr4;
 using namespace nr4::printing;
@@ -24,17 +21,6 @@ using namespace nr4::printing;
 namespace {
 
 constexpr int kPreviewZoom = 80; // about what fitting a Letter page's height to a screen gives
-
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-std::map<int, long>& peaks() {
-  static std::map<int, long> p;
-  return p;
-}
 
 [[noreturn]] void fail(const QString& why) {
   std::fprintf(stderr, "PrintBench: %s\n", qUtf8Printable(why));
@@ -92,12 +78,9 @@ void PrintRun(benchmark::State& state) {
       if (!spool.append(slipPage(i), &error)) fail(error);
     spoolS += double(t.nsecsElapsed()) / 1e9;
 
-    std::vector<int> all(std::size_t(count), 0);
-    for (int i = 0; i < count; ++i)
-      all[std::size_t(i)] = i;
     const QString pdf = out.filePath(QStringLiteral("run.pdf"));
     t.restart();
-    if (!render::writePdf(spool, all, pdf, &error)) fail(error);
+    if (!nr4bench::writeWholePdf(spool, pdf, &error)) fail(error);
     pdfS += double(t.nsecsElapsed()) / 1e9;
     pdfBytes = QFileInfo(pdf).size();
 
@@ -115,8 +98,7 @@ void PrintRun(benchmark::State& state) {
   state.counters["pdf pages/s"] = count * runs / pdfS;
   state.counters["preview pages/s"] = count * runs / previewS;
   state.counters["pdf bytes/page"] = double(pdfBytes) / count;
-  peaks()[count] = peakKilobytes();
-  state.counters["peak MB"] = double(peaks()[count]) / 1024.0;
+  nr4bench::notePeak(state, count);
 }
 // The small run first: the process's peak only grows, so each peak is read after its own run.
 BENCHMARK(PrintRun)->Arg(1000)->Arg(30000)->ArgName("pages")->Iterations(1)->UseManualTime()->Unit(
@@ -125,13 +107,5 @@ BENCHMARK(PrintRun)->Arg(1000)->Arg(30000)->ArgName("pages")->Iterations(1)->Use
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (peaks().count(1000) && peaks().count(30000))
-    std::printf("peak memory, 30,000 pages / 1,000 pages: %.2f\n",
-                double(peaks()[30000]) / double(peaks()[1000]));
-  return 0;
+  return nr4bench::runWithPeaks(argc, argv, 1000, 30000, "30,000 pages / 1,000 pages");
 }

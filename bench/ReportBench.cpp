@@ -2,21 +2,17 @@
 // file, as `nr4 report recipient-list --pdf` does: pages per second for the run and for the
 // PDF, and peak memory. Beside it the same report of 10 × 1,000: when memory does not grow
 // with the size of the report the two peaks agree. The ratio of the two peaks is printed last.
+#include "PeakMemory.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
-#include "core/printing/PageSpool.h"
 #include "core/reports/RptRcptList.h"
 #include "core/shell/DataDirectory.h"
-#include "render/PdfOutput.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <sys/resource.h>
 
 using namespace nr4;
 
@@ -27,17 +23,6 @@ constexpr std::int32_t kUser = 1;
 [[noreturn]] void fail(const QString& why) {
   std::fprintf(stderr, "ReportBench: %s\n", qUtf8Printable(why));
   std::abort();
-}
-
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-std::map<int, long>& peaks() {
-  static std::map<int, long> p;
-  return p;
 }
 
 void RecipientList(benchmark::State& state) {
@@ -62,11 +47,8 @@ void RecipientList(benchmark::State& state) {
     if (!reports::runToEnd(run, &error)) fail(error);
     runS += double(t.nsecsElapsed()) / 1e9;
     pages = run.spool()->count();
-    std::vector<int> all(static_cast<std::size_t>(pages));
-    for (int i = 0; i < pages; ++i)
-      all[std::size_t(i)] = i;
     t.restart();
-    if (!render::writePdf(*run.spool(), all, dir.filePath(QStringLiteral("list.pdf")), &error))
+    if (!nr4bench::writeWholePdf(*run.spool(), dir.filePath(QStringLiteral("list.pdf")), &error))
       fail(error);
     pdfS += double(t.nsecsElapsed()) / 1e9;
     state.SetIterationTime(runS + pdfS);
@@ -75,8 +57,7 @@ void RecipientList(benchmark::State& state) {
   state.counters["pages"] = pages;
   state.counters["run pages/s"] = pages * runs / runS;
   state.counters["pdf pages/s"] = pages * runs / pdfS;
-  peaks()[payers] = peakKilobytes();
-  state.counters["peak MB"] = double(peaks()[payers]) / 1024.0;
+  nr4bench::notePeak(state, payers);
 }
 // The small report first: the process's peak only grows, so each peak is read after its run.
 BENCHMARK(RecipientList)
@@ -90,13 +71,5 @@ BENCHMARK(RecipientList)
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (peaks().count(10) && peaks().count(100))
-    std::printf("peak memory, 100 x 1,000 / 10 x 1,000 recipients: %.2f\n",
-                double(peaks()[100]) / double(peaks()[10]));
-  return 0;
+  return nr4bench::runWithPeaks(argc, argv, 10, 100, "100 x 1,000 / 10 x 1,000 recipients");
 }

@@ -3,21 +3,18 @@
 // second, PDF bytes a page, and peak memory read after each. When memory does not grow with the
 // number of slips the two peaks agree; their ratio is printed last.
 #include "FailingMessages.h"
+#include "PeakMemory.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "core/printing/SlipRun.h"
 #include "core/selection/Selection.h"
-#include "render/PdfOutput.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <sys/resource.h>
 
 using namespace nr4;
 using namespace nr4::printing;
@@ -52,17 +49,6 @@ DataSet& dataSet(int slips) {
   return slips == 1000 ? small : large;
 }
 
-long peakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-std::map<int, long>& peaks() {
-  static std::map<int, long> p;
-  return p;
-}
-
 void GovernmentCopy(benchmark::State& state) {
   const int slips = int(state.range(0));
   dataSet(1000);
@@ -79,12 +65,9 @@ void GovernmentCopy(benchmark::State& state) {
     SlipRun run(currentDirectories(), kUser, SlipCopy::Government, QLocale(QLocale::English));
     if (!runToEnd(run)) fail(run.message());
     pages = run.spool()->count();
-    std::vector<int> all(static_cast<std::size_t>(pages));
-    for (int i = 0; i < pages; ++i)
-      all[std::size_t(i)] = i;
     const QString pdf = out.filePath(QStringLiteral("slips.pdf"));
     QString error;
-    if (!render::writePdf(*run.spool(), all, pdf, &error)) fail(error);
+    if (!nr4bench::writeWholePdf(*run.spool(), pdf, &error)) fail(error);
     const double s = double(t.nsecsElapsed()) / 1e9;
     seconds += s;
     pdfBytes = QFileInfo(pdf).size();
@@ -92,8 +75,7 @@ void GovernmentCopy(benchmark::State& state) {
   }
   state.counters["slips/s"] = slips * double(state.iterations()) / seconds;
   state.counters["pdf bytes/page"] = double(pdfBytes) / pages;
-  peaks()[slips] = peakKilobytes();
-  state.counters["peak MB"] = double(peaks()[slips]) / 1024.0;
+  nr4bench::notePeak(state, slips);
 }
 // The small run first: the process's peak only grows, so each peak is read after its own run.
 BENCHMARK(GovernmentCopy)
@@ -107,14 +89,6 @@ BENCHMARK(GovernmentCopy)
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   nr4bench::FailingMessages quiet("SlipBench");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (peaks().count(1000) && peaks().count(10000))
-    std::printf("peak memory, 10,000 slips / 1,000 slips: %.2f\n",
-                double(peaks()[10000]) / double(peaks()[1000]));
-  return 0;
+  return nr4bench::runWithPeaks(argc, argv, 1000, 10000, "10,000 slips / 1,000 slips");
 }
