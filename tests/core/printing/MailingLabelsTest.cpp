@@ -3,6 +3,7 @@
 // on the first record that has labels, and records gone since they were tagged.
 #include "core/printing/MailingLabels.h"
 #include "LookupFixture.h"
+#include "PayerDesk.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
@@ -50,32 +51,22 @@ QList<Placed> placedLabels(const PageSpool& spool, const LabelStock& stock, Labe
   return out;
 }
 
-struct Desk {
+struct Desk : nr4test::PayerDesk {
   Desk() {
     QString error;
     if (!nr4test::writeLookupFiles(G.StartPath, nr4test::standardLookupRows(), &error))
       qFatal("%s", qPrintable(error));
-    if (!payers.open() || !recipients.open()) qFatal("cannot open the tables");
     SetTagUser(kUser);
   }
+  // A payer with an address and its counts of labels on file and of slips.
   std::int32_t addPayer(const QString& name, std::int32_t onFile = 0, std::int32_t slips = 0) {
-    payers.prime();
-    payers.rec.SLIPNAME_01 = name;
-    payers.rec.SLIPADDR_01 = QStringLiteral("1 Main Street");
-    payers.rec.SLIPCITY = QStringLiteral("Victoria");
-    payers.rec.SLIPPCODE = QStringLiteral("V8W 1A1");
-    payers.rec.NUMBERONFILE = onFile;
-    payers.rec.NUMBERSLIPSNR = slips;
-    if (payers.insert() != Status::Ok) qFatal("cannot store a payer");
-    return payers.rec.AUTOINC;
-  }
-  std::int32_t addRecipient(std::int32_t payer, const QString& name, bool slipDue) {
-    recipients.prime();
-    recipients.rec.PAYERAUTOINC = payer;
-    recipients.rec.NAME_01 = name;
-    recipients.rec.PRINT_NR = slipDue ? 1 : 0;
-    if (recipients.insert() != Status::Ok) qFatal("cannot store a recipient");
-    return recipients.rec.AUTOINC;
+    return PayerDesk::addPayer(name, [&](Payer& p) {
+      p.SLIPADDR_01 = QStringLiteral("1 Main Street");
+      p.SLIPCITY = QStringLiteral("Victoria");
+      p.SLIPPCODE = QStringLiteral("V8W 1A1");
+      p.NUMBERONFILE = onFile;
+      p.NUMBERSLIPSNR = slips;
+    });
   }
   void tagPayers(LabelJob job) {
     if (selectAllPayers(ws, int(job), kUser) < 0) qFatal("cannot tag");
@@ -87,9 +78,6 @@ struct Desk {
     return printLabels(currentDirectories(), run, *spool);
   }
 
-  Workspace ws{currentDirectories()};
-  Table<Payer> payers{ws, tables::Payer};
-  Table<Recipient> recipients{ws, tables::Recipient};
   std::unique_ptr<PageSpool> spool;
 };
 

@@ -2,6 +2,7 @@
 // tags completed in the payer runs' order, the print sequence in print order, a record gone
 // since it was tagged told and dropped; the walks of Tag All and Flip All a slice at a time.
 #include "core/selection/Selection.h"
+#include "PayerDesk.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
@@ -19,26 +20,8 @@ using namespace nr4;
 namespace {
 constexpr std::int32_t kUser = 3;
 
-struct Desk {
-  Desk() {
-    if (!payers.open() || !recipients.open()) qFatal("cannot open the tables");
-    SetTagUser(kUser);
-  }
-  std::int32_t addPayer(const QString& name, const char* year = "2009") {
-    payers.prime();
-    payers.rec.SLIPNAME_01 = name;
-    payers.rec.YEAR = QString::fromLatin1(year);
-    if (payers.insert() != Status::Ok) qFatal("cannot store a payer");
-    return payers.rec.AUTOINC;
-  }
-  std::int32_t addRecipient(std::int32_t payer, const QString& name, bool slipDue) {
-    recipients.prime();
-    recipients.rec.PAYERAUTOINC = payer;
-    recipients.rec.NAME_01 = name;
-    recipients.rec.PRINT_NR = slipDue ? 1 : 0;
-    if (recipients.insert() != Status::Ok) qFatal("cannot store a recipient");
-    return recipients.rec.AUTOINC;
-  }
+struct Desk : nr4test::PayerDesk {
+  Desk() { SetTagUser(kUser); }
   // The names the list of `list` shows, in name order.
   QStringList listed(const SelectionList& list, bool taggedOnly) {
     QStringList out;
@@ -87,10 +70,7 @@ struct Desk {
       out << std::pair{t.rec.SUMNAME, int{t.rec.PAYERAUTOINC}};
     return out;
   }
-  Workspace ws{currentDirectories()};
   TagStore tags{ws};
-  Table<Payer> payers{ws, tables::Payer};
-  Table<Recipient> recipients{ws, tables::Recipient};
 };
 
 using Row = std::tuple<int, QString, int>;

@@ -1,6 +1,7 @@
 // The two selection windows, opened for real as a run opens them: the checks before they open,
 // their captions and texts in both languages, tagging from the buttons, the menu and the mouse,
 // the filter, the searches for tags, Continue and the count the run receives.
+#include "PayerDesk.h"
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
@@ -33,36 +34,17 @@ constexpr std::int32_t kOperator = 3;
 constexpr const char* kTagging[] = {"TAGONE",   "UNTAGONE", "FLIPONE", "TAGALL",
                                     "UNTAGALL", "FLIPALL",  "PREVTAG", "NEXTTAG"};
 
-struct Desk {
+struct Desk : nr4test::PayerDesk {
   Desk() {
     QString error;
     if (!installLookupFiles(G.StartPath, &error))
       qFatal("cannot install the lookup files: %s", qPrintable(error));
-    if (!payers.open() || !recipients.open()) qFatal("cannot open the tables");
     G.User = kOperator;
-  }
-  std::int32_t addPayer(const QString& name, const char* year = "2009") {
-    payers.prime();
-    payers.rec.SLIPNAME_01 = name;
-    payers.rec.YEAR = QString::fromLatin1(year);
-    if (payers.insert() != Status::Ok) qFatal("cannot store a payer");
-    return payers.rec.AUTOINC;
-  }
-  std::int32_t addRecipient(std::int32_t payer, const QString& name, bool slipDue = true) {
-    recipients.prime();
-    recipients.rec.PAYERAUTOINC = payer;
-    recipients.rec.NAME_01 = name;
-    recipients.rec.PRINT_NR = slipDue ? 1 : 0;
-    if (recipients.insert() != Status::Ok) qFatal("cannot store a recipient");
-    return recipients.rec.AUTOINC;
   }
   bool tagged(int job, std::int32_t record) {
     SetTagUser(kOperator);
     return tags.IsTagged(job, record);
   }
-  Workspace ws{currentDirectories()};
-  Table<Payer> payers{ws, tables::Payer};
-  Table<Recipient> recipients{ws, tables::Recipient};
   TagStore tags{ws};
 };
 
