@@ -1,8 +1,12 @@
 #pragma once
 // Table files put in the state other tools, and failing disks, can leave them in: statements run
-// on a file through the engine alone, and a page of a file overwritten.
+// on a file through the engine alone, and a page of a file overwritten; and the engine's own
+// check of a file, which says whether the damage is there.
+#include "core/data/Database.h"
+
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -28,6 +32,33 @@ inline QString sql(const QString& path, const QString& statements) {
   return last;
 }
 
+// Whether the engine's quick check finds the file damaged, what it found said in `found`. It runs
+// on a connection of the program's, which knows the collation of the no-case keys: without it
+// the engine cannot check such a file at all, and a check that did not run finds nothing.
+inline bool damageFound(const QString& path, QString* found) {
+  QString error;
+  int code = 0;
+  const auto c = nr4::Connection::open(path, true, false, &error, &code);
+  if (!c) {
+    *found = error;
+    return nr4::isDamage(code);
+  }
+  int rc = 0;
+  nr4::Statement& check = c->prepare(QStringLiteral("PRAGMA quick_check"), &rc);
+  QStringList said;
+  if (rc == SQLITE_OK) {
+    while ((rc = check.step()) == SQLITE_ROW)
+      said << check.text(0);
+    check.reset();
+  }
+  if (rc != SQLITE_DONE) {
+    *found = c->errorText();
+    return nr4::isDamage(c->extendedError());
+  }
+  *found = said.join(u' ');
+  return said != QStringList{QStringLiteral("ok")};
+}
+
 // Bytes written over the cells of page `page` of the file, as a failing disk might.
 inline void damagePage(const QString& path, int page) {
   const int pageSize = sql(path, QStringLiteral("PRAGMA page_size")).toInt();
@@ -50,7 +81,8 @@ inline void damageFirstKey(const QString& path, const QString& table) {
                        .toInt();
   QVERIFY2(page > 1, qPrintable(key));
   damagePage(path, page);
-  QVERIFY(sql(path, QStringLiteral("PRAGMA quick_check")) != QStringLiteral("ok"));
+  QString found;
+  QVERIFY2(damageFound(path, &found), qPrintable(found));
 }
 
 } // namespace nr4test

@@ -153,7 +153,8 @@ private slots:
                            .toInt();
       QVERIFY(page > 1);
       damagePage(path, page);
-      QVERIFY(sql(path, QStringLiteral("PRAGMA quick_check")) != QStringLiteral("ok"));
+      QString found;
+      QVERIFY2(nr4test::damageFound(path, &found), qPrintable(found));
     }
 
     Workspace ws{currentDirectories()};
