@@ -82,4 +82,17 @@ template <class W> bool gone(const QPointer<W>& window) {
       1000);
 }
 
+// Deletes the windows a test left open, and those already on their way out. A window may take
+// others with it as it goes (a run its preview, a window the dialogs it opened): each goes only
+// while it is still there, never twice.
+inline void deleteWindowsLeft() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QList<QPointer<QWidget>> left;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    left << w;
+  for (const QPointer<QWidget>& w : left)
+    delete w.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace nr4test

@@ -42,7 +42,7 @@ class AlignmentDialogTest : public QObject {
   }
 
 private slots:
-  void cleanup() { qDeleteAll(QApplication::topLevelWidgets()); }
+  void cleanup() { deleteWindowsLeft(); }
 
   void texts_data() {
     QTest::addColumn<int>("language");

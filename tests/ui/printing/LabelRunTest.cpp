@@ -110,13 +110,7 @@ private slots:
                               {QStringLiteral("LaserXpos"), QStringLiteral("50")}}));
   }
   void cleanup() {
-    // A window left open may take another with it as it goes (the preview of a run).
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      left << w;
-    for (const QPointer<QWidget>& w : left)
-      delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deleteWindowsLeft();
     settings_.reset();
     printers_.reset();
     msgs_.reset();

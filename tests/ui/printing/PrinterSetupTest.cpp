@@ -51,7 +51,7 @@ private slots:
   }
   void cleanup() {
     // A dialog a test left open holds the settings file: it goes first.
-    qDeleteAll(QApplication::topLevelWidgets());
+    deleteWindowsLeft();
     settings_.reset();
     printers_.reset();
     msgs_.reset();

@@ -92,13 +92,7 @@ private slots:
     G.CurrentPayerName = payers_[1].SLIPNAME_01;
   }
   void cleanup() {
-    // A window may take others with it as it goes: each goes only while it is still there.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      left << w;
-    for (const QPointer<QWidget>& w : left)
-      delete w.data();
+    deleteWindowsLeft();
     settings_.reset();
     printers_.reset();
     msgs_.reset();
