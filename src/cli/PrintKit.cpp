@@ -36,9 +36,16 @@ template <class R> bool readMatches(Table<R>& table, std::vector<std::int32_t>* 
   return st == Status::NotFound;
 }
 
-// The one payer `token` names in `payers` (open, with the list's condition); 0 once the refusal
-// was written, -1 after a reported failure.
-std::int32_t onePayer(Table<Payer>& payers, const QString& token, Console& console) {
+// Which payers a list of `job` holds, as its refusals name them: the copy lists the payers of
+// every year in the from directory, the other jobs those of the tax year's data directory.
+QString payersOfList(int job) {
+  if (job == tagjob::TransferData) return say("in the from directory", "du répertoire « de »");
+  return say("of the %1 tax year", "de l'année d'imposition %1").arg(G.CurrentTaxYear);
+}
+
+// The one payer `token` names in `payers` (open, with the condition of a list of `job`); 0 once
+// the refusal was written, -1 after a reported failure.
+std::int32_t onePayer(Table<Payer>& payers, int job, const QString& token, Console& console) {
   const std::int32_t number = recordNumber(token);
   payers.clear();
   if (number > 0) {
@@ -51,23 +58,23 @@ std::int32_t onePayer(Table<Payer>& payers, const QString& token, Console& conso
   std::vector<std::int32_t> found;
   if (!readMatches(payers, &found)) return -1;
   if (found.size() == 1) return found.front();
+  const QString whose = payersOfList(job);
   if (found.empty())
-    console.err(number > 0 ? say("No payer of the %1 tax year is record %2.",
-                                 "Aucun payeur de l'année d'imposition %1 n'est "
-                                 "l'enregistrement %2.")
-                                 .arg(G.CurrentTaxYear, token)
-                           : say("No payer of the %1 tax year has the identifier \"%2\".",
-                                 "Aucun payeur de l'année d'imposition %1 n'a le code « %2 ».")
-                                 .arg(G.CurrentTaxYear, token));
+    console.err(
+        number > 0
+            ? say("No payer %1 is record %2.", "Aucun payeur %1 n'est l'enregistrement %2.")
+                  .arg(whose, token)
+            : say("No payer %1 has the identifier \"%2\".", "Aucun payeur %1 n'a le code « %2 ».")
+                  .arg(whose, token));
   else
-    console.err(say("More than one payer of the %1 tax year has the identifier \"%2\" (%3): "
-                    "give the one meant by its record number, as %4, or tag them in the "
-                    "program's window.",
-                    "Plus d'un payeur de l'année d'imposition %1 a le code « %2 » (%3) : "
-                    "donnez celui voulu par son numéro d'enregistrement, comme %4, ou "
-                    "choisissez-les dans la fenêtre du programme.")
-                    .arg(G.CurrentTaxYear, token, recordList(found),
-                         QStringLiteral("#%1").arg(found.front())));
+    console.err(
+        say("More than one payer %1 has the identifier \"%2\" (%3): "
+            "give the one meant by its record number, as %4, or tag them in the "
+            "program's window.",
+            "Plus d'un payeur %1 a le code « %2 » (%3) : "
+            "donnez celui voulu par son numéro d'enregistrement, comme %4, ou "
+            "choisissez-les dans la fenêtre du programme.")
+            .arg(whose, token, recordList(found), QStringLiteral("#%1").arg(found.front())));
   return 0;
 }
 
@@ -168,7 +175,7 @@ bool resolvePayers(Workspace& ws, const SelectionList& list, const QString& valu
   if (emptyTokenRefused(tokens, console)) return false;
   bool named = true;
   for (const QString& token : tokens) {
-    const std::int32_t payer = onePayer(table, token, console);
+    const std::int32_t payer = onePayer(table, list.job, token, console);
     if (payer < 0) return false;
     if (payer == 0)
       named = false;
@@ -205,7 +212,7 @@ bool resolveRecipients(Workspace& ws, int job, std::int32_t user, const QString&
       named = false;
       continue;
     }
-    const std::int32_t payer = onePayer(payerTable, payerToken, console);
+    const std::int32_t payer = onePayer(payerTable, job, payerToken, console);
     if (payer < 0) return false;
     if (payer == 0) {
       named = false;

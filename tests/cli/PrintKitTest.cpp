@@ -53,57 +53,80 @@ private slots:
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("payers");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("language");
     QTest::newRow("all of the slips' list") << 601 << "all"
                                             << "1 2 3 4 5 6 7"
-                                            << "";
+                                            << "" << 0;
     QTest::newRow("all of the tax year") << 107 << "all"
                                          << "1 2 3 5 6 7"
-                                         << "";
+                                         << "" << 0;
     QTest::newRow("identifiers and numbers, once each, in number order")
         << 601 << "P000003,#1,P000003,#3"
         << "1 3"
-        << "";
+        << "" << 0;
     QTest::newRow("a payer without an identifier by its number") << 601 << "#7"
                                                                  << "7"
-                                                                 << "";
+                                                                 << "" << 0;
     QTest::newRow("one of a shared identifier by its number") << 601 << "#6"
                                                               << "6"
-                                                              << "";
+                                                              << "" << 0;
     QTest::newRow("of an earlier year on a list that shows it") << 601 << "OLD"
                                                                 << "4"
-                                                                << "";
+                                                                << "" << 0;
     QTest::newRow("of an earlier year on the tax year's list")
         << 107 << "OLD"
         << ""
-        << "No payer of the 2009 tax year has the identifier \"OLD\".";
+        << "No payer of the 2009 tax year has the identifier \"OLD\"." << 0;
     QTest::newRow("a shared identifier names its records")
         << 601 << "P000001,TWIN"
         << ""
         << "More than one payer of the 2009 tax year has the identifier \"TWIN\" (#5, #6): "
-           "give the one meant by its record number, as #5,";
+           "give the one meant by its record number, as #5,"
+        << 0;
     QTest::newRow("a number no payer has") << 601 << "#99"
                                            << ""
-                                           << "No payer of the 2009 tax year is record #99.";
+                                           << "No payer of the 2009 tax year is record #99." << 0;
     QTest::newRow("a number the list does not show")
         << 107 << "#4"
         << ""
-        << "No payer of the 2009 tax year is record #4.";
+        << "No payer of the 2009 tax year is record #4." << 0;
     QTest::newRow("not a number is an identifier")
         << 601 << "#0"
         << ""
-        << "No payer of the 2009 tax year has the identifier \"#0\".";
+        << "No payer of the 2009 tax year has the identifier \"#0\"." << 0;
     QTest::newRow("an empty identifier") << 601 << "P000001,,P000002"
                                          << ""
-                                         << "The list holds an empty identifier";
+                                         << "The list holds an empty identifier" << 0;
+    QTest::newRow("the tax year's refusal in French")
+        << 107 << "OLD"
+        << ""
+        << "Aucun payeur de l'année d'imposition 2009 n'a le code « OLD »." << 1;
+    QTest::newRow("the copy lists the payers of every year") << 101 << "OLD"
+                                                             << "4"
+                                                             << "" << 0;
+    QTest::newRow("the copy's refusal names the from directory")
+        << 101 << "#99"
+        << ""
+        << "No payer in the from directory is record #99." << 0;
+    QTest::newRow("the copy's refusal in French")
+        << 101 << "NOPE"
+        << ""
+        << "Aucun payeur du répertoire « de » n'a le code « NOPE »." << 1;
+    QTest::newRow("the copy names a shared identifier's records")
+        << 101 << "TWIN"
+        << ""
+        << "More than one payer in the from directory has the identifier \"TWIN\" (#5, #6)" << 0;
   }
   void resolvesPayers() {
     QFETCH(int, job);
     QFETCH(QString, value);
     QFETCH(QString, payers);
     QFETCH(QString, refusal);
+    QFETCH(int, language);
     nr4test::CommandDesk desk;
     QString error;
     QVERIFY2(buildNamingData(&error), qPrintable(error));
+    setInterfaceLanguage(language);
     Workspace ws{currentDirectories()};
     nr4test::RecordingConsole console;
     std::vector<std::int32_t> found;
