@@ -1,10 +1,13 @@
 // Last year's 100 payers of 1,000 recipients each carried over into an empty data directory,
 // every rule applied, beside the sqlite3 shell copying the same rows between the same files
 // with ATTACH and INSERT … SELECT in one transaction. Both start from an empty data directory
-// whose files hold the program's tables and keys. The ratio of the two is printed last.
+// whose files hold the program's tables and keys; the shell knows no collation of ours, so its
+// files give the no-case keys the engine's built-in NOCASE, which like ours folds these plain
+// names letter by letter, at about the same cost. The ratio of the two is printed last.
 #include "FailingMessages.h"
 #include "core/base/Globals.h"
 #include "core/base/TaxYear.h"
+#include "core/data/Database.h"
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
@@ -99,8 +102,10 @@ struct Files {
     }
     payerSchema = runShell({prior + TaxYear::kPayerFile, ".schema Payer"});
     recipientSchema = runShell({prior + TaxYear::kRecipientFile, ".schema Recipient"});
-    // The shell has no collation of ours; the engine's own folds the same letters here.
-    payerSchema.replace(QStringLiteral("NOCASE1252"), QStringLiteral("NOCASE"));
+    // The shell has no collation of ours: its own no-case one keeps these names in the same
+    // order.
+    for (QString* schema : {&payerSchema, &recipientSchema})
+      schema->replace(QLatin1String(kNoCaseCollation), QLatin1String("NOCASE"));
     for (const auto& [from, to] :
          {std::pair{TaxYear::kPayerFile, TaxYear::kPriorPayerFile},
           std::pair{TaxYear::kRecipientFile, TaxYear::kPriorRecipientFile}})
