@@ -106,6 +106,27 @@ public:
   // A caller that has just had every field pass fieldProblem, the buffer unchanged since,
   // says so with `fieldsChecked` and the insert does not check them again.
   Status insert(bool fieldsChecked = false);
+  // Inserts, all or none of them, copies under new numbers of the records of `source`'s range
+  // and condition (a table of this layout, open, on this connection or another), in its key
+  // order. A copy of many thousands of records would spend most of its time making record
+  // buffers, so each record goes across as the engine holds it: its texts are checked and bound
+  // where they lie, and only its numbers pass through this table's buffer, where `keep` sees
+  // them (the texts blank) and may change them, or leave the record behind (false). A record
+  // with a text that is not plain ASCII within its width, or a number its field cannot hold, is
+  // loaded whole and checked as insert checks it.
+  struct Copies {
+    enum class End {
+      Done,
+      Refused,     // a field cannot be stored
+      ReadFailed,  // reported
+      WriteFailed, // reported
+    };
+    End end = End::Done;
+    qint64 count = 0; // inserted, and undone unless Done
+  };
+  // Refused, or a record that failed to be written: the buffer holds that record whole, as
+  // `keep` left it.
+  Copies insertCopies(TableBase& source, const std::function<bool()>& keep);
   // Refuses when another station changed the record since it was read: with
   // `showStored` the buffer then holds the stored values (Msg::AnotherStationsChangesShown),
   // else Msg::ChangedByAnotherStation.
@@ -159,6 +180,8 @@ private:
   // The one record a statement selects, made the current record.
   Status readOne(Statement& s);
   Status findDuplicate(std::int64_t ownRowid);
+  // The insert of every field, the number left to the engine when `numbering`.
+  QString insertSql(bool numbering) const;
   // Reports a failure of the engine (the connection's latest error text unless given).
   Status engineFailure(Msg message, int rc, QString error = {});
   // A failure inside the transaction `t` of this table: undone first, then reported.

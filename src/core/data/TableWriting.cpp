@@ -59,6 +59,22 @@ Status TableBase::findDuplicate(std::int64_t ownRowid) {
   return Status::Ok;
 }
 
+QString TableBase::insertSql(bool numbering) const {
+  const Layout& l = def_.layout;
+  const int autoField = l.autoNumberField();
+  QStringList cols, values;
+  for (size_t i = 0; i < l.fields.size(); ++i) {
+    cols << TableSql::quoted(l.fields[i].name);
+    // The number is the row id, which the engine takes inside the insert (one above the
+    // largest), under the file's write lock: two programs inserting at once never take the
+    // same number.
+    values << (numbering && static_cast<int>(i) == autoField ? QStringLiteral("NULL")
+                                                             : QStringLiteral("?%1").arg(i + 1));
+  }
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      .arg(table_, cols.join(u','), values.join(u','));
+}
+
 Status TableBase::insert(bool fieldsChecked) {
   if (!isOpen() || !writable(Msg::CannotInsertRecord)) return Status::Error;
   if (const QString problem = fieldsChecked ? QString() : fieldCheck(); !problem.isEmpty()) {
@@ -72,19 +88,7 @@ Status TableBase::insert(bool fieldsChecked) {
   const bool numbering =
       autoField >= 0 &&
       std::get<std::int64_t>(l.fields[static_cast<size_t>(autoField)].get(buffer())) == 0;
-  const auto sql = [&] {
-    QStringList cols, values;
-    for (size_t i = 0; i < l.fields.size(); ++i) {
-      cols << TableSql::quoted(l.fields[i].name);
-      // The number is the row id, which the engine takes inside the insert (one above the
-      // largest), under the file's write lock: two programs inserting at once never take the
-      // same number.
-      values << (numbering && static_cast<int>(i) == autoField ? QStringLiteral("NULL")
-                                                               : QStringLiteral("?%1").arg(i + 1));
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table_, cols.join(u','), values.join(u','));
-  };
+  const auto sql = [&] { return insertSql(numbering); };
   for (;;) {
     Connection& c = *file_.connection;
     // Inside a larger transaction the write lock is held already and a failed insert

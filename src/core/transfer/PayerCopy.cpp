@@ -76,20 +76,12 @@ TransferResult TransferWinData(const Directories& source, const QString& targetD
                                  say("the payer could not be read (see the message before)",
                                      "le payeur n'a pu être lu (voir le message précédent)")});
     } else {
-      writer.write(
-          payer.rec,
-          [&](const PayerWriter::AddRecipient& add, QString* why) {
-            recipient.clear();
-            recipient.rec.PAYERAUTOINC = number;
-            recipient.setOrder(Recipient::KeyPayer, 1);
-            Status st;
-            while ((st = recipient.next()) == Status::Ok)
-              if (!add(recipient.rec)) return false;
-            if (st == Status::NotFound) return true;
-            *why = say("its recipients could not be read", "ses bénéficiaires n'ont pu être lus");
-            return false;
-          },
-          false);
+      recipient.clear();
+      recipient.rec.PAYERAUTOINC = number;
+      recipient.setOrder(Recipient::KeyPayer, 1);
+      writer.write(payer.rec, recipient, {},
+                   say("its recipients could not be read", "ses bénéficiaires n'ont pu être lus"),
+                   false);
     }
     cancelled = progress && !progress(static_cast<qint64>(done), qint64(tagged.size()));
     return !cancelled;

@@ -29,21 +29,17 @@ bool PayerWriter::fail(const QString& reason, const Recipient* recipient) {
   return false;
 }
 
-bool PayerWriter::insert(TableBase& table) {
-  const Recipient* recipient = &table == &recipients_ ? &recipients_.rec : nullptr;
-  if (const QString problem = fieldProblems(table); !problem.isEmpty())
-    return fail(problem, recipient);
-  switch (table.insert(true)) {
+bool PayerWriter::insertPayer() {
+  if (const QString problem = fieldProblems(payers_); !problem.isEmpty()) return fail(problem);
+  switch (payers_.insert(true)) {
   case Status::Ok:
     return true;
   case Status::Cancelled:
     return fail(say("the file stayed busy and the wait was given up",
-                    "le fichier est resté occupé et l'attente a été abandonnée"),
-                recipient);
+                    "le fichier est resté occupé et l'attente a été abandonnée"));
   default: // the table manager has said why
     return fail(say("it could not be written (see the message before)",
-                    "il n'a pu être écrit (voir le message précédent)"),
-                recipient);
+                    "il n'a pu être écrit (voir le message précédent)"));
   }
 }
 
@@ -76,29 +72,39 @@ bool PayerWriter::writeAll(const std::function<bool()>& next) {
   return true;
 }
 
-bool PayerWriter::write(const Payer& payer, const Recipients& each, bool recount) {
+bool PayerWriter::write(const Payer& payer, TableBase& from, const Keep& keep,
+                        const QString& unreadable, bool recount) {
   failed_ = false;
   failure_ = {payer.SLIPNAME_01, payer.USER_ID, {}, {}, {}};
   qint64 written = 0;
   const bool stored = payers_.transaction([&] {
-    written = 0;
     payers_.rec = payer;
     payers_.rec.AUTOINC = 0;
     if (recount) payers_.rec.NUMBERONFILE = payers_.rec.NUMBERSLIPSNR = 0;
-    if (!insert(payers_)) return false;
+    if (!insertPayer()) return false;
     const std::int32_t number = payers_.rec.AUTOINC;
     qint64 slips = 0;
-    const AddRecipient add = [&](const Recipient& r) {
-      recipients_.rec = r;
-      recipients_.rec.PAYERAUTOINC = number;
-      recipients_.rec.AUTOINC = 0;
-      if (!insert(recipients_)) return false;
-      ++written;
+    const TableBase::Copies copies = recipients_.insertCopies(from, [&] {
+      Recipient& r = recipients_.rec;
+      if (keep && !keep(r)) return false;
+      r.PAYERAUTOINC = number;
+      r.AUTOINC = 0;
       slips += r.PRINT_NR;
       return true;
-    };
-    QString why;
-    if (!each(add, &why)) return why.isEmpty() ? false : fail(why);
+    });
+    written = copies.count;
+    switch (copies.end) {
+    case TableBase::Copies::End::Done:
+      break;
+    case TableBase::Copies::End::Refused:
+      return fail(fieldProblems(recipients_), &recipients_.rec);
+    case TableBase::Copies::End::ReadFailed:
+      return fail(unreadable);
+    case TableBase::Copies::End::WriteFailed: // the table manager has said why
+      return fail(say("it could not be written (see the message before)",
+                      "il n'a pu être écrit (voir le message précédent)"),
+                  &recipients_.rec);
+    }
     if (!recount) return true;
     payers_.rec.NUMBERONFILE = saturatedCount(written);
     payers_.rec.NUMBERSLIPSNR = saturatedCount(slips);

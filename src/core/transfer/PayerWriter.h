@@ -17,11 +17,9 @@ namespace nr4 {
 
 class PayerWriter {
 public:
-  // Adds one recipient of the payer being written; false once the payer has failed.
-  using AddRecipient = std::function<bool(const Recipient&)>;
-  // Gives the payer's recipients to `add` in turn; false when they could not be read (the
-  // reason put in `*why`) or `add` refused one.
-  using Recipients = std::function<bool(const AddRecipient& add, QString* why)>;
+  // Sees each recipient about to be written, its numbers only (its texts blank), and may change
+  // them; false leaves the recipient behind.
+  using Keep = std::function<bool(Recipient&)>;
 
   // `payers` and `recipients` are the target tables, open, of one relation group.
   PayerWriter(Table<Payer>& payers, Table<Recipient>& recipients, TransferResult& result);
@@ -32,16 +30,18 @@ public:
   // all (reported).
   bool writeAll(const std::function<bool()>& next);
 
-  // Writes `payer` under a new number with the recipients `each` gives, each under a new
-  // number; with `recount` its two counts are those of the recipients written, else they are
-  // kept as they are. Recorded in the result as a failure, or counted once committed; true
-  // when written.
-  bool write(const Payer& payer, const Recipients& each, bool recount);
+  // Writes `payer` under a new number with the recipients of `from`'s range (a recipient table,
+  // open), each under a new number, those `keep` refuses left behind; with `recount` its two
+  // counts are those of the recipients written, else they are kept as they are. `unreadable`
+  // is the failure's reason when `from` cannot be read. Recorded in the result as a failure,
+  // or counted once committed; true when written.
+  bool write(const Payer& payer, TableBase& from, const Keep& keep, const QString& unreadable,
+             bool recount);
 
 private:
   // The first field of the buffer its table cannot store, as "FIELD: why"; empty when none.
   static QString fieldProblems(TableBase& table);
-  bool insert(TableBase& table);
+  bool insertPayer();
   bool fail(const QString& reason, const Recipient* recipient = nullptr);
 
   Table<Payer>& payers_;

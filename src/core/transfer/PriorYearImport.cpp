@@ -164,25 +164,18 @@ TransferResult TransferOldWinData(const Directories& target, const QString& prio
         Payer payer = last;
         carryPayerOver(payer, choices, year);
         qint64 skipped = 0;
+        priorRecipients.clear();
+        priorRecipients.rec.PAYERAUTOINC = last.AUTOINC;
+        priorRecipients.setOrder(Recipient::KeyPayer, 1);
         const bool stored = writer.write(
-            payer,
-            [&](const PayerWriter::AddRecipient& add, QString* why) {
-              priorRecipients.clear();
-              priorRecipients.rec.PAYERAUTOINC = last.AUTOINC;
-              priorRecipients.setOrder(Recipient::KeyPayer, 1);
-              Status rs;
-              while ((rs = priorRecipients.next()) == Status::Ok) {
-                Recipient r = priorRecipients.rec;
-                if (!carryRecipientOver(r, last.YEAR, choices, year))
-                  ++skipped;
-                else if (!add(r))
-                  return false;
-              }
-              if (rs == Status::NotFound) return true;
-              *why = say("last year's recipients could not be read",
-                         "les bénéficiaires de l'an dernier n'ont pu être lus");
+            payer, priorRecipients,
+            [&](Recipient& r) {
+              if (carryRecipientOver(r, last.YEAR, choices, year)) return true;
+              ++skipped;
               return false;
             },
+            say("last year's recipients could not be read",
+                "les bénéficiaires de l'an dernier n'ont pu être lus"),
             true);
         if (stored) result.recipientsSkipped += skipped;
         cancelled = progress && !progress(++done, total);

@@ -45,7 +45,8 @@ QString priorYearFilesText(const PriorYearFiles& files);
 // tax year `currentYear`. The years are compared as text, as they are stored.
 void carryPayerOver(Payer& payer, const PriorYearChoices& choices, const QString& currentYear);
 // Last year's recipient of a payer of `priorPayerYear` made this year's; false when it is to
-// be left behind.
+// be left behind. Only the recipient's numbers are read and changed: the import hands over
+// those alone, its texts going across untouched.
 bool carryRecipientOver(Recipient& recipient, const QString& priorPayerYear,
                         const PriorYearChoices& choices, const QString& currentYear);
 

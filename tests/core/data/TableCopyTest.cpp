@@ -1,0 +1,239 @@
+// Copies of many records at once: stored exactly as insert stores the same record, plain or
+// not, refused whole when a field cannot hold its value, in key order under new numbers, the
+// copies never read again, and between the files of two data directories.
+#include "ScriptedMessages.h"
+#include "TestDirs.h"
+#include "TestMain.h"
+#include "core/data/Database.h"
+#include "core/data/Records.h"
+#include "core/data/Table.h"
+#include "core/shell/DataDirectory.h"
+
+#include <QDir>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace nr4;
+
+namespace {
+// The stored columns of one recipient, as another tool reads them, without its two numbers.
+QStringList storedRow(const QString& file, std::int64_t rowid) {
+  sqlite3* db = nullptr;
+  QStringList out;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM Recipient WHERE rowid=?1", -1, &s, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_int64(s, 1, rowid);
+      if (sqlite3_step(s) == SQLITE_ROW)
+        for (int c = 2; c < sqlite3_column_count(s); ++c)
+          out << QStringLiteral("%1:%2")
+                     .arg(sqlite3_column_type(s, c))
+                     .arg(QString::fromUtf8(
+                         reinterpret_cast<const char*>(sqlite3_column_text(s, c))));
+      sqlite3_finalize(s);
+    }
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// Sets one column of a stored recipient as another tool would, past the program's checks.
+bool setStored(const QString& file, std::int64_t rowid, const char* column, const QVariant& v) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK;
+  sqlite3_stmt* s = nullptr;
+  ok = ok && sqlite3_prepare_v2(db,
+                                QStringLiteral("UPDATE Recipient SET \"%1\"=?1 WHERE rowid=?2")
+                                    .arg(QLatin1String(column))
+                                    .toUtf8()
+                                    .constData(),
+                                -1, &s, nullptr) == SQLITE_OK;
+  if (ok) {
+    const QByteArray text = v.toString().toUtf8();
+    if (v.typeId() == QMetaType::QString)
+      sqlite3_bind_text(s, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_int64(s, 1, v.toLongLong());
+    sqlite3_bind_int64(s, 2, rowid);
+    ok = sqlite3_step(s) == SQLITE_DONE;
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return ok;
+}
+
+Recipient sample(std::int32_t payer, const QString& name) {
+  Recipient r;
+  r.PAYERAUTOINC = payer;
+  r.USER_ID = name.left(6);
+  r.NAME_01 = name;
+  r.CITY = QStringLiteral("Springfield");
+  r.PROV = QStringLiteral("NY");
+  r.PRINT_NR = 1;
+  r.BOX16_GROSS = Decimal(123456, 2);
+  return r;
+}
+
+QStringList namesOf(Table<Recipient>& t, std::int32_t payer) {
+  QStringList names;
+  t.clear();
+  t.rec.PAYERAUTOINC = payer;
+  t.setOrder(Recipient::KeyPayer, 1);
+  while (t.next() == Status::Ok)
+    names << t.rec.NAME_01;
+  return names;
+}
+} // namespace
+
+class TableCopyTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  // A record whose text another tool stored as it liked goes through the buffer and is stored
+  // as insert stores it (trimmed, or refused with nothing of the copy written).
+  void copiesStoreWhatInsertStores_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain") << "NAME_01" << QVariant(QStringLiteral("Brown")) << false;
+    QTest::newRow("accented") << "NAME_01" << QVariant(QStringLiteral("Émilie Côté")) << false;
+    QTest::newRow("trailing blanks")
+        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << false;
+    QTest::newRow("as wide as the field") << "PROV" << QVariant(QStringLiteral("ON")) << false;
+    QTest::newRow("wider than the field") << "PROV" << QVariant(QStringLiteral("ONT")) << true;
+    QTest::newRow("outside Windows-1252")
+        << "NAME_01" << QVariant(QStringLiteral("Łukasz")) << true;
+    QTest::newRow("a control character")
+        << "CITY" << QVariant(QStringLiteral("Spring\tfield")) << true;
+    QTest::newRow("a number its field cannot hold")
+        << "LANGUAGEISFRENCH" << QVariant(qint64{300}) << true;
+  }
+  void copiesStoreWhatInsertStores() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, refused);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const QString file = dirs.dataPath() + QStringLiteral("NR4C090.TPS");
+    Workspace ws{currentDirectories()};
+    Table<Recipient> source(ws, tables::Recipient);
+    Table<Recipient> target(ws, tables::Recipient);
+    QVERIFY(source.open() && target.open());
+    source.rec = sample(1, QStringLiteral("Abel"));
+    QCOMPARE(source.insert(), Status::Ok);
+    source.rec = sample(1, QStringLiteral("Odd"));
+    QCOMPARE(source.insert(), Status::Ok);
+    const std::int64_t odd = source.rec.AUTOINC;
+    QVERIFY(setStored(file, odd, column.toLatin1().constData(), stored));
+    source.clear();
+    source.rec.PAYERAUTOINC = 1;
+    source.setOrder(Recipient::KeyPayer, 1);
+    const TableBase::Copies copies = target.insertCopies(source, [&] {
+      target.rec.PAYERAUTOINC = 2;
+      return true;
+    });
+    QCOMPARE(msgs.shown().size(), 0);
+    if (refused) {
+      QCOMPARE(copies.end, TableBase::Copies::End::Refused);
+      // The whole record, to name it and say why.
+      QCOMPARE(target.rec.USER_ID, QStringLiteral("Odd"));
+      QVERIFY(!target.fieldProblem(Recipient::layout().fieldIndex(column.toLatin1().constData()))
+                   .isEmpty());
+      QVERIFY(namesOf(target, 2).isEmpty());
+      return;
+    }
+    QCOMPARE(copies.end, TableBase::Copies::End::Done);
+    QCOMPARE(copies.count, 2);
+    // The odd record as insert stores it, beside its copy.
+    QCOMPARE(source.fetchRowid(odd), Status::Ok);
+    target.rec = source.rec;
+    target.rec.AUTOINC = 0;
+    target.rec.PAYERAUTOINC = 3;
+    QCOMPARE(target.insert(), Status::Ok);
+    const std::int64_t inserted = target.rec.AUTOINC;
+    QCOMPARE(storedRow(file, odd + 2), storedRow(file, inserted));
+    QCOMPARE(storedRow(file, odd + 1), storedRow(file, odd - 1)); // Abel's, which was plain
+  }
+
+  // `keep` sees the numbers alone, changes them or leaves the record behind; the copies come in
+  // key order under new numbers and, landing in the range being read, are not read again.
+  void keepSeesTheNumbersInKeyOrder() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws{currentDirectories()};
+    Table<Recipient> source(ws, tables::Recipient);
+    Table<Recipient> target(ws, tables::Recipient);
+    QVERIFY(source.open() && target.open());
+    for (const char* name : {"Cole", "Abel", "Bird"}) {
+      source.rec = sample(1, QString::fromLatin1(name));
+      QCOMPARE(source.insert(), Status::Ok);
+    }
+    source.rec = sample(2, QStringLiteral("Other payer's"));
+    QCOMPARE(source.insert(), Status::Ok);
+    source.clear();
+    source.rec.PAYERAUTOINC = 1;
+    source.setOrder(Recipient::KeyPayer, 1);
+    QStringList seen;
+    int n = 0;
+    const TableBase::Copies copies = target.insertCopies(source, [&] {
+      seen << QStringLiteral("%1:%2").arg(target.rec.AUTOINC).arg(target.rec.NAME_01);
+      target.rec.PRINT_NR = 0;
+      return ++n != 2;
+    });
+    QCOMPARE(copies.end, TableBase::Copies::End::Done);
+    QCOMPARE(copies.count, 2);
+    QCOMPARE(seen, (QStringList{"1:", "2:", "3:"}));
+    QCOMPARE(namesOf(target, 1), (QStringList{"Cole", "Abel", "Bird", "Cole", "Bird"}));
+    target.clear();
+    target.rec.PAYERAUTOINC = 1;
+    target.setOrder(Recipient::KeyPayer, 1);
+    QList<std::int32_t> numbers, slips;
+    while (target.next() == Status::Ok) {
+      numbers << target.rec.AUTOINC;
+      slips << target.rec.PRINT_NR;
+    }
+    QCOMPARE(numbers, (QList<std::int32_t>{1, 2, 3, 5, 6}));
+    QCOMPARE(slips, (QList<std::int32_t>{1, 1, 1, 0, 0}));
+    QCOMPARE(msgs.shown().size(), 0);
+  }
+
+  // From one data directory's file into another's, each on a connection of its own; nothing
+  // is written when the copy is refused, and the source is only read.
+  void betweenTwoDataDirectories() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const QString other = dirs.root() + QStringLiteral("other/");
+    QVERIFY(QDir().mkpath(other));
+    Workspace ws{currentDirectories()};
+    Directories otherDirs = currentDirectories();
+    otherDirs.dataPath = other;
+    Workspace otherWs(otherDirs);
+    Table<Recipient> source(ws, tables::Recipient);
+    Table<Recipient> target(otherWs, tables::Recipient2);
+    QVERIFY(source.open() && target.open());
+    for (const char* name : {"Abel", "Bird"}) {
+      source.rec = sample(7, QString::fromUtf8(name));
+      QCOMPARE(source.insert(), Status::Ok);
+    }
+    source.clear();
+    source.rec.PAYERAUTOINC = 7;
+    source.setOrder(Recipient::KeyPayer, 1);
+    const TableBase::Copies copies = target.insertCopies(source, [] { return true; });
+    QCOMPARE(copies.end, TableBase::Copies::End::Done);
+    QCOMPARE(copies.count, 2);
+    QCOMPARE(storedRow(other + "NR4C090.TPS", 2), storedRow(dirs.dataPath() + "NR4C090.TPS", 2));
+
+    QVERIFY(setStored(dirs.dataPath() + "NR4C090.TPS", 2, "NAME_02", QStringLiteral("Łukasz")));
+    const TableBase::Copies refused = target.insertCopies(source, [] { return true; });
+    QCOMPARE(refused.end, TableBase::Copies::End::Refused);
+    QCOMPARE(target.rec.NAME_01, QStringLiteral("Bird"));
+    QCOMPARE(target.fieldProblem(Recipient::layout().fieldIndex("NAME_02")).isEmpty(), false);
+    QCOMPARE(namesOf(target, 7), (QStringList{"Abel", "Bird"}));
+    QCOMPARE(namesOf(source, 7), (QStringList{"Abel", "Bird"}));
+    QCOMPARE(msgs.shown().size(), 0);
+  }
+};
+
+NR4_TEST(TableCopyTest)
+#include "TableCopyTest.moc"
