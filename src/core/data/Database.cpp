@@ -19,11 +19,27 @@ int collateFolded(void*, int lengthA, const void* a, int lengthB, const void* b)
                                    static_cast<const char*>(b), lengthB);
 }
 
+void wrongType(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  const auto* kinds = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const int given = sqlite3_value_bytes(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    const char kind = i <= given ? kinds[i - 1] : '\0';
+    const int wanted = kind == 't' ? SQLITE_TEXT : kind == 'i' ? SQLITE_INTEGER : -1;
+    if (sqlite3_value_type(argv[i]) != wanted) {
+      sqlite3_result_int(context, i);
+      return;
+    }
+  }
+  sqlite3_result_int(context, 0);
+}
+
 void configure(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 10000); // the lock wait the program promises its users
   sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF8, nullptr, collate, nullptr);
   sqlite3_create_collation_v2(db, kFoldedCollation, SQLITE_UTF8, nullptr, collateFolded, nullptr);
+  sqlite3_create_function_v2(db, kWrongTypeFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                             nullptr, wrongType, nullptr, nullptr, nullptr);
 }
 
 int pragmas(Connection& c, const QString& schema, bool readOnly) {

@@ -23,6 +23,11 @@ inline constexpr const char* kNoCaseCollation = "NOCASE1252BASE";
 // every connection, so such a file reads in the order its keys were built in until it is
 // opened for writing and its keys are built anew.
 inline constexpr const char* kFoldedCollation = "NOCASE1252";
+// nr4_wrong_type('ti…', a, b, …): the place (from 1) of the first value whose storage class
+// is not the one its letter names ('t' text, 'i' integer), or 0 when each has its own. Known
+// to every connection: the check of a file tests every value of every record, and one call a
+// record costs a fraction of a typeof() and a comparison of strings for each column.
+inline constexpr const char* kWrongTypeFunction = "nr4_wrong_type";
 
 class Statement {
 public:

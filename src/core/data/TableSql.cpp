@@ -230,36 +230,32 @@ int checkFile(Connection& c, const QString& alias, const Layout& layout, QString
     return SQLITE_CORRUPT;
   }
   // The engine keeps whatever a column is given; a number of ours stored as text would read
-  // as 0, so it is damage like any other. One pass finds the first record that holds one; the
-  // field is named from that record alone.
-  const auto typeTerm = [&](const FieldDef& f) {
-    return QStringLiteral("typeof(%1)<>'%2'")
-        .arg(quoted(f.name), QLatin1String(f.type == FieldType::String ? "text" : "integer"));
-  };
-  QStringList terms;
-  for (const FieldDef& f : layout.fields)
-    terms << typeTerm(f);
-  QStringList wrong;
-  if (readTexts(c,
-                QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
-                    .arg(table(alias, layout), terms.join(QStringLiteral(" OR "))),
-                {}, &wrong) != SQLITE_DONE)
-    return failure(c, error);
-  if (wrong.isEmpty()) return SQLITE_OK;
+  // as 0, so it is damage like any other. One pass finds the first record that holds one, and
+  // the field that does.
+  QString kinds;
+  QStringList values;
   for (const FieldDef& f : layout.fields) {
-    QStringList found;
-    if (readTexts(c,
-                  QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?1 AND %2")
-                      .arg(table(alias, layout), typeTerm(f)),
-                  {wrong.front()}, &found) != SQLITE_DONE)
-      return failure(c, error);
-    if (found.isEmpty()) continue;
-    *error = say("record %1 holds a value of the wrong type in %2",
-                 "l'enregistrement %1 contient une valeur du mauvais type dans %2")
-                 .arg(wrong.front(), QString::fromLatin1(f.name));
-    return SQLITE_CORRUPT;
+    kinds += f.type == FieldType::String ? u't' : u'i';
+    values << quoted(f.name);
   }
-  return SQLITE_OK; // changed by another program between the two reads
+  int rc = SQLITE_OK;
+  Statement& s = c.prepare(
+      QStringLiteral("SELECT rowid,wrong FROM (SELECT rowid,%1('%2',%3) AS wrong FROM "
+                     "%4) WHERE wrong<>0 LIMIT 1")
+          .arg(QLatin1String(kWrongTypeFunction), kinds, values.join(u','), table(alias, layout)),
+      &rc);
+  if (rc != SQLITE_OK) return failure(c, error);
+  rc = s.step();
+  const std::int64_t record = rc == SQLITE_ROW ? s.integer(0) : 0;
+  const std::int64_t field = rc == SQLITE_ROW ? s.integer(1) : 0;
+  s.reset();
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  if (rc != SQLITE_ROW) return failure(c, error);
+  *error = say("record %1 holds a value of the wrong type in %2",
+               "l'enregistrement %1 contient une valeur du mauvais type dans %2")
+               .arg(record)
+               .arg(QString::fromLatin1(layout.fields[static_cast<size_t>(field) - 1].name));
+  return SQLITE_CORRUPT;
 }
 
 namespace {

@@ -125,6 +125,7 @@ private slots:
     QTest::newRow("index page") << "index" << true << false;
     QTest::newRow("table page") << "table" << false << false;
     QTest::newRow("text in a money column") << "text" << false << false;
+    QTest::newRow("bytes in a text column") << "blob" << false << false;
     QTest::newRow("index page of a file found sound") << "index" << true << true;
     QTest::newRow("table page of a file found sound") << "table" << false << true;
   }
@@ -145,6 +146,8 @@ private slots:
     }
     if (damage == QLatin1String("text")) {
       sql(path, QStringLiteral("UPDATE Payer SET TAXREMITTANCES='12.50' WHERE rowid=3"));
+    } else if (damage == QLatin1String("blob")) {
+      sql(path, QStringLiteral("UPDATE Payer SET SLIPCITY=X'4F7474617761' WHERE rowid=7"));
     } else if (damage == QLatin1String("index")) {
       nr4test::damageFirstKey(path, QStringLiteral("Payer"));
     } else {
@@ -176,8 +179,14 @@ private slots:
     } else {
       QCOMPARE(msgs.endedWith(), std::optional<int>(1));
     }
+    // The record and the field are named.
     if (damage == QLatin1String("text"))
-      QVERIFY2(msgs.last().text.contains(QStringLiteral("TAXREMITTANCES")),
+      QVERIFY2(msgs.last().text.contains(QStringLiteral("record 3 holds a value of the wrong type "
+                                                        "in TAXREMITTANCES")),
+               qPrintable(msgs.last().text));
+    if (damage == QLatin1String("blob"))
+      QVERIFY2(msgs.last().text.contains(
+                   QStringLiteral("record 7 holds a value of the wrong type in SLIPCITY")),
                qPrintable(msgs.last().text));
   }
 
