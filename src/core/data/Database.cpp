@@ -143,6 +143,36 @@ Value Statement::value(int column, FieldType type) const {
   return integer(column);
 }
 
+void Statement::readInto(int column, FieldType type, Value& into) const {
+  if (type != FieldType::String) {
+    into = integer(column);
+    return;
+  }
+  QString* text = std::get_if<QString>(&into);
+  if (!text) text = &into.emplace<QString>();
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  const int n = p ? sqlite3_column_bytes(stmt_, column) : 0;
+  if (n == 0) {
+    if (!p || !text->isDetached())
+      *text = QString();
+    else
+      text->truncate(0);
+    return;
+  }
+  // A text has at most as many UTF-16 units as UTF-8 bytes; most of it is plain ASCII.
+  text->resize(n);
+  QChar* out = text->data();
+  int ascii = 0;
+  for (; ascii < n && static_cast<unsigned char>(p[ascii]) < 0x80; ++ascii)
+    out[ascii] = QChar(static_cast<char16_t>(p[ascii]));
+  if (ascii == n) return;
+  // As text() decodes: a byte order mark kept, a sequence cut short replaced.
+  QStringDecoder utf8(QStringDecoder::Utf8,
+                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  const QChar* end = utf8.appendToBuffer(out + ascii, QByteArrayView(p + ascii, n - ascii));
+  text->truncate(end - text->constData());
+}
+
 Connection::~Connection() {
   for (auto& [sql, s] : cache_)
     sqlite3_finalize(s.get());

@@ -44,6 +44,9 @@ public:
   std::int64_t integer(int column) const;
   QString text(int column) const;
   Value value(int column, FieldType type) const;
+  // The column into `into`, whose room is used again when no one else shares it: a long read
+  // then allocates only for a text longer than the one it had before.
+  void readInto(int column, FieldType type, Value& into) const;
 
 private:
   sqlite3_stmt* stmt_ = nullptr;

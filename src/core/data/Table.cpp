@@ -46,6 +46,7 @@ void TableBase::close() {
   if (opens_ == 0) return;
   if (--opens_ == 0) {
     batch_.clear();
+    spare_.clear();
     statements_.clear();
     ws_.release(def_);
     file_ = OpenFile{};
@@ -78,10 +79,9 @@ int TableBase::readRow(Statement& s, Row* row) {
   const int rc = s.step();
   if (rc != SQLITE_ROW) return rc;
   row->rowid = s.integer(0);
-  row->values.clear();
-  row->values.reserve(def_.layout.fields.size());
+  row->values.resize(def_.layout.fields.size());
   for (size_t i = 0; i < def_.layout.fields.size(); ++i)
-    row->values.push_back(s.value(static_cast<int>(i) + 1, def_.layout.fields[i].type));
+    s.readInto(static_cast<int>(i) + 1, def_.layout.fields[i].type, row->values[i]);
   return rc;
 }
 

@@ -175,6 +175,7 @@ private:
   void load(const Row& row);
   QString fieldCheck(); // empty when every field can hold its value; else the first problem
   Status readBatch(bool forward);
+  void dropBatch(); // its rows become spare_
   Status step(bool forward);
   int readRow(Statement& s, Row* row);
   // The one record a statement selects, made the current record.
@@ -199,7 +200,10 @@ private:
     ByRowid,
     UpdateAll,
     DuplicateOfKey,
-    FetchOfKey = DuplicateOfKey + 100
+    FetchOfKey = DuplicateOfKey + 100,
+    // The reads in key order, by the shape of their text (readBatch); made again when the
+    // condition changes.
+    ReadInOrder = FetchOfKey + 100
   };
   Statement& statement(int kind, const std::function<QString()>& build, int* rc);
 
@@ -228,6 +232,8 @@ private:
   std::int64_t anchorRowid_ = 0;
   bool batchForward_ = true;
   std::vector<Row> batch_;
+  // Rows of batches already read, whose texts the next batch reads into (readInto).
+  std::vector<Row> spare_;
   size_t batchPos_ = 0;
   int batchSize_ = 16;
   // The lookup files are delivered with the program and never written while it runs: a

@@ -94,7 +94,8 @@ void TableBase::setOrder(int key, int fixedComponents) {
 
 void TableBase::setCondition(Condition condition) {
   condition_ = std::move(condition);
-  batch_.clear();
+  dropBatch();
+  statements_.erase(statements_.lower_bound(ReadInOrder), statements_.end());
 }
 
 QStringList TableBase::rangeConditions() const {
@@ -158,12 +159,12 @@ Status TableBase::fetchRowid(std::int64_t rowid) {
 
 void TableBase::setStart() {
   anchor_ = Anchor::Start;
-  batch_.clear();
+  dropBatch();
 }
 
 void TableBase::setEnd() {
   anchor_ = Anchor::End;
-  batch_.clear();
+  dropBatch();
 }
 
 void TableBase::setAtBuffer() {
@@ -171,20 +172,21 @@ void TableBase::setAtBuffer() {
   for (int c : def_.layout.keys.at(static_cast<size_t>(key_)).components)
     anchorValues_.push_back(def_.layout.fields[static_cast<size_t>(c)].get(buffer()));
   anchor_ = Anchor::AtValues;
+  dropBatch();
+}
+
+void TableBase::dropBatch() {
+  spare_.insert(spare_.end(), std::make_move_iterator(batch_.begin()),
+                std::make_move_iterator(batch_.end()));
   batch_.clear();
 }
 
 Status TableBase::readBatch(bool forward) {
-  batch_.clear();
+  dropBatch();
   batchPos_ = 0;
   batchForward_ = forward;
   if ((forward && anchor_ == Anchor::End) || (!forward && anchor_ == Anchor::Start))
     return Status::NotFound;
-  const Layout& l = def_.layout;
-  const QStringList terms = TableSql::orderTerms(l, key_);
-  QStringList where = rangeConditions();
-  int param = rangeParams();
-  const int rowValueFirst = param + 1;
   const bool anchored = anchor_ == Anchor::AtValues || anchor_ == Anchor::After;
   // The range's components drop out of the comparison where the anchor has the same values:
   // what is left names a place in the key's index the engine seeks to, where the whole key
@@ -192,28 +194,39 @@ Status TableBase::readBatch(bool forward) {
   size_t fixed = 0;
   while (anchored && fixed < range_.size() && anchorValues_[fixed] == range_[fixed])
     ++fixed;
-  if (anchored) {
-    const QString op = anchor_ == Anchor::AtValues
-                           ? (forward ? QStringLiteral(">=") : QStringLiteral("<="))
-                           : (forward ? QStringLiteral(">") : QStringLiteral("<"));
-    const QStringList compared = terms.mid(static_cast<qsizetype>(fixed));
-    where << QStringLiteral("(%1)%2(%3)")
-                 .arg(compared.join(u','), op,
-                      TableSql::placeholders(rowValueFirst, static_cast<int>(compared.size())));
-    param += static_cast<int>(compared.size());
-  }
-  QStringList order;
-  for (const QString& t : terms)
-    order << t + (forward ? QString() : QStringLiteral(" DESC"));
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
-          .arg(columns_, table_,
-               where.isEmpty() ? QString()
-                               : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-               order.join(u','))
-          .arg(param + 1);
+  // A long read runs the same few statements batch after batch: each is found again by what
+  // shapes its text, which is built only the first time.
+  const int shape =
+      (((key_ * 16 + static_cast<int>(range_.size())) * 16 + static_cast<int>(fixed)) * 4 +
+       static_cast<int>(anchor_)) *
+          2 +
+      (forward ? 1 : 0);
+  const auto sql = [&] {
+    const QStringList terms = TableSql::orderTerms(def_.layout, key_);
+    QStringList where = rangeConditions();
+    int param = rangeParams();
+    if (anchored) {
+      const QString op = anchor_ == Anchor::AtValues
+                             ? (forward ? QStringLiteral(">=") : QStringLiteral("<="))
+                             : (forward ? QStringLiteral(">") : QStringLiteral("<"));
+      const QStringList compared = terms.mid(static_cast<qsizetype>(fixed));
+      where << QStringLiteral("(%1)%2(%3)")
+                   .arg(compared.join(u','), op,
+                        TableSql::placeholders(param + 1, static_cast<int>(compared.size())));
+      param += static_cast<int>(compared.size());
+    }
+    QStringList order;
+    for (const QString& t : terms)
+      order << t + (forward ? QString() : QStringLiteral(" DESC"));
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?%5")
+        .arg(columns_, table_,
+             where.isEmpty() ? QString()
+                             : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+             order.join(u','))
+        .arg(param + 1);
+  };
   int rc = SQLITE_OK;
-  Statement& s = file_.connection->prepare(sql, &rc);
+  Statement& s = statement(ReadInOrder + shape, sql, &rc);
   if (rc != SQLITE_OK) return engineFailure(Msg::CannotReadRecord, rc);
   bindRange(s);
   int p = rangeParams();
@@ -226,9 +239,18 @@ Status TableBase::readBatch(bool forward) {
     s.bind(++p, rowid);
   }
   s.bind(++p, static_cast<std::int64_t>(batchSize_));
-  Row row;
-  while ((rc = readRow(s, &row)) == SQLITE_ROW)
+  for (;;) {
+    Row row;
+    if (!spare_.empty()) {
+      row = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    if ((rc = readRow(s, &row)) != SQLITE_ROW) {
+      spare_.push_back(std::move(row));
+      break;
+    }
     batch_.push_back(std::move(row));
+  }
   s.reset();
   if (rc != SQLITE_DONE) return engineFailure(Msg::CannotReadRecord, rc);
   // Long reads fetch ever larger batches; a browse that shows one page reads little.
@@ -261,7 +283,8 @@ Status TableBase::step(bool forward) {
     load(row);
     if (filter_ && !filter_(buffer())) continue;
     rowid_ = row.rowid;
-    saved_ = std::move(row.values);
+    // The row gets the values of the record read before, which the buffer no longer shares.
+    saved_.swap(row.values);
     return Status::Ok;
   }
 }
