@@ -43,8 +43,8 @@ WorkStatus encodeText(const QString& text, const FieldRef& f, char* out) {
 
 // `shown` gives the number as the messages show it; it is made only for a failure.
 template <class Shown>
-WorkStatus encodeDigits(std::int64_t units, const Shown& shown, const FieldRef& f, const Picture& p,
-                        char* out) {
+WorkStatus encodeDigits(std::int64_t units, const Shown& shown, const FieldRef& f,
+                        const WorkPicture& p, char* out) {
   if (units < 0)
     return fieldFailure(f, say("the negative number %1 cannot be written in picture %2.",
                                "le nombre négatif %1 ne peut pas être écrit selon le format %2.")
@@ -60,7 +60,7 @@ WorkStatus encodeDigits(std::int64_t units, const Shown& shown, const FieldRef& 
   return {};
 }
 
-WorkStatus encodeAmount(const Decimal& amount, const FieldRef& f, const Picture& p, char* out) {
+WorkStatus encodeAmount(const Decimal& amount, const FieldRef& f, const WorkPicture& p, char* out) {
   const bool sameScale = amount.scale() == p.decimals; // nearly every amount: exact as it is
   const Decimal exact = sameScale ? amount : amount.rescaled(p.decimals);
   if (!sameScale && exact != amount)
@@ -141,9 +141,9 @@ template <class R> FieldRef refOf(const WorkField<R>& f) {
 
 // The pictures of a layout, read from their text once rather than for every record.
 template <WorkRecord R> constexpr auto picturesOf() {
-  std::array<Picture, WorkLayout<R>::fields.size()> pictures{};
+  std::array<WorkPicture, WorkLayout<R>::fields.size()> pictures{};
   for (std::size_t i = 0; i < pictures.size(); ++i)
-    pictures[i] = parsePicture(WorkLayout<R>::fields[i].picture);
+    pictures[i] = parseWorkPicture(WorkLayout<R>::fields[i].picture);
   return pictures;
 }
 template <WorkRecord R> constexpr auto kPictures = picturesOf<R>();
@@ -187,7 +187,7 @@ template <WorkRecord R> WorkResult<QByteArray> encodeRecord(const R& record) {
   for (std::size_t i = 0; i < WorkLayout<R>::fields.size(); ++i) {
     const auto& f = WorkLayout<R>::fields[i];
     const FieldRef ref = refOf(f);
-    const Picture& p = kPictures<R>[i];
+    const WorkPicture& p = kPictures<R>[i];
     char* out = bytes.data() + f.offset;
     const WorkStatus s = std::visit(
         [&](auto member) -> WorkStatus {
@@ -217,7 +217,7 @@ template <WorkRecord R> WorkStatus decodeRecord(QByteArrayView bytes, R& record)
   for (std::size_t i = 0; i < WorkLayout<R>::fields.size(); ++i) {
     const auto& f = WorkLayout<R>::fields[i];
     const FieldRef ref = refOf(f);
-    const Picture& p = kPictures<R>[i];
+    const WorkPicture& p = kPictures<R>[i];
     const QByteArrayView field = bytes.sliced(f.offset, f.width);
     const WorkStatus s = std::visit(
         [&](auto member) -> WorkStatus {

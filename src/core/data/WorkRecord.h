@@ -68,16 +68,18 @@ bool encodeWindows1252(QStringView text, char* out);
 // naming its first character that has no Windows-1252 byte (there must be one).
 QString foreignCharacterText(const QString& text);
 
-// A numeric picture: "@N03" is a whole number of 3 digits with leading zeros, "@n011v02" an
-// amount of 11 digits whose last two are the cents. No picture ("") is a text field.
-struct Picture {
+// The picture of a work record's field, which fixes its bytes (the pictures of what is shown
+// and printed are core/base/Pictures.h): "@N03" is a whole number of 3 digits with leading
+// zeros, "@n011v02" an amount of 11 digits whose last two are the cents. No picture ("") is a
+// text field.
+struct WorkPicture {
   int width = 0; // 0: text
   int decimals = 0;
   bool valid = true;
   constexpr bool numeric() const { return width > 0; }
 };
 
-constexpr Picture parsePicture(std::string_view p) {
+constexpr WorkPicture parseWorkPicture(std::string_view p) {
   if (p.empty()) return {};
   auto number = [&p](std::size_t& at) {
     int n = -1;
@@ -85,11 +87,11 @@ constexpr Picture parsePicture(std::string_view p) {
       n = (n < 0 ? 0 : n * 10) + (p[at] - '0');
     return n;
   };
-  Picture bad;
+  WorkPicture bad;
   bad.valid = false;
   if (p.size() < 4 || p[0] != '@' || (p[1] != 'N' && p[1] != 'n') || p[2] != '0') return bad;
   std::size_t at = 3;
-  Picture result;
+  WorkPicture result;
   result.width = number(at);
   if (at < p.size()) {
     if (p[at] != 'v' && p[at] != 'V') return bad;
@@ -359,7 +361,7 @@ template <> struct WorkLayout<RCSumsNR4> {
 template <WorkRecord R> constexpr bool layoutIsSound() {
   int at = 0;
   for (const auto& f : WorkLayout<R>::fields) {
-    const Picture p = parsePicture(f.picture);
+    const WorkPicture p = parseWorkPicture(f.picture);
     const std::size_t kind = f.member.index(); // 0 text, 1 whole number, 2 amount
     if (f.offset != at || f.width <= 0 || !p.valid) return false;
     if (kind == 0 ? p.numeric() : (p.width != f.width || (kind == 1) != (p.decimals == 0)))
