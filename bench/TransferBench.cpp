@@ -1,9 +1,15 @@
 // Last year's 100 payers of 1,000 recipients each carried over into an empty data directory,
-// every rule applied, beside the sqlite3 shell copying the same rows between the same files
-// with ATTACH and INSERT … SELECT in one transaction. Both start from an empty data directory
-// whose files hold the program's tables and keys; the shell knows no collation of ours, so its
-// files give the no-case keys the engine's built-in NOCASE, which like ours folds these plain
-// names letter by letter, at about the same cost. The ratio of the two is printed last.
+// every rule applied, beside the sqlite3 shell writing the same rows between the same files
+// with ATTACH and INSERT … SELECT in one transaction, the rules written as SQL. Both start from
+// an empty data directory whose files hold the program's tables and keys; the shell knows no
+// collation of ours, so its files give the no-case keys the engine's built-in NOCASE, which like
+// ours folds these plain names letter by letter, at about the same cost. Before timing, the
+// benchmark makes sure that both wrote the same rows.
+//
+// A `SELECT *` of a table into an empty one of the same layout is not a copy of rows at all:
+// the engine moves the stored pages of the table and its indexes as they are, reading and
+// building no row. That figure is printed too, as the floor no copy that changes a row reaches;
+// the ratio to the shell writing the same rows is printed last.
 #include "FailingMessages.h"
 #include "core/base/Globals.h"
 #include "core/base/TaxYear.h"
@@ -11,6 +17,7 @@
 #include "core/data/LookupFiles.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
+#include "core/data/TableSql.h"
 #include "core/shell/DataDirectory.h"
 #include "core/transfer/PriorYearImport.h"
 
@@ -23,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 using namespace nr4;
 
@@ -125,28 +133,126 @@ Files& files() {
   return f;
 }
 
-double oursSeconds = 0, shellSeconds = 0;
+// The fields of `layout`, as the shell selects them from last year's table: each one the
+// carry-over changes (the rules of a run with every choice on, for this data) as its SQL.
+QString selected(const Layout& layout, const std::map<QString, QString>& changed) {
+  QStringList names, values;
+  for (const FieldDef& field : layout.fields) {
+    const QString name = TableSql::quoted(field.name);
+    names << name;
+    const auto c = changed.find(QLatin1String(field.name));
+    values << (c == changed.end() ? name : c->second);
+  }
+  return QStringLiteral("(%1) SELECT %2").arg(names.join(u','), values.join(u','));
+}
+
+// The shell's script that writes this year's files in `data` from last year's in one
+// transaction: a verbatim copy of each table's stored pages when `verbatim`, else the rows the
+// carry-over writes.
+QString shellScript(const Files& f, const QString& data, bool verbatim) {
+  const QString year = G.CurrentTaxYear;
+  const QString payers =
+      verbatim ? QStringLiteral("SELECT * FROM pp.Payer")
+               : selected(tables::Payer.layout,
+                          {{"AUTOINC", "NULL"},
+                           {"SUMMARYTYPE", "'0'"},
+                           {"NUMBERONFILE", "(SELECT count(*) FROM pc.Recipient r WHERE "
+                                            "r.PAYERAUTOINC=p.AUTOINC AND r.PRINT_NR<>0)"},
+                           {"NUMBERSLIPSNR", "0"},
+                           {"TAXREMITTANCES", "0"},
+                           {"GROSSNR601_602", "0"},
+                           {"TAXNR601_602", "0"},
+                           {"FILINGMETHOD", "CASE WHEN CAST(FILINGMETHOD AS INTEGER)>2 THEN '3' "
+                                            "ELSE '1' END"},
+                           {"PERIODENDDATE", QStringLiteral("CASE WHEN PERIODENDDATE=0 THEN 0 "
+                                                            "ELSE %1*10000+PERIODENDDATE%10000 END")
+                                                 .arg(year)},
+                           {"YEAR", QStringLiteral("'%1'").arg(year)}}) +
+                     QStringLiteral(" FROM pp.Payer p ORDER BY AUTOINC");
+  // The target is empty: each payer is given the number it had, and its recipients keep it.
+  const QString recipients =
+      verbatim ? QStringLiteral("SELECT * FROM pc.Recipient")
+               : selected(tables::Recipient.layout, {{"AUTOINC", "NULL"},
+                                                     {"BOX16_GROSS", "0"},
+                                                     {"BOX17_WITHHELD", "0"},
+                                                     {"BOX26_GROSS", "0"},
+                                                     {"BOX27_WITHHELD", "0"},
+                                                     {"PRINT_NR", "0"}}) +
+                     QStringLiteral(" FROM pc.Recipient WHERE PRINT_NR<>0 ORDER BY ") +
+                     TableSql::orderTerms(tables::Recipient.layout, Recipient::KeyPayer).join(u',');
+  return QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                        "ATTACH '%1' AS c; ATTACH '%2' AS pp; ATTACH '%3' AS pc; BEGIN;"
+                        "INSERT INTO main.Payer %4; INSERT INTO c.Recipient %5; COMMIT;")
+      .arg(data + TaxYear::kRecipientFile, f.prior + TaxYear::kPriorPayerFile,
+           f.prior + TaxYear::kPriorRecipientFile, payers, recipients);
+}
+
+// An empty data directory whose files the shell made with the program's tables and keys.
+QString shellDataDirectory(Files& f) {
+  const QString data = f.freshDataDirectory();
+  runShell({data + TaxYear::kPayerFile, f.payerSchema});
+  runShell({data + TaxYear::kRecipientFile, f.recipientSchema});
+  return data;
+}
+
+// The carry-over into a fresh data directory, its files made by the program; its seconds.
+double carryOver(Files& f) {
+  G.setDataPath(f.freshDataDirectory());
+  {
+    // The target's files exist and are empty, as for the shell.
+    Workspace ws{currentDirectories()};
+    Table<Recipient> recipients(ws, tables::Recipient);
+    if (!recipients.open()) fail("cannot make the data directory's files");
+  }
+  QElapsedTimer t;
+  t.start();
+  const TransferResult r = TransferOldWinData(currentDirectories(), f.prior, {});
+  const double s = seconds(t);
+  if (r.outcome != TransferResult::Outcome::Done || r.recipientsWritten != kRecipients ||
+      !r.failures.empty())
+    fail("the import did not carry every recipient over");
+  return s;
+}
+
+// The shell's script writes the rows the carry-over writes, or the benchmark measures nothing.
+void checkSameRows(Files& f) {
+  carryOver(f);
+  const QString ours = G.DataPath;
+  const QString shell = shellDataDirectory(f);
+  runShell({shell + TaxYear::kPayerFile, shellScript(f, shell, false)});
+  // Each value quoted, so that the comparison needs no collation of ours and tells 0 from '0'.
+  const auto quotedValues = [](const Layout& layout) {
+    QStringList values;
+    for (const FieldDef& field : layout.fields)
+      values << QStringLiteral("quote(%1)").arg(TableSql::quoted(field.name));
+    return values.join(u',');
+  };
+  QString differing;
+  for (const auto& [file, def] : {std::pair{TaxYear::kPayerFile, &tables::Payer},
+                                  std::pair{TaxYear::kRecipientFile, &tables::Recipient}})
+    differing +=
+        runShell({":memory:", QStringLiteral("ATTACH '%1' AS a; ATTACH '%2' AS b; SELECT (SELECT "
+                                             "count(*) FROM a.%3) - (SELECT count(*) FROM b.%3) + "
+                                             "(SELECT count(*) FROM (SELECT %4 FROM a.%3 EXCEPT "
+                                             "SELECT %4 FROM b.%3));")
+                                  .arg(ours + file, shell + file, QLatin1String(def->name),
+                                       quotedValues(def->layout))})
+            .trimmed();
+  if (differing != QLatin1String("00"))
+    fail("the shell's script does not write the rows the carry-over writes");
+  QDir(ours).removeRecursively();
+  QDir(shell).removeRecursively();
+}
+
+double oursSeconds = 0, shellSeconds = 0, verbatimSeconds = 0;
 
 void CarryOverPriorYear(benchmark::State& state) {
   Files& f = files();
   double total = 0;
   for (auto _ : state) {
-    G.setDataPath(f.freshDataDirectory());
-    {
-      // The target's files exist and are empty, as for the shell.
-      Workspace ws{currentDirectories()};
-      Table<Recipient> recipients(ws, tables::Recipient);
-      if (!recipients.open()) fail("cannot make the data directory's files");
-    }
-    QElapsedTimer t;
-    t.start();
-    const TransferResult r = TransferOldWinData(currentDirectories(), f.prior, {});
-    const double s = seconds(t);
+    const double s = carryOver(f);
     state.SetIterationTime(s);
     total += s;
-    if (r.outcome != TransferResult::Outcome::Done || r.recipientsWritten != kRecipients ||
-        !r.failures.empty())
-      fail("the import did not carry every recipient over");
     QDir(G.DataPath).removeRecursively();
   }
   oursSeconds = total / static_cast<double>(state.iterations());
@@ -155,35 +261,34 @@ void CarryOverPriorYear(benchmark::State& state) {
 }
 BENCHMARK(CarryOverPriorYear)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// The shell writing the rows the carry-over writes (arg 0), or copying last year's stored
+// pages as they are (arg 1).
 void ShellAttachInsertSelect(benchmark::State& state) {
   Files& f = files();
+  const bool verbatim = state.range(0) == 1;
   double total = 0;
   for (auto _ : state) {
-    const QString data = f.freshDataDirectory();
-    const QString payers = data + TaxYear::kPayerFile;
-    const QString recipients = data + TaxYear::kRecipientFile;
-    runShell({payers, f.payerSchema});
-    runShell({recipients, f.recipientSchema});
-    const QString script =
-        QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
-                       "ATTACH '%1' AS c; ATTACH '%2' AS pp; ATTACH '%3' AS pc; BEGIN;"
-                       "INSERT INTO main.Payer SELECT * FROM pp.Payer;"
-                       "INSERT INTO c.Recipient SELECT * FROM pc.Recipient; COMMIT;")
-            .arg(recipients, f.prior + TaxYear::kPriorPayerFile,
-                 f.prior + TaxYear::kPriorRecipientFile);
+    const QString data = shellDataDirectory(f);
+    const QString script = shellScript(f, data, verbatim);
     QElapsedTimer t;
     t.start();
-    runShell({payers, script});
+    runShell({data + TaxYear::kPayerFile, script});
     const double s = seconds(t);
     state.SetIterationTime(s);
     total += s;
     QDir(data).removeRecursively();
   }
-  shellSeconds = total / static_cast<double>(state.iterations());
+  (verbatim ? verbatimSeconds : shellSeconds) = total / static_cast<double>(state.iterations());
   state.counters["rows/s"] =
       benchmark::Counter(kRecipients, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(ShellAttachInsertSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(ShellAttachInsertSelect)
+    ->ArgName("verbatim")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,10 +296,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QCoreApplication app(argc, argv);
   nr4bench::FailingMessages quiet("TransferBench");
+  checkSameRows(files());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (oursSeconds > 0 && verbatimSeconds > 0)
+    std::printf("carry-over / shell copying the stored pages verbatim: %.2f\n",
+                oursSeconds / verbatimSeconds);
   if (oursSeconds > 0 && shellSeconds > 0)
-    std::printf("carry-over / shell ATTACH + INSERT ... SELECT: %.2f\n",
+    std::printf("carry-over / shell ATTACH + INSERT ... SELECT of the same rows: %.2f (aim 2.00)\n",
                 oursSeconds / shellSeconds);
   return 0;
 }
