@@ -4,14 +4,11 @@
 #include "ui/printing/LabelRun.h"
 #include "Fixtures.h"
 #include "PdfReading.h"
-#include "ScriptedMessages.h"
-#include "ScriptedPrinters.h"
-#include "TestDirs.h"
+#include "PrintingDesk.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
-#include "core/shell/ProfileFile.h"
 #include "ui/printing/FnAlignment.h"
 #include "ui/printing/FnSelectPrinterLabels.h"
 #include "ui/reports/ITPreviewer.h"
@@ -64,18 +61,15 @@ struct Answers : QObject {
 class LabelRunTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TestDirs> dirs_;
-  std::unique_ptr<ScriptedMessages> msgs_;
-  std::unique_ptr<ScriptedPrinters> printers_;
-  std::unique_ptr<ProfileFile> settings_;
+  std::unique_ptr<PrintingDesk> desk_;
 
   QString key(const char* name) const {
-    return settings_->readString(QStringLiteral("Labels"), QString::fromLatin1(name));
+    return desk_->settings.readString(QStringLiteral("Labels"), QString::fromLatin1(name));
   }
 
   // Runs the payer labels to their end with the alignments given.
   LabelRun::Outcome run(const QStringList& alignments) {
-    LabelRun command(*settings_, printing::LabelJob::Payer);
+    LabelRun command(desk_->settings, printing::LabelJob::Payer);
     command.show();
     Answers answers(command, alignments);
     QSignalSpy finished(&command, &LabelRun::finished);
@@ -92,10 +86,7 @@ class LabelRunTest : public QObject {
 
 private slots:
   void init() {
-    dirs_ = std::make_unique<TestDirs>();
-    msgs_ = std::make_unique<ScriptedMessages>();
-    printers_ = std::make_unique<ScriptedPrinters>(QStringList{}, QString()); // none: PDF
-    settings_ = std::make_unique<ProfileFile>(dirs_->root() + QStringLiteral("Corvane.ini"));
+    desk_ = std::make_unique<PrintingDesk>();
     QString error;
     ReturnData data;
     Payer p = samplePayer(1);
@@ -104,25 +95,19 @@ private slots:
     G.User = 1;
     G.CurrentPayer = p.AUTOINC;
     G.PreviewForms = 0;
-    QVERIFY(settings_->write(QStringLiteral("Labels"),
-                             {{QStringLiteral("PayerQty"), QStringLiteral("2")},
-                              {QStringLiteral("SkipQty"), QStringLiteral("3")},
-                              {QStringLiteral("LaserXpos"), QStringLiteral("50")}}));
+    QVERIFY(desk_->settings.write(QStringLiteral("Labels"),
+                                  {{QStringLiteral("PayerQty"), QStringLiteral("2")},
+                                   {QStringLiteral("SkipQty"), QStringLiteral("3")},
+                                   {QStringLiteral("LaserXpos"), QStringLiteral("50")}}));
   }
-  void cleanup() {
-    deleteWindowsLeft();
-    settings_.reset();
-    printers_.reset();
-    msgs_.reset();
-    dirs_.reset();
-  }
+  void cleanup() { desk_.reset(); }
 
   void testPrintsThenTheLabels() {
     NR4_REQUIRE_FIXTURE(kPdfToText);
-    const QString test = dirs_->root() + QStringLiteral("test.pdf");
-    const QString labels = dirs_->root() + QStringLiteral("labels.pdf");
-    msgs_->answerSaveFile(test);
-    msgs_->answerSaveFile(labels);
+    const QString test = desk_->dirs.root() + QStringLiteral("test.pdf");
+    const QString labels = desk_->dirs.root() + QStringLiteral("labels.pdf");
+    desk_->msgs.answerSaveFile(test);
+    desk_->msgs.answerSaveFile(labels);
     QCOMPARE(run({"0.10 TEST", "0.05 DATA"}), LabelRun::Outcome::Printed);
     QVERIFY(pdfText(test).value(0).startsWith(QLatin1String("XXXXX")));
     // The test labels took positions 4 and 5; the labels follow, 0.15 inch further right.
@@ -146,7 +131,7 @@ private slots:
   void stopsStoreNoOffsets() {
     QFETCH(QStringList, alignments);
     QFETCH(QString, skipQty);
-    msgs_->answerSaveFile(dirs_->root() + QStringLiteral("test.pdf"));
+    desk_->msgs.answerSaveFile(desk_->dirs.root() + QStringLiteral("test.pdf"));
     QCOMPARE(run(alignments), LabelRun::Outcome::Stopped);
     QCOMPARE(key("LaserXpos"), QStringLiteral("50"));
     QCOMPARE(key("LaserYpos"), QString());
@@ -156,7 +141,7 @@ private slots:
   // Test labels left in the preview were not printed: the sheet position stays.
   void previewLeftWithoutPrinting() {
     G.PreviewForms = 1;
-    LabelRun command(*settings_, printing::LabelJob::Payer);
+    LabelRun command(desk_->settings, printing::LabelJob::Payer);
     command.show();
     Answers answers(command, {"0.10 TEST", "CANCEL"});
     QSignalSpy finished(&command, &LabelRun::finished);
@@ -173,7 +158,7 @@ private slots:
 
   // Declining the PDF file prints nothing: the sheet position stays.
   void labelsNotPrintedKeepThePosition() {
-    msgs_->answerSaveFile(std::nullopt);
+    desk_->msgs.answerSaveFile(std::nullopt);
     QCOMPARE(run({"DATA"}), LabelRun::Outcome::Stopped);
     QCOMPARE(key("SkipQty"), QStringLiteral("3"));
     QCOMPARE(key("LaserXpos"), QStringLiteral("50"));

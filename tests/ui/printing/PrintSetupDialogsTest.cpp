@@ -2,13 +2,11 @@
 // and on a filled settings file, the copies and labels they refuse to continue without, what
 // Continue writes and Cancel leaves alone (byte for byte), the printer choice scripted through
 // the message service, a kept printer this computer no longer has, and a computer without any.
-#include "ScriptedMessages.h"
+#include "PrintingDesk.h"
 #include "ScriptedPrinters.h"
-#include "TestDirs.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
-#include "core/shell/ProfileFile.h"
 #include "ui/printing/FnSelectPrinter.h"
 #include "ui/printing/FnSelectPrinterLabels.h"
 
@@ -44,16 +42,11 @@ bool enabled(QObject* root, const char* name) {
 class PrintSetupDialogsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TestDirs> dirs_;
-  std::unique_ptr<ScriptedMessages> msgs_;
-  std::unique_ptr<ScriptedPrinters> printers_;
-  std::unique_ptr<ProfileFile> settings_;
+  std::unique_ptr<PrintingDesk> desk_;
   std::optional<SetupResult> result_;
 
-  QString iniPath() const { return dirs_->root() + QStringLiteral("Corvane.ini"); }
-
   void writeIni(const QByteArray& text) {
-    QFile f(iniPath());
+    QFile f(desk_->iniPath());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
   }
@@ -63,39 +56,29 @@ class PrintSetupDialogsTest : public QObject {
   // Opened as a run opens them; the messages said at opening have been said.
   QPointer<QDialog> openSlips(SlipJob job) {
     QPointer<QDialog> d =
-        FnSelectPrinter::run(nullptr, *settings_, job, [this](SetupResult r) { record(r); });
+        FnSelectPrinter::run(nullptr, desk_->settings, job, [this](SetupResult r) { record(r); });
     QCoreApplication::processEvents();
     return d;
   }
   QPointer<QDialog> openLabels(LabelJob job) {
-    QPointer<QDialog> d =
-        FnSelectPrinterLabels::run(nullptr, *settings_, job, [this](SetupResult r) { record(r); });
+    QPointer<QDialog> d = FnSelectPrinterLabels::run(nullptr, desk_->settings, job,
+                                                     [this](SetupResult r) { record(r); });
     QCoreApplication::processEvents();
     return d;
   }
 
   QString key(const char* section, const char* name) const {
-    return settings_->readString(QString::fromLatin1(section), QString::fromLatin1(name));
+    return desk_->settings.readString(QString::fromLatin1(section), QString::fromLatin1(name));
   }
 
 private slots:
   void init() {
-    dirs_ = std::make_unique<TestDirs>();
-    msgs_ = std::make_unique<ScriptedMessages>();
-    printers_ = std::make_unique<ScriptedPrinters>(
+    desk_ = std::make_unique<PrintingDesk>(
         QStringList{QStringLiteral("Office"), QStringLiteral("Front desk")},
         QStringLiteral("Office"));
-    settings_ = std::make_unique<ProfileFile>(iniPath());
     result_.reset();
   }
-  void cleanup() {
-    // A dialog a test left open holds the settings file: it goes first.
-    deleteWindowsLeft();
-    settings_.reset();
-    printers_.reset();
-    msgs_.reset();
-    dirs_.reset();
-  }
+  void cleanup() { desk_.reset(); }
 
   void slipsFirstUse_data() {
     QTest::addColumn<int>("job");
@@ -143,12 +126,12 @@ private slots:
     QCOMPARE(text(d, "PAPERTRAY"), paperTray);
     QCOMPARE(text(d, "PAPERUSED"), paperUsed);
     QCOMPARE(d->property("helpTopic").toString(), QStringLiteral("SelectPrinter.htm"));
-    QVERIFY(msgs_->shown().isEmpty());
+    QVERIFY(desk_->msgs.shown().isEmpty());
 
     press(d, "CONTINUE");
     QVERIFY(d->isVisible());
     QCOMPARE(result_, std::nullopt);
-    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!QFile::exists(desk_->iniPath()));
   }
 
   void requiredInformationMissing_data() {
@@ -173,8 +156,8 @@ private slots:
     G.Language = language;
     QPointer<QDialog> d = labels ? openLabels(LabelJob::Payer) : openSlips(SlipJob::Slips);
     press(d, "CONTINUE");
-    QCOMPARE(msgs_->shown().size(), 1);
-    const MessageRequest shown = msgs_->last();
+    QCOMPARE(desk_->msgs.shown().size(), 1);
+    const MessageRequest shown = desk_->msgs.last();
     QCOMPARE(shown.caption, caption);
     QCOMPARE(shown.text, text);
     QCOMPARE(shown.icon, MessageIcon::Exclamation);
@@ -238,14 +221,14 @@ private slots:
       child<QCheckBox>(d, "PAYER")->setChecked(true);
       child<QCheckBox>(d, "GOVT")->setChecked(false);
     }
-    msgs_->answerPrinter(PrinterChoice{QStringLiteral("Front desk"), 4});
+    desk_->msgs.answerPrinter(PrinterChoice{QStringLiteral("Front desk"), 4});
     press(d, "SELECTPRINTER");
     QCOMPARE(text(d, "PRINTER"), QStringLiteral("Front desk"));
     press(d, "CANCEL");
     QVERIFY(gone(d));
     QCOMPARE(result_, SetupResult::Cancel);
-    QCOMPARE(QFile::exists(iniPath()), !file.isEmpty());
-    QCOMPARE(contents(iniPath()), file);
+    QCOMPARE(QFile::exists(desk_->iniPath()), !file.isEmpty());
+    QCOMPARE(contents(desk_->iniPath()), file);
   }
 
   void closingIsCancel() {
@@ -254,7 +237,7 @@ private slots:
     QTest::keyClick(d, Qt::Key_Escape);
     QVERIFY(gone(d));
     QCOMPARE(result_, SetupResult::Cancel);
-    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!QFile::exists(desk_->iniPath()));
   }
 
   void labelsFirstUse_data() {
@@ -297,7 +280,7 @@ private slots:
     QPointer<QDialog> d = openLabels(LabelJob::Recipient);
     QCOMPARE(text(d, "EXTRAS"), QStringLiteral("0")); // the payers' extras are not theirs
     press(d, "CONTINUE");
-    QCOMPARE(msgs_->shown().size(), 1);
+    QCOMPARE(desk_->msgs.shown().size(), 1);
     QVERIFY(d->isVisible());
     child<QCheckBox>(d, "ONFILE")->setChecked(true);
     press(d, "CONTINUE");
@@ -317,7 +300,7 @@ private slots:
     typeOver(d, "SKIP", QStringLiteral("11"));
     press(d, "CONTINUE");
     QVERIFY(gone(d));
-    QVERIFY(msgs_->shown().isEmpty());
+    QVERIFY(desk_->msgs.shown().isEmpty());
     QCOMPARE(result_, SetupResult::Continue);
     QCOMPARE(key("Labels", "PayerQty"), QStringLiteral("3"));
     QCOMPARE(key("Labels", "SkipQty"), QStringLiteral("11"));
@@ -335,11 +318,11 @@ private slots:
     QFETCH(bool, confirm);
     writeIni("[NR4 slips]\nGovt=1\nPrinter=Office\nPaperTray=1\n");
     QPointer<QDialog> d = openSlips(SlipJob::Slips);
-    msgs_->answerPrinter(confirm ? std::optional(PrinterChoice{QStringLiteral("Front desk"), 11})
-                                 : std::nullopt);
+    desk_->msgs.answerPrinter(
+        confirm ? std::optional(PrinterChoice{QStringLiteral("Front desk"), 11}) : std::nullopt);
     press(d, "SELECTPRINTER");
-    QCOMPARE(msgs_->printerDialogs().size(), 1);
-    const PrinterRequest asked = msgs_->printerDialogs().last();
+    QCOMPARE(desk_->msgs.printerDialogs().size(), 1);
+    const PrinterRequest asked = desk_->msgs.printerDialogs().last();
     QCOMPARE(asked.caption, QStringLiteral("Printing NR4 Slips"));
     QCOMPARE(asked.printer, QStringLiteral("Office"));
     QCOMPARE(asked.paperSource, 1);
@@ -390,10 +373,10 @@ private slots:
     G.Language = language;
     writeIni("[NR4 summary]\nGovt=1\nPrinter=Laptop dock\n");
     QPointer<QDialog> d = openSlips(SlipJob::Summary);
-    QCOMPARE(msgs_->shown().size(), 1);
-    QCOMPARE(msgs_->lastCaption(), caption);
-    QCOMPARE(msgs_->lastText(), text);
-    QCOMPARE(msgs_->last().icon, MessageIcon::Exclamation);
+    QCOMPARE(desk_->msgs.shown().size(), 1);
+    QCOMPARE(desk_->msgs.lastCaption(), caption);
+    QCOMPARE(desk_->msgs.lastText(), text);
+    QCOMPARE(desk_->msgs.last().icon, MessageIcon::Exclamation);
     // Kept, not replaced behind the user's back: the run offers the PDF file.
     QCOMPARE(nr4test::text(d, "PRINTER"), QStringLiteral("Laptop dock"));
     press(d, "CONTINUE");
@@ -402,21 +385,21 @@ private slots:
   }
 
   void noPrinterAtAll() {
-    printers_.reset();
-    printers_ = std::make_unique<ScriptedPrinters>(QStringList{}, QString());
+    const ScriptedPrinters none({}, {}); // this computer has no printer
     writeIni("[Labels]\nRcptNR4=1\n");
     QPointer<QDialog> d = openLabels(LabelJob::Recipient);
-    QVERIFY(msgs_->shown().isEmpty()); // a normal case: nothing to warn of on opening
+    QVERIFY(desk_->msgs.shown().isEmpty()); // a normal case: nothing to warn of on opening
     auto* shown = child<QLineEdit>(d, "PRINTER");
     QVERIFY(shown->text().isEmpty());
     QCOMPARE(shown->placeholderText(), QStringLiteral("None: the forms go to a PDF file"));
     press(d, "SELECTPRINTER");
-    QVERIFY(msgs_->printerDialogs().isEmpty());
-    QCOMPARE(msgs_->lastCaption(), QStringLiteral("No Printer"));
-    QCOMPARE(msgs_->lastText(), QStringLiteral("No printer is set up on this computer.\n"
-                                               "Forms and reports can be printed to a PDF file "
-                                               "instead."));
-    QCOMPARE(msgs_->last().icon, MessageIcon::Information);
+    QVERIFY(desk_->msgs.printerDialogs().isEmpty());
+    QCOMPARE(desk_->msgs.lastCaption(), QStringLiteral("No Printer"));
+    QCOMPARE(desk_->msgs.lastText(),
+             QStringLiteral("No printer is set up on this computer.\n"
+                            "Forms and reports can be printed to a PDF file "
+                            "instead."));
+    QCOMPARE(desk_->msgs.last().icon, MessageIcon::Information);
     press(d, "CONTINUE");
     QVERIFY(gone(d));
     QCOMPARE(result_, SetupResult::Continue);

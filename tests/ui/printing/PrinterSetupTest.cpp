@@ -2,13 +2,11 @@
 // and the paper-source table; OK writes both keys at once and Cancel nothing; a kept printer
 // this computer no longer has is said and kept; a computer without printers is told so.
 #include "ui/printing/PrinterSetup.h"
-#include "ScriptedMessages.h"
+#include "PrintingDesk.h"
 #include "ScriptedPrinters.h"
-#include "TestDirs.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
-#include "core/shell/ProfileFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,40 +21,26 @@ using namespace nr4test;
 class PrinterSetupTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TestDirs> dirs_;
-  std::unique_ptr<ScriptedMessages> msgs_;
-  std::unique_ptr<ScriptedPrinters> printers_;
-  std::unique_ptr<ProfileFile> settings_;
+  std::unique_ptr<PrintingDesk> desk_;
 
-  QString iniPath() const { return dirs_->root() + QStringLiteral("Corvane.ini"); }
   QPointer<PrinterSetup> open() {
-    auto* d = new PrinterSetup(*settings_);
+    auto* d = new PrinterSetup(desk_->settings);
     d->show();
     QCoreApplication::processEvents();
     return d;
   }
   QByteArray contents() const {
-    QFile f(iniPath());
+    QFile f(desk_->iniPath());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
 private slots:
   void init() {
-    dirs_ = std::make_unique<TestDirs>();
-    msgs_ = std::make_unique<ScriptedMessages>();
-    printers_ = std::make_unique<ScriptedPrinters>(
+    desk_ = std::make_unique<PrintingDesk>(
         QStringList{QStringLiteral("Office"), QStringLiteral("Front desk")},
         QStringLiteral("Office"));
-    settings_ = std::make_unique<ProfileFile>(iniPath());
   }
-  void cleanup() {
-    // A dialog a test left open holds the settings file: it goes first.
-    deleteWindowsLeft();
-    settings_.reset();
-    printers_.reset();
-    msgs_.reset();
-    dirs_.reset();
-  }
+  void cleanup() { desk_.reset(); }
 
   void startsWithTheSystemDefault_data() {
     QTest::addColumn<int>("language");
@@ -80,7 +64,7 @@ private slots:
     QCOMPARE(child<QComboBox>(d, "PAPERTRAY")->currentText(), source);
     QVERIFY(child<QLabel>(d, "NOPRINTER")->isHidden());
     QCOMPARE(d->property("helpTopic").toString(), QStringLiteral("PrintSetup.htm"));
-    QVERIFY(msgs_->shown().isEmpty());
+    QVERIFY(desk_->msgs.shown().isEmpty());
   }
 
   void okKeepsBothKeys() {
@@ -99,17 +83,17 @@ private slots:
     child<QComboBox>(d, "PRINTER")->setCurrentIndex(1);
     press(d, "CANCEL");
     QVERIFY(gone(d));
-    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!QFile::exists(desk_->iniPath()));
   }
 
   void keptPrinterNoLongerThere() {
     const QByteArray kept("[Print Setup]\nPrinter=Laptop dock\nPaperTray=258\n");
-    QVERIFY(settings_->write(QStringLiteral("Print Setup"),
-                             {{QStringLiteral("Printer"), QStringLiteral("Laptop dock")},
-                              {QStringLiteral("PaperTray"), QStringLiteral("258")}}));
+    QVERIFY(desk_->settings.write(QStringLiteral("Print Setup"),
+                                  {{QStringLiteral("Printer"), QStringLiteral("Laptop dock")},
+                                   {QStringLiteral("PaperTray"), QStringLiteral("258")}}));
     QPointer<PrinterSetup> d = open();
-    QCOMPARE(msgs_->shown().size(), 1);
-    QCOMPARE(msgs_->lastCaption(), QStringLiteral("Printer Not Available"));
+    QCOMPARE(desk_->msgs.shown().size(), 1);
+    QCOMPARE(desk_->msgs.lastCaption(), QStringLiteral("Printer Not Available"));
     QCOMPARE(child<QComboBox>(d, "PRINTER")->currentText(), QStringLiteral("Laptop dock"));
     QCOMPARE(child<QComboBox>(d, "PAPERTRAY")->currentText(), QStringLiteral("UNKNOWN"));
     press(d, "OK");
@@ -118,10 +102,9 @@ private slots:
   }
 
   void noPrinterAtAll() {
-    printers_.reset();
-    printers_ = std::make_unique<ScriptedPrinters>(QStringList{}, QString());
+    const ScriptedPrinters none({}, {}); // this computer has no printer
     QPointer<PrinterSetup> d = open();
-    QVERIFY(msgs_->shown().isEmpty());
+    QVERIFY(desk_->msgs.shown().isEmpty());
     QCOMPARE(child<QComboBox>(d, "PRINTER")->count(), 0);
     QVERIFY(!child<QLabel>(d, "NOPRINTER")->isHidden());
     press(d, "OK");

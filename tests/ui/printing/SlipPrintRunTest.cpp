@@ -5,14 +5,11 @@
 #include "ui/printing/SlipPrintRun.h"
 #include "Fixtures.h"
 #include "PdfReading.h"
-#include "ScriptedMessages.h"
-#include "ScriptedPrinters.h"
-#include "TestDirs.h"
+#include "PrintingDesk.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
-#include "core/shell/ProfileFile.h"
 #include "ui/kit/ProgressWindow.h"
 #include "ui/reports/ITPreviewer.h"
 #include "ui/reports/PageListModel.h"
@@ -51,10 +48,7 @@ ITPreviewer* openPreview() {
 class SlipPrintRunTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TestDirs> dirs_;
-  std::unique_ptr<ScriptedMessages> msgs_;
-  std::unique_ptr<ScriptedPrinters> printers_;
-  std::unique_ptr<ProfileFile> settings_;
+  std::unique_ptr<PrintingDesk> desk_;
   std::unique_ptr<QWidget> opener_;
   std::vector<Sent> sent_;
   bool finished_ = false;
@@ -62,14 +56,14 @@ class SlipPrintRunTest : public QObject {
   std::function<void(ProgressWindow*)> onCopy_;
 
   void writeSettings(const QByteArray& copies) {
-    QFile f(dirs_->root() + QStringLiteral("nr4.ini"));
+    QFile f(desk_->iniPath());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[Global]\nPreviewFormsNR4=1\n[NR4 slips]\n" + copies);
   }
 
   // Starts the run by payer and answers its selection and setup.
   void startRun() {
-    auto* run = SlipPrintRun::start(opener_.get(), *settings_, SlipPrintRun::Select::Payers);
+    auto* run = SlipPrintRun::start(opener_.get(), desk_->settings, SlipPrintRun::Select::Payers);
     connect(run, &SlipPrintRun::stepWindow, this, [this](SlipPrintRun::Step step, QWidget* w) {
       if (step == SlipPrintRun::Step::Copy) {
         if (onCopy_) onCopy_(qobject_cast<ProgressWindow*>(w));
@@ -86,10 +80,7 @@ class SlipPrintRunTest : public QObject {
 
 private slots:
   void init() {
-    dirs_ = std::make_unique<TestDirs>();
-    msgs_ = std::make_unique<ScriptedMessages>();
-    printers_ = std::make_unique<ScriptedPrinters>(QStringList{}, QString{});
-    settings_ = std::make_unique<ProfileFile>(dirs_->root() + QStringLiteral("nr4.ini"));
+    desk_ = std::make_unique<PrintingDesk>();
     nr4test::ReturnData data;
     QVERIFY2(data.ok(), qPrintable(data.error()));
     QVERIFY(data.putOperator(nr4test::sampleOperator(1)));
@@ -110,10 +101,7 @@ private slots:
       if (w != opener_.get() && w->isVisible()) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     opener_.reset();
-    settings_.reset();
-    printers_.reset();
-    msgs_.reset();
-    dirs_.reset();
+    desk_.reset();
   }
 
   // Recipient, government and payer copies with the preview on: the recipient copy is
@@ -122,12 +110,12 @@ private slots:
   void printsTheCopiesInOrderPreviewingOnlyTheFirst() {
     NR4_REQUIRE_FIXTURE(nr4test::kPdfInfo);
     writeSettings("Rcpt=1\nGovt=1\nPayer=1\n");
-    const QString out = dirs_->root();
-    msgs_->answer(MessageButton::Yes); // the recipients' own files
+    const QString out = desk_->dirs.root();
+    desk_->msgs.answer(MessageButton::Yes); // the recipients' own files
     QVERIFY(QDir().mkpath(out + "own"));
-    msgs_->answerDirectory(out + "own");
+    desk_->msgs.answerDirectory(out + "own");
     for (const char* f : {"recipient.pdf", "government.pdf", "payer.pdf"})
-      msgs_->answerSaveFile(out + QLatin1String(f));
+      desk_->msgs.answerSaveFile(out + QLatin1String(f));
     startRun();
     QTRY_VERIFY_WITH_TIMEOUT(openPreview() != nullptr, 20000);
     ITPreviewer* preview = openPreview();
@@ -143,7 +131,7 @@ private slots:
     QCOMPARE(nr4test::pdfPageSizes(out + "government.pdf").size(), 1);
     QCOMPARE(nr4test::pdfPageSizes(out + "payer.pdf").size(), 1);
     QCOMPARE(QDir(out + "own").entryList(QDir::Files).size(), 3);
-    QVERIFY(msgs_->shown().first().text.startsWith("Also save each recipient's copy"));
+    QVERIFY(desk_->msgs.shown().first().text.startsWith("Also save each recipient's copy"));
   }
 
   void cancelInThePreviewPrintsNoFurtherCopy() {
@@ -153,8 +141,8 @@ private slots:
     child<QToolButton>(openPreview(), "CANCELBUTTON")->click();
     QTRY_VERIFY_WITH_TIMEOUT(finished_, 20000);
     QCOMPARE(sent_, (std::vector<Sent>{{SlipCopy::Government, true, false}}));
-    QVERIFY(msgs_->saveFileDialogs().isEmpty());
-    QVERIFY(msgs_->shown().isEmpty()); // no recipient copy: no question of files
+    QVERIFY(desk_->msgs.saveFileDialogs().isEmpty());
+    QVERIFY(desk_->msgs.shown().isEmpty()); // no recipient copy: no question of files
     QCOMPARE(G.PreviewForms, 1);
   }
 
@@ -171,7 +159,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(finished_, 20000);
     QVERIFY(sent_.empty());
     QVERIFY(openPreview() == nullptr);
-    QVERIFY(msgs_->saveFileDialogs().isEmpty());
+    QVERIFY(desk_->msgs.saveFileDialogs().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qputenv("TMPDIR", savedTemp);
     QCOMPARE(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());

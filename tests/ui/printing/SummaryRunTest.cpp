@@ -5,14 +5,11 @@
 #include "ui/printing/SummaryRun.h"
 #include "Fixtures.h"
 #include "PdfReading.h"
-#include "ScriptedMessages.h"
-#include "ScriptedPrinters.h"
-#include "TestDirs.h"
+#include "PrintingDesk.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
-#include "core/shell/ProfileFile.h"
 #include "ui/reports/ITPreviewer.h"
 #include "ui/reports/PageListModel.h"
 
@@ -63,22 +60,17 @@ QString stateOf(const SummaryRun& run, const char* step) {
 class SummaryRunTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TestDirs> dirs_;
-  std::unique_ptr<ScriptedMessages> msgs_;
-  std::unique_ptr<ScriptedPrinters> printers_;
-  std::unique_ptr<ProfileFile> settings_;
+  std::unique_ptr<PrintingDesk> desk_;
   std::vector<Payer> payers_;
 
 private slots:
   // Three payers; the second is the current one. The summary's setup keeps the government and
   // payer copies.
   void init() {
-    dirs_ = std::make_unique<TestDirs>();
-    msgs_ = std::make_unique<ScriptedMessages>();
-    printers_ = std::make_unique<ScriptedPrinters>(QStringList{}, QString());
-    settings_ = std::make_unique<ProfileFile>(dirs_->root() + QStringLiteral("nr4.ini"));
-    QVERIFY(settings_->write(QStringLiteral("NR4 summary"),
-                             {{"Govt", "1"}, {"Payer", "1"}, {"Office", "0"}, {"Extra", "0"}}));
+    desk_ = std::make_unique<PrintingDesk>();
+    QVERIFY(
+        desk_->settings.write(QStringLiteral("NR4 summary"),
+                              {{"Govt", "1"}, {"Payer", "1"}, {"Office", "0"}, {"Extra", "0"}}));
     ReturnData data;
     QVERIFY2(data.ok() && data.putOperator(sampleOperator(1)), qPrintable(data.error()));
     payers_.clear();
@@ -91,13 +83,7 @@ private slots:
     G.CurrentPayer = payers_[1].AUTOINC;
     G.CurrentPayerName = payers_[1].SLIPNAME_01;
   }
-  void cleanup() {
-    deleteWindowsLeft();
-    settings_.reset();
-    printers_.reset();
-    msgs_.reset();
-    dirs_.reset();
-  }
+  void cleanup() { desk_.reset(); }
 
   // Without the preview and without a printer the pages go to the PDF file chosen: the current
   // payer's summary, once for each copy.
@@ -106,8 +92,8 @@ private slots:
     G.PreviewForms = 0;
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("summary.pdf"));
-    msgs_->answerSaveFile(pdf);
-    SummaryRun run(*settings_);
+    desk_->msgs.answerSaveFile(pdf);
+    SummaryRun run(desk_->settings);
     run.show();
     Answers answers(run, false);
     QSignalSpy finished(&run, &SummaryRun::finished);
@@ -127,7 +113,7 @@ private slots:
   // With the preview on, the pages go to the preview; leaving it prints nothing.
   void previewsWhenFormsArePreviewed() {
     G.PreviewForms = 1;
-    SummaryRun run(*settings_);
+    SummaryRun run(desk_->settings);
     run.show();
     Answers answers(run, false);
     QSignalSpy finished(&run, &SummaryRun::finished);
@@ -146,11 +132,11 @@ private slots:
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(run.outcome(), SummaryRun::Outcome::Stopped);
     QCOMPARE(stateOf(run, "STEP_OUTPUT"), QStringLiteral("Not printed."));
-    QVERIFY(msgs_->saveFileDialogs().isEmpty());
+    QVERIFY(desk_->msgs.saveFileDialogs().isEmpty());
   }
 
   void cancelledSelectionPrintsNothing() {
-    SummaryRun run(*settings_);
+    SummaryRun run(desk_->settings);
     run.show();
     Answers answers(run, true);
     QSignalSpy finished(&run, &SummaryRun::finished);
