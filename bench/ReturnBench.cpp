@@ -5,6 +5,7 @@
 // each process's own; make-return's at 10,000 and at 100,000 slips shows whether it grows with
 // the return. The ratios to the shell come last.
 #include "FailingMessages.h"
+#include "ProcessRun.h"
 #include "core/base/Globals.h"
 #include "core/efile/RealisticReturn.h"
 #include "core/shell/DataDirectory.h"
@@ -16,17 +17,13 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 using namespace nr4;
+using nr4bench::Measured;
+using nr4bench::runProcess;
 
 namespace {
 constexpr std::int32_t kUser = 1;
@@ -57,42 +54,6 @@ DataSet& dataSet(int slips) {
   static DataSet small(10, 1000);
   static DataSet large(100, 1000);
   return slips == 10000 ? small : large;
-}
-
-// One process's wall time and peak memory, measured by the system for that process alone.
-struct Measured {
-  double seconds = 0;
-  double peakMegabytes = 0;
-};
-
-Measured runProcess(const std::vector<std::string>& args, const QString& output) {
-  std::vector<char*> argv;
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const QByteArray out = output.toLocal8Bit();
-  posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  timespec from{}, to{};
-  clock_gettime(CLOCK_MONOTONIC, &from);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-    fail(QStringLiteral("cannot start %1").arg(QString::fromStdString(args[0])));
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) fail("wait4 failed");
-  clock_gettime(CLOCK_MONOTONIC, &to);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    fail(QStringLiteral("%1 failed with status %2")
-             .arg(QString::fromStdString(args[0] + " " + args[1]))
-             .arg(status));
-  return {static_cast<double>(to.tv_sec - from.tv_sec) +
-              static_cast<double>(to.tv_nsec - from.tv_nsec) / 1e9,
-          static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 std::vector<std::string> program(const DataSet& d, std::vector<std::string> command) {
