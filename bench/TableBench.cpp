@@ -3,14 +3,16 @@
 // in name order. The aim is the table manager within 1.5 times the shell's time for both; the
 // shell's rows carry "ours/shell", the table manager's time divided by the shell's.
 //
-// Every side is timed by wall clock around the operation only (manual time), so the table
-// manager's rows and the shell's, process start included, compare directly.
+// The shell inserts the same records with its .import into a file of the table manager's
+// layout, keys and all; it does not time its dot-commands, so the whole shell process is timed
+// around it (its start is a few milliseconds of a run of a second). The shell reads inside its
+// own timer (.timer on), on a file it already holds open, as the table manager reads from a
+// file it holds open.
 #include "FailingMessages.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
-#include "core/data/TableSql.h"
 #include "core/shell/DataDirectory.h"
 
 #include <QCoreApplication>
@@ -186,31 +188,24 @@ void insertAll(Table<Recipient>& rcp, const std::vector<Recipient>& rows) {
   if (!ok) fail(QStringLiteral("the table manager did not insert the recipients in order"));
 }
 
-QString sqlLiteral(const Value& v) {
+QString csvField(const Value& v) {
   if (const auto* n = std::get_if<std::int64_t>(&v)) return QString::number(*n);
   QString text = std::get<QString>(v);
-  return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+  return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-// The same rows as INSERT statements with their numbers, in one transaction.
-void writeScript(const QString& path, const std::vector<Recipient>& rows) {
-  const Layout& l = Recipient::layout();
-  QStringList columns;
-  for (const FieldDef& f : l.fields)
-    columns << TableSql::quoted(f.name);
-  const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (")
-                           .arg(TableSql::quoted(l.storeName), columns.join(u','));
+// The same rows, with their numbers, as the CSV the shell's .import reads.
+void writeRows(const QString& path, const std::vector<Recipient>& rows) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(path));
-  QByteArray sql = "BEGIN;\n";
+  QByteArray csv;
   for (const Recipient& r : rows) {
     QStringList values;
-    for (const FieldDef& f : l.fields)
-      values << sqlLiteral(f.get(&r));
-    sql += (head + values.join(u',') + QStringLiteral(");\n")).toUtf8();
+    for (const FieldDef& f : Recipient::layout().fields)
+      values << csvField(f.get(&r));
+    csv += (values.join(u',') + u'\n').toUtf8();
   }
-  sql += "COMMIT;\n";
-  if (file.write(sql) != sql.size() || !file.flush())
+  if (file.write(csv) != csv.size() || !file.flush())
     fail(QStringLiteral("cannot write %1").arg(path));
 }
 
@@ -254,8 +249,8 @@ public:
     G = Globals{};
     G.StartPath = freshDir();
     ErrorManager::instance().setLanguage(0);
-    script = root_.filePath(QStringLiteral("insert.sql"));
-    writeScript(script, rows);
+    csv = root_.filePath(QStringLiteral("rows.csv"));
+    writeRows(csv, rows);
 
     const QString emptyDir = freshDir();
     {
@@ -291,7 +286,7 @@ public:
   }
 
   const std::vector<Recipient> rows;
-  QString script;
+  QString csv;
   QString emptyFile;
   QString filledDir;
   QString filledFile;
@@ -309,12 +304,17 @@ Fixture& fixture() {
 // Seconds per operation of the table manager's last run, for the shell's ratio.
 double oursInsert = 0;
 double oursRead = 0;
+// The table manager's time divided by the shell's, once both have run; 0 until then.
+double insertRatio = 0;
+double readRatio = 0;
 
-void report(benchmark::State& state, int rowsPerOperation, double total, double ours) {
+double report(benchmark::State& state, int rowsPerOperation, double total, double ours) {
   state.counters["rows/s"] =
       benchmark::Counter(rowsPerOperation, benchmark::Counter::kIsIterationInvariantRate);
-  if (ours > 0)
-    state.counters["ours/shell"] = ours / (total / static_cast<double>(state.iterations()));
+  if (ours <= 0) return 0;
+  const double ratio = ours / (total / static_cast<double>(state.iterations()));
+  state.counters["ours/shell"] = ratio;
+  return ratio;
 }
 
 void BM_InsertTableManager(benchmark::State& state) {
@@ -346,7 +346,8 @@ void BM_InsertShell(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const QString file = f.copyOf(f.emptyFile);
-    const double s = runShell({file}, f.script, nullptr);
+    const double s =
+        runShell({file, QStringLiteral(".import --csv %1 Recipient").arg(f.csv)}, {}, nullptr);
     state.SetIterationTime(s);
     total += s;
     {
@@ -357,7 +358,7 @@ void BM_InsertShell(benchmark::State& state) {
     }
     QFile::remove(file);
   }
-  report(state, kRows, total, oursInsert);
+  insertRatio = report(state, kRows, total, oursInsert);
 }
 
 void BM_ReadTableManager(benchmark::State& state) {
@@ -391,21 +392,39 @@ void BM_ReadTableManager(benchmark::State& state) {
   oursRead = total / static_cast<double>(state.iterations());
 }
 
+// The read timed by the shell itself: the script reads once to open the file and fill the
+// shell's cache, as the table manager's file is held open, then once inside its timer.
 void BM_ReadShell(benchmark::State& state) {
   Fixture& f = fixture();
   const QString file = f.copyOf(f.filledFile);
-  const QStringList arguments{file, kReadSql};
-  QByteArray output;
-  runShell(arguments, {}, &output);
-  if (const qsizetype lines = output.count('\n'); lines != kPerPayer)
-    fail(QStringLiteral("the shell read %1 recipients, not %2").arg(lines).arg(kPerPayer));
+  const QString script = f.freshDir() + QStringLiteral("read.sql");
+  const QString output = script + QStringLiteral(".out");
+  {
+    QFile s(script);
+    const QByteArray text =
+        QStringLiteral(".output %1\n%2;\n.timer on\n%2;\n").arg(output, kReadSql).toUtf8();
+    if (!s.open(QIODevice::WriteOnly) || s.write(text) != text.size())
+      fail(QStringLiteral("cannot write %1").arg(script));
+  }
   double total = 0;
   for (auto _ : state) {
-    const double s = runShell(arguments, {}, nullptr);
+    // The rows go to the output file, the timer's line to standard output:
+    // "Run Time: real 0.002 user 0.001 sys 0.000".
+    QByteArray timer;
+    runShell({file}, script, &timer);
+    QFile out(output);
+    if (!out.open(QIODevice::ReadOnly)) fail(QStringLiteral("the shell wrote no %1").arg(output));
+    const qsizetype rows = out.readAll().count('\n');
+    const qsizetype at = timer.indexOf("Run Time: real ");
+    const double s = at < 0 ? -1 : timer.mid(at).split(' ').value(3).toDouble();
+    if (s < 0 || rows != 2 * kPerPayer)
+      fail(QStringLiteral("the shell read %1 rows, not %2, or gave no time")
+               .arg(rows)
+               .arg(2 * kPerPayer));
     state.SetIterationTime(s);
     total += s;
   }
-  report(state, kPerPayer, total, oursRead);
+  readRatio = report(state, kPerPayer, total, oursRead);
 }
 } // namespace
 
@@ -422,5 +441,7 @@ int main(int argc, char** argv) {
   nr4bench::FailingMessages messages("TableBench");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (insertRatio > 0) std::printf("insert / shell .import: %.2fx (aim 1.50x)\n", insertRatio);
+  if (readRatio > 0) std::printf("read / shell read: %.2fx (aim 1.50x)\n", readRatio);
   return 0;
 }
