@@ -23,8 +23,8 @@ struct OpenFile {
 
 class Workspace {
 public:
-  // A long run that writes (an import) changes the pages of every index of tables with tens
-  // of thousands of records: a cache that holds them saves writing them out and reading them
+  // A long run that writes (a transfer of payers) changes the pages of every index of tables with
+  // tens of thousands of records: a cache that holds them saves writing them out and reading them
   // back during the run. The memory is taken only as pages are read. The runs that only read
   // in key order (the return) keep the engine's cache, so their memory stays as it is.
   static constexpr int kLongRunCacheKilobytes = 64 * 1024;

@@ -29,6 +29,14 @@ using K = ImportColumn::Kind;
 constexpr size_t kMaxProblems = 10000;
 // How often, in records, the progress is told.
 constexpr int kProgressEvery = 256;
+// Each file's page cache: room for the pages every insert goes through (the upper levels of
+// each key's index and the pages where each payer's records land), not for the whole file, so
+// that the import takes the same memory for a thousand recipients as for a million. A cache
+// that held the whole file cost more memory than the time its pages would take to be read
+// again, and a smaller one writes the pages of an existing file out and back several times.
+constexpr int kImportCacheKilobytes = 8 * 1024;
+// The lookup entries kept for the codes the rows write.
+constexpr qsizetype kMaxEntries = 4096;
 
 // One file of the import: its reader, and for each of its cells the column and field.
 struct Source {
@@ -67,7 +75,7 @@ class Importer {
 public:
   Importer(const Directories& dirs, const ImportSources& sources, bool checkOnly,
            const Progress& progress)
-      : checkOnly_(checkOnly), progress_(progress), ws_(dirs, Workspace::kLongRunCacheKilobytes),
+      : checkOnly_(checkOnly), progress_(progress), ws_(dirs, kImportCacheKilobytes),
         loo_(ws_, tables::Lookup), users_(ws_, tables::Users), operatorNames_(ws_, tables::Users),
         transmitter_(ws_, tables::Transmitter), payers_(ws_, tables::Payer),
         payerIds_(ws_, tables::Payer), recipients_(ws_, tables::Recipient) {
@@ -148,8 +156,8 @@ private:
   Table<Payer> payers_;
   Table<Payer> payerIds_; // the payers' USER_ID, beside the buffer of the row
   Table<Recipient> recipients_;
-  QHash<QString, Entry> entries_;
-  QHash<QString, CountryRule> countryRules_; // by province code
+  QHash<std::pair<std::int32_t, QString>, Entry> entries_; // by topic and code as written
+  QHash<QString, CountryRule> countryRules_;               // by province code
   QHash<QString, PayerRef> payerRefs_;
   QSet<QString> refusedPayers_; // USER_IDs of payer rows with problems
   std::map<std::int32_t, CountChange> counts_;
@@ -281,9 +289,13 @@ int Importer::given(const Source& s, const char* name) const {
 }
 
 const Entry& Importer::entry(std::int32_t topic, const QString& code) {
-  const QString key = QString::number(topic) + u':' + code.toUpper();
+  // Kept by the code as the file writes it, so that finding it again builds no text: every
+  // row asks for its few codes. A file of ever new codes (each one a problem) must not make
+  // the import's memory grow with it.
+  const std::pair<std::int32_t, QString> key{topic, code};
   auto it = entries_.find(key);
   if (it != entries_.end()) return *it;
+  if (entries_.size() >= kMaxEntries) entries_.clear();
   Entry e;
   if (fetchLookup(loo_, topic, code)) {
     e.found = true;
