@@ -3,10 +3,15 @@
 namespace nr4 {
 
 QString trimTrailingBlanks(const QString& s) {
+  const QStringView text = withoutTrailingBlanks(s);
+  return text.size() == s.size() ? s : text.toString();
+}
+
+QStringView withoutTrailingBlanks(QStringView s) {
   qsizetype n = s.size();
   while (n > 0 && s[n - 1] == u' ')
     --n;
-  return n == s.size() ? s : s.left(n);
+  return s.first(n);
 }
 
 std::optional<char16_t> controlCharacter(QStringView text, bool lineBreaksToo) {

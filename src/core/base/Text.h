@@ -8,6 +8,8 @@ namespace nr4 {
 
 // `s` without its trailing blanks (spaces only: other white space is text).
 QString trimTrailingBlanks(const QString& s);
+// The same as a view of `s`, for the checks that run on every field of every record written.
+QStringView withoutTrailingBlanks(QStringView s);
 
 // The first control character (U+0000 to U+001F, the tab among them) of the text, which no text
 // field keeps and the return cannot hold; the line breaks count only with `lineBreaksToo`, for

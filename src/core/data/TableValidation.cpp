@@ -26,8 +26,11 @@ QString TableBase::fieldProblem(int field) {
     return QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name);
   };
   if (f.type == FieldType::String) {
-    const QString text = trimTrailingBlanks(std::get<QString>(v));
-    if (text.size() != std::get<QString>(v).size()) f.set(buffer(), text);
+    // `v` keeps the text read, so its view stays good when the buffer takes the trimmed text;
+    // a copy of every text of every record written would cost more than its checks.
+    const QString& stored = std::get<QString>(v);
+    const QStringView text = withoutTrailingBlanks(stored);
+    if (text.size() != stored.size()) f.set(buffer(), text.toString());
     if (text.size() > f.size)
       return say("%1 holds %2 characters; it can hold %3",
                  "%1 contient %2 caractères; il peut en contenir %3")
@@ -38,7 +41,7 @@ QString TableBase::fieldProblem(int field) {
       return say("%1 holds the character \"%2\", which the Windows-1252 character set cannot store",
                  "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut "
                  "enregistrer")
-          .arg(name(), text.mid(at, text[at].isHighSurrogate() ? 2 : 1));
+          .arg(name(), text.mid(at, text[at].isHighSurrogate() ? 2 : 1).toString());
     // The notes keep their line breaks; no field keeps another control character.
     if (const auto c = controlCharacter(text, false))
       return say("%1 holds a control character (U+%2), which a text field cannot store",
