@@ -404,13 +404,12 @@ void CsvReader::decodeCell(QString& cell, const char* bytes, qsizetype size, boo
     cell = cp1252::decode(QByteArray::fromRawData(bytes, size));
     return;
   }
-  if (cell.capacity() > kReusedCapacity) cell = QString();
+  // A cell whose text the last record kept is shared: resizing it would first copy that text.
+  if (cell.capacity() > kReusedCapacity || !cell.isDetached()) cell = QString();
   if (ascii) {
-    cell.resize(size);
-    if (size == 0) return;
-    QChar* out = cell.data();
-    for (qsizetype i = 0; i < size; ++i)
-      out[i] = QChar(static_cast<char16_t>(bytes[i]));
+    // ASCII is its own Latin-1, which Qt widens many bytes at a time, into the cell's own
+    // buffer while it has room.
+    cell = QLatin1String(bytes, size);
     return;
   }
   // QString::fromUtf8 would take a U+FEFF that begins the cell for a byte-order mark and drop it.
