@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -80,8 +81,9 @@ public:
   void setCondition(Condition condition);
 
   // Paged reading for the lists of the windows: how many records the range holds, how many
-  // of them come before the key values in the buffer, and the records of one page, each
-  // loaded into the buffer in turn. The condition applies to these; the filter does not.
+  // of them come before the key values in the buffer, the places of records in the order,
+  // and the records of one page, each loaded into the buffer in turn. The condition applies
+  // to these; the filter does not.
   qint64 countRange();
   qint64 rankOfBuffer();
   // A record's place in the order: its key's components and its row number, which breaks ties.
@@ -91,6 +93,15 @@ public:
   };
   // The place of the record last loaded into the buffer.
   Place currentPlace() const;
+  // The place just before every record with the key values in the buffer.
+  Place bufferPlace();
+  // The records after `after` and before `before` (nullptr: from the range's start / to its
+  // end), counted up to `most`: however long the range, a bounded count reads no further.
+  qint64 countBetween(const Place* after, const Place* before,
+                      qint64 most = std::numeric_limits<qint64>::max());
+  // The place of the record `skip` records on from the first after `from` (nullptr: the
+  // range's first), stepped to in the key's index alone; NotFound when the range ends first.
+  Status placeAfter(const Place* from, qint64 skip, Place* place);
   // The `count` records after `from` (nullptr: from the range's start), or before it, nearest
   // first, when not `forward` (nullptr: from its end). Reading on from a page already read
   // seeks to its place in the key's index, however far into the range it lies.
@@ -150,6 +161,15 @@ public:
   // be read. A run that keeps its results for later tells by it whether they still hold.
   std::int64_t dataVersion();
 
+  // Where the records of the range stand: the other connections' commits (dataVersion), this
+  // connection's own changes, and the order, range and condition set. While the stamp stays
+  // the same, what was read of the range holds.
+  struct ReadStamp {
+    std::int64_t others = -1, own = -1, readings = -1;
+    bool operator==(const ReadStamp&) const = default;
+  };
+  ReadStamp readStamp();
+
   // Runs `work` as one transaction on this table's connection: all or nothing.
   bool transaction(const std::function<bool()>& work);
   // Runs `work` holding this table's file open for reading throughout, so that its many reads
@@ -172,6 +192,15 @@ private:
   QStringList rangeConditions() const;
   int rangeParams() const;
   void bindRange(Statement& s) const;
+  // "(terms)<op>(?…)", the records on one side of a place, its parameters numbered on from
+  // `*param`, which it advances; bindPlace binds them from there.
+  QString sideOf(const char* op, int* param) const;
+  int bindPlace(Statement& s, int param, const Place& place) const;
+  // `head` FROM the table WHERE the range's records after `after` and before `before` (each
+  // left out when nullptr), then `tail`, whose "?%1" is the last parameter, `last`, when given;
+  // prepared and bound, or nullptr when the engine failed (told).
+  Statement* prepareBetween(const QString& head, const Place* after, const Place* before,
+                            const QString& tail, std::optional<std::int64_t> last);
   void load(const Row& row);
   QString fieldCheck(); // empty when every field can hold its value; else the first problem
   Status readBatch(bool forward);
@@ -223,6 +252,7 @@ private:
   std::vector<Value> saved_;
 
   int key_ = 0;
+  std::int64_t readings_ = 0; // orders and conditions set, for readStamp
   std::vector<Value> range_;
   Condition condition_;
   std::function<bool(const void*)> filter_;

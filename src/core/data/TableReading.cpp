@@ -81,6 +81,7 @@ qint64 TableBase::count() {
 }
 
 void TableBase::setOrder(int key, int fixedComponents) {
+  ++readings_;
   key_ = key;
   range_.clear();
   const KeyDef& k = def_.layout.keys.at(static_cast<size_t>(key));
@@ -93,6 +94,7 @@ void TableBase::setOrder(int key, int fixedComponents) {
 }
 
 void TableBase::setCondition(Condition condition) {
+  ++readings_;
   condition_ = std::move(condition);
   dropBatch();
   statements_.erase(statements_.lower_bound(ReadInOrder), statements_.end());
