@@ -184,7 +184,7 @@ bool RecordBrowser::listCommand(ToolbarCommand command) {
     highlight(0);
     return true;
   case ToolbarCommand::LastPage:
-    highlight(model_->rowCount() - 1);
+    highlight(model_->lastRow());
     return true;
   case ToolbarCommand::PriorPage:
     highlight(row - pageRows());
@@ -252,7 +252,7 @@ bool RecordBrowser::eventFilter(QObject* watched, QEvent* event) {
       highlight(0);
       return true;
     case Qt::Key_End:
-      highlight(model_->rowCount() - 1);
+      highlight(model_->lastRow());
       return true;
     default:
       break;

@@ -7,7 +7,10 @@
 #include "core/data/Records.h"
 #include "core/shell/DataDirectory.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace nr4;
@@ -29,6 +32,41 @@ bool fill(Table<Recipient>& rcp, int perPayer) {
       }
     return true;
   });
+}
+// `count` recipients, the i-th of the payer and with the name that `payerOf` and `nameAt` give.
+bool insertMany(Table<Recipient>& rcp, int count, const std::function<int(int)>& payerOf,
+                const std::function<int(int)>& nameAt) {
+  return rcp.transaction([&] {
+    for (int i = 0; i < count; ++i) {
+      rcp.prime();
+      rcp.rec.PAYERAUTOINC = payerOf(i);
+      rcp.rec.NAME_01 = nameOf(nameAt(i));
+      if (rcp.insert() != Status::Ok) return false;
+    }
+    return true;
+  });
+}
+
+// Payer 2's recipients in the order of the name key, as read record by record.
+std::vector<std::int64_t> nameOrderOfPayer2(Table<Recipient>& rcp) {
+  std::vector<std::int64_t> rowids;
+  rcp.clear();
+  rcp.rec.PAYERAUTOINC = 2;
+  rcp.setOrder(Recipient::KeyName, 1);
+  while (rcp.next() == Status::Ok)
+    rowids.push_back(rcp.currentRowid());
+  return rowids;
+}
+
+// The list of payer 2's recipients by name, read through `t`, as a window's is through its own.
+std::unique_ptr<BrowseModel> namesOfPayer2(Table<Recipient>& t) {
+  t.clear();
+  t.rec.PAYERAUTOINC = 2;
+  auto m = std::make_unique<BrowseModel>(
+      t,
+      std::vector<BrowseModel::Column>{{QStringLiteral("Name"), [&t] { return t.rec.NAME_01; }}});
+  m->setOrder(Recipient::KeyName, 1);
+  return m;
 }
 } // namespace
 
@@ -87,45 +125,105 @@ private slots:
     Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     QVERIFY(rcp.open());
-    QVERIFY(rcp.transaction([&] {
-      for (int i = 0; i < 1000; ++i) {
-        rcp.prime();
-        rcp.rec.PAYERAUTOINC = 1 + i % 2;
-        rcp.rec.NAME_01 = nameOf((i * 7) % 9); // 500 of payer 2 share nine names
-        if (rcp.insert() != Status::Ok) return false;
-      }
-      return true;
-    }));
-    // The order of the key, as read record by record.
-    std::vector<std::int64_t> expected;
-    rcp.clear();
-    rcp.rec.PAYERAUTOINC = 2;
-    rcp.setOrder(Recipient::KeyName, 1);
-    while (rcp.next() == Status::Ok)
-      expected.push_back(rcp.currentRowid());
+    // 500 of payer 2 share nine names.
+    QVERIFY(insertMany(
+        rcp, 1000, [](int i) { return 1 + i % 2; }, [](int i) { return (i * 7) % 9; }));
+    const std::vector<std::int64_t> expected = nameOrderOfPayer2(rcp);
     QCOMPARE(expected.size(), size_t{500});
 
     Table<Recipient> listed(ws, tables::Recipient);
     QVERIFY(listed.open());
-    const auto makeModel = [&] {
-      listed.clear();
-      listed.rec.PAYERAUTOINC = 2;
-      auto m = std::make_unique<BrowseModel>(
-          listed, std::vector<BrowseModel::Column>{
-                      {QStringLiteral("Name"), [&] { return listed.rec.NAME_01; }}});
-      m->setOrder(Recipient::KeyName, 1);
-      return m;
-    };
-    const auto forward = makeModel();
+    const auto forward = namesOfPayer2(listed);
     QCOMPARE(forward->rowCount(), 500);
     for (int row = 0; row < 500; ++row)
       QCOMPARE(forward->rowidAt(row), expected[static_cast<size_t>(row)]);
-    const auto backward = makeModel(); // from the end, as the End key shows it, then up
+    const auto backward = namesOfPayer2(listed); // from the end, as the End key shows it, then up
     for (int row = 499; row >= 0; --row)
       QCOMPARE(backward->rowidAt(row), expected[static_cast<size_t>(row)]);
-    const auto jumped = makeModel(); // into the middle, then both ways from there
+    const auto jumped = namesOfPayer2(listed); // into the middle, then both ways from there
     for (int row : {300, 200, 420, 0, 499, 299, 301})
       QCOMPARE(jumped->rowidAt(row), expected[static_cast<size_t>(row)]);
+    QVERIFY(msgs.shown().isEmpty());
+  }
+
+  // A list longer than its opening reads: it shows what it has found and grows to its exact
+  // count while the program waits. Every row, the row of a key and the last row are those of
+  // the records read one by one, and a change here or at another station shows after a reload
+  // even when it comes while the list is still counting.
+  void longListCountsItselfWhileTheProgramWaits() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws{currentDirectories()};
+    Table<Recipient> rcp(ws, tables::Recipient);
+    QVERIFY(rcp.open());
+    constexpr int kPage = BrowseModel::kPage, kOpened = BrowseModel::kOpeningRungs * kPage;
+    constexpr int kMany = 2 * kOpened + 904;
+    // Three or four to a name, across the pages; payers 1 and 3 on either side of the range.
+    QVERIFY(insertMany(
+        rcp, kMany + 20, [](int i) { return i < kMany ? 2 : 1 + (i % 2) * 2; },
+        [](int i) { return (i * 7) % 1300; }));
+    const std::vector<std::int64_t> expected = nameOrderOfPayer2(rcp);
+    QCOMPARE(expected.size(), size_t{kMany});
+
+    Table<Recipient> listed(ws, tables::Recipient), fresh(ws, tables::Recipient);
+    QVERIFY(listed.open() && fresh.open());
+    const auto model = namesOfPayer2(listed);
+    QCOMPARE(model->rowCount(), kOpened);
+    QVERIFY(!model->isCounted());
+    QSignalSpy grown(model.get(), &QAbstractItemModel::rowsInserted);
+    QTRY_VERIFY(model->isCounted());
+    QCOMPARE(model->rowCount(), kMany);
+    QVERIFY(!grown.isEmpty());
+    for (int row : {0, kOpened - 1, kOpened, kOpened + kPage / 2, kMany - 1, kPage - 1, kPage})
+      QCOMPARE(model->rowidAt(row), expected[static_cast<size_t>(row)]);
+
+    // The locator lands where counting the records before the key does.
+    const auto rowOf = [&](BrowseModel& m, Table<Recipient>& t, const QString& name) {
+      t.clear();
+      t.rec.PAYERAUTOINC = 2;
+      t.rec.NAME_01 = name;
+      const qint64 counted = t.rankOfBuffer();
+      const int row = m.rowAtBuffer();
+      return row == std::min<qint64>(counted, kMany - 1) ? row : -2;
+    };
+    for (const char* name :
+         {"", "Name 0000", "Name 0036", "Name 0650", "Name 0650 ", "Name 1299", "Name 13", "Zed"})
+      QVERIFY2(rowOf(*model, listed, QString::fromLatin1(name)) >= 0, name);
+    // Before its count is known, a list climbs at once past a key far in, or to its end.
+    QVERIFY(rowOf(*namesOfPayer2(fresh), fresh, QStringLiteral("Name 1299")) > kOpened);
+    QVERIFY(rowOf(*namesOfPayer2(fresh), fresh, QStringLiteral("Zed")) == kMany - 1);
+    QCOMPARE(namesOfPayer2(fresh)->lastRow(), kMany - 1);
+
+    // Read again with the file as it was, the count stands; a record added at another station
+    // or deleted here is counted again, and so is one added while that count is under way.
+    model->reload();
+    QVERIFY(model->isCounted());
+    Workspace otherStation{currentDirectories()};
+    Table<Recipient> other(otherStation, tables::Recipient);
+    QVERIFY(other.open());
+    const auto addAt = [](Table<Recipient>& t, const QString& name) {
+      t.prime();
+      t.rec.PAYERAUTOINC = 2;
+      t.rec.NAME_01 = name;
+      return t.insert() == Status::Ok;
+    };
+    QVERIFY(addAt(other, QStringLiteral("Name 0001")));
+    model->reload();
+    QVERIFY(!model->isCounted());
+    // Until then it keeps the length it had, its rows past the rungs found by counting in.
+    QCOMPARE(model->rowCount(), kMany);
+    // The record added comes first, so every row past it shows the record before.
+    QCOMPARE(model->rowidAt(kMany - 1), expected[kMany - 2]);
+    QCOMPARE(model->rowidAt(kMany - 2), expected[kMany - 3]);
+    QTRY_VERIFY(model->isCounted());
+    QCOMPARE(model->rowCount(), kMany + 1);
+    QVERIFY(rcp.fetchRowid(expected[10]) == Status::Ok);
+    QCOMPARE(rcp.remove(), Status::Ok);
+    model->reload();
+    QVERIFY(addAt(other, QStringLiteral("Name 0002")));
+    QTRY_VERIFY(model->isCounted());
+    QCOMPARE(model->rowCount(), kMany + 1);
+    QCOMPARE(model->data(model->index(0, 0)).toString(), nameOf(0));
     QVERIFY(msgs.shown().isEmpty());
   }
 

@@ -24,6 +24,25 @@
 
 using namespace nr4;
 
+namespace {
+// The payers by name in a list shown on its own, read through a table of its own.
+struct PayerList {
+  Table<Payer> listed;
+  RecordBrowser list;
+  explicit PayerList(Workspace& ws)
+      : listed(ws, tables::Payer),
+        list(listed, {{QStringLiteral("Payer name"), [this] { return listed.rec.SLIPNAME_01; }}}) {
+    listed.open();
+    list.addOrder(QStringLiteral("&Name"), Payer::KeySumName, 0, [this](const QString& typed) {
+      listed.clear();
+      listed.rec.SLIPNAME_01 = typed;
+    });
+    list.resize(400, 300);
+    list.show();
+  }
+};
+} // namespace
+
 class BrowserAndFieldsTest : public QObject {
   Q_OBJECT
 
@@ -44,16 +63,9 @@ private slots:
       }
       return true;
     }));
-    Table<Payer> listed(ws, tables::Payer);
-    QVERIFY(listed.open());
-    RecordBrowser list(listed,
-                       {{QStringLiteral("Payer name"), [&] { return listed.rec.SLIPNAME_01; }}});
-    list.addOrder(QStringLiteral("&Name"), Payer::KeySumName, 0, [&](const QString& typed) {
-      listed.clear();
-      listed.rec.SLIPNAME_01 = typed;
-    });
-    list.resize(400, 300);
-    list.show();
+    PayerList payerList(ws);
+    QVERIFY(payerList.listed.isOpen());
+    RecordBrowser& list = payerList.list;
     QSignalSpy highlighted(&list, &RecordBrowser::highlightChanged);
     list.reload();
     QCOMPARE(list.rowCount(), 400);
@@ -99,6 +111,59 @@ private slots:
     QCOMPARE(list.highlightedRow(), 1);
     QVERIFY(payers.fetchRowid(list.highlightedRowid()) == Status::Ok);
     QVERIFY(payers.rec.SLIPNAME_01 != second);
+  }
+
+  // A list longer than its opening reads ends at its last record all the same: End goes there
+  // before the count is done, Home back, and another station saves while the list counts.
+  void longListEndsAtItsLastRecordWhileCounting() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY(payers.open());
+    const int many = 2 * BrowseModel::kOpeningRungs * BrowseModel::kPage + 37;
+    const auto nameAt = [](int i) { return QStringLiteral("Payer %1").arg(i, 5, 10, QChar(u'0')); };
+    QVERIFY(payers.transaction([&] {
+      for (int i = many - 1; i >= 0; --i) {
+        payers.prime();
+        payers.rec.SLIPNAME_01 = nameAt(i);
+        if (payers.insert() != Status::Ok) return false;
+      }
+      return true;
+    }));
+    PayerList payerList(ws);
+    QVERIFY(payerList.listed.isOpen());
+    RecordBrowser& list = payerList.list;
+    list.reload();
+    QVERIFY(!list.model()->isCounted());
+    QVERIFY(list.rowCount() < many);
+    const auto highlightedName = [&] {
+      return payers.fetchRowid(list.highlightedRowid()) == Status::Ok ? payers.rec.SLIPNAME_01
+                                                                      : QString();
+    };
+
+    // Another station's save finds no lock of the list's (one held would fail it after the
+    // busy wait).
+    Workspace otherStation{currentDirectories()};
+    Table<Payer> other(otherStation, tables::Payer);
+    QVERIFY(other.open());
+    other.prime();
+    other.rec.SLIPNAME_01 = QStringLiteral("Zed");
+    QCOMPARE(other.insert(), Status::Ok);
+
+    // The count goes on over the file as it is now.
+    QTest::keyClick(list.view(), Qt::Key_End);
+    QCOMPARE(highlightedName(), QStringLiteral("Zed"));
+    QCOMPARE(list.highlightedRow(), many);
+    QCOMPARE(list.rowCount(), many + 1);
+    QTest::keyClick(list.view(), Qt::Key_Home);
+    QCOMPARE(highlightedName(), nameAt(0));
+    QCOMPARE(other.remove(), Status::Ok);
+    list.reload();
+    QVERIFY(list.listCommand(ToolbarCommand::LastPage));
+    QCOMPARE(highlightedName(), nameAt(many - 1));
+    QCOMPARE(list.rowCount(), many);
+    QVERIFY(msgs.shown().isEmpty());
   }
 
   void entriesTakeOnlyWhatTheirFieldsHold() {

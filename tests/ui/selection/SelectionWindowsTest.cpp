@@ -546,7 +546,8 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!w->isBusy(), 60000);
     QVERIFY(answeredDuringWalk);
     QCOMPARE(column(w, 0).mid(0, 3), (QStringList{"*", "*", "*"}));
-    highlight(w, kRecipients - 1);
+    QTest::keyClick(w->list()->view(), Qt::Key_End); // however far the list has counted itself
+    QCOMPARE(w->list()->highlightedRow(), kRecipients - 1);
     press(w, "UNTAGONE");
     highlight(w, 0);
     press(w, "NEXTTAG");
