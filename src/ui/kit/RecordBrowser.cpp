@@ -109,6 +109,11 @@ void RecordBrowser::fitColumns() {
   QHeaderView* header = view_->horizontalHeader();
   const int columns = model_->columnCount();
   if (columns == 0) return;
+  // The rows in view; before the list shows, those of its first page, which it has read. The
+  // view's own measure would read a thousand rows in, pages the user never looks at.
+  const int top = view_->isVisible() ? std::max(0, view_->rowAt(0)) : 0;
+  const int bottom = std::min(model_->rowCount(),
+                              top + (view_->isVisible() ? pageRows() + 2 : BrowseModel::kPage));
   std::vector<int> wants(static_cast<size_t>(columns));
   int wanted = 0, fixed = 0; // a column of a fixed size (a tag mark) keeps it
   for (int c = 0; c < columns; ++c) {
@@ -116,8 +121,11 @@ void RecordBrowser::fitColumns() {
       fixed += header->sectionSize(c);
       continue;
     }
-    const int want = std::max(header->sectionSizeHint(c),
-                              static_cast<const QAbstractItemView*>(view_)->sizeHintForColumn(c));
+    int want = 0;
+    for (int row = top; row < bottom; ++row)
+      want = std::max(want, view_->sizeHintForIndex(model_->index(row, c)).width());
+    if (view_->showGrid()) ++want; // the grid line, as the view counts it
+    want = std::max(header->sectionSizeHint(c), want);
     wants[static_cast<size_t>(c)] = want;
     wanted += want;
   }
