@@ -1,7 +1,8 @@
-// Opening the recipient browse as the user sees it, the window built, its list counted and its
-// first screen painted: for a payer of 100 recipients and for one of 100,000 in the same file,
-// in one run; then jumping to the middle of the large list, and locating a name there. The open
-// of the large list divided by the open of the small one is printed last.
+// Opening the recipient browse as the user sees it, the window built and its first screen
+// painted: for a payer of 100 recipients and for one of 100,000 in the same file, in one run;
+// the same open followed until the list has counted itself while the program waits; then
+// jumping to the middle of the large list, and locating a name there. The open of the large
+// list divided by the open of the small one is printed last.
 #include "FailingMessages.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace nr4;
 
@@ -51,25 +53,48 @@ Data& data() {
 }
 
 double openSeconds[2] = {0, 0}; // per open: the small list, the large one
+double jumpMilliseconds = 0;
+
+// Lets the list count itself as it does while the program waits for the user.
+RecordBrowser* counted(BrowseRecipients& window) {
+  RecordBrowser* list = window.findChild<RecordBrowser*>();
+  while (!list->model()->isCounted())
+    QCoreApplication::processEvents();
+  return list;
+}
 
 void OpenRecipientBrowse(benchmark::State& state) {
   const Data& d = data();
   const bool large = state.range(0) == kLarge;
   G.CurrentPayer = large ? d.largePayer : d.smallPayer;
-  int rows = 0;
   for (auto _ : state) {
     BrowseRecipients window;
     window.resize(900, 600);
     window.show();
     benchmark::DoNotOptimize(window.grab());
-    rows = window.findChild<RecordBrowser*>()->rowCount();
   }
+  BrowseRecipients window;
+  window.show();
+  const int rows = counted(window)->rowCount();
   if (rows != state.range(0)) {
-    std::fprintf(stderr, "BrowseBench: the list shows %d rows, not %lld\n", rows,
+    std::fprintf(stderr, "BrowseBench: the list counts %d rows, not %lld\n", rows,
                  static_cast<long long>(state.range(0)));
     std::abort();
   }
   state.counters["rows"] = rows;
+}
+
+// The open of the large list followed until its count is exact: the work the open leaves for
+// the program's idle moments, to see what it costs.
+void OpenAndCountLargeList(benchmark::State& state) {
+  G.CurrentPayer = data().largePayer;
+  for (auto _ : state) {
+    BrowseRecipients window;
+    window.resize(900, 600);
+    window.show();
+    benchmark::DoNotOptimize(window.grab());
+    benchmark::DoNotOptimize(counted(window)->rowCount());
+  }
 }
 
 // The view's scroll bar dragged to a row far from the last, that screen painted, then a letter
@@ -79,7 +104,7 @@ void JumpAndLocate(benchmark::State& state) {
   BrowseRecipients window;
   window.resize(900, 600);
   window.show();
-  RecordBrowser* list = window.findChild<RecordBrowser*>();
+  RecordBrowser* list = counted(window);
   QScrollBar* bar = list->view()->verticalScrollBar();
   int row = 0;
   const char* const letters[] = {"M", "B", "S", "W"};
@@ -93,20 +118,25 @@ void JumpAndLocate(benchmark::State& state) {
   }
 }
 
-// Google Benchmark's own times of the two opens, for the ratio printed last.
+// Google Benchmark's own times of the two opens and of the jump, for the lines printed last.
 class OpenTimes : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.benchmark_name().rfind("OpenRecipientBrowse/", 0) == 0)
-        openSeconds[r.benchmark_name().find("100000") != std::string::npos ? 1 : 0] =
-            r.GetAdjustedRealTime();
+      // Of repeated runs, the median stands (it comes after the runs themselves).
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+        continue;
+      else if (r.run_name.function_name == "OpenRecipientBrowse")
+        openSeconds[r.run_name.args == std::to_string(kLarge) ? 1 : 0] = r.GetAdjustedRealTime();
+      else if (r.run_name.function_name == "JumpAndLocate")
+        jumpMilliseconds = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };
 } // namespace
 
 BENCHMARK(OpenRecipientBrowse)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndCountLargeList)->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpAndLocate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -117,6 +147,9 @@ int main(int argc, char** argv) {
   OpenTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  if (jumpMilliseconds > 0)
+    std::printf("jump to the middle of 100,000 and locate: %.2f ms (aim: at most 3)\n",
+                jumpMilliseconds);
   if (openSeconds[0] > 0 && openSeconds[1] > 0)
     std::printf("open of 100,000 / open of 100: %.2f (aim: at most 1.2)\n",
                 openSeconds[1] / openSeconds[0]);
