@@ -96,16 +96,17 @@ void Statement::bind(int index, std::int64_t v) {
 void Statement::bind(int index, const QString& v) {
   if (index < 1 || index > static_cast<int>(texts_.size())) return;
   QByteArray& utf8 = texts_[static_cast<size_t>(index) - 1];
-  // Most text is plain ASCII, which is its own UTF-8.
+  // Most text is plain ASCII, which is its own UTF-8: one pass without a branch (vectorised)
+  // writes it and tells whether that was all.
   utf8.resize(v.size());
   char* out = utf8.data();
-  qsizetype n = 0;
-  for (; n < v.size(); ++n) {
-    const char16_t c = v[n].unicode();
-    if (c >= 0x80) break;
-    out[n] = static_cast<char>(c);
+  const char16_t* chars = QStringView(v).utf16();
+  char16_t any = 0;
+  for (qsizetype n = 0; n < v.size(); ++n) {
+    any |= chars[n];
+    out[n] = static_cast<char>(chars[n]);
   }
-  if (n < v.size()) {
+  if (any >= 0x80) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     utf8.resize(encoder.requiredSpace(v.size()));
     out = encoder.appendToBuffer(utf8.data(), QStringView(v));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace nr4 {
@@ -173,6 +174,15 @@ void CsvReader::checkEncoding() {
   const auto* d = reinterpret_cast<const unsigned char*>(buffer_.constData());
   qsizetype p = checked_;
   while (p < end_) {
+    // Nearly every byte is ASCII: eight of them are passed over at a time.
+    if (end_ - p >= 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, d + p, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        p += 8;
+        continue;
+      }
+    }
     if (d[p] < 0x80) {
       ++p;
       continue;
