@@ -41,7 +41,8 @@ Workspace::Workspace(Directories dirs, int cacheKilobytes)
     : dirs_(std::move(dirs)), cacheKilobytes_(cacheKilobytes) {}
 Workspace::~Workspace() = default;
 
-bool Workspace::shareConnection(const std::vector<const TableDef*>& tables) {
+bool Workspace::shareConnection(const std::vector<const TableDef*>& tables,
+                                const std::map<const TableDef*, QString>& explicitPaths) {
   std::vector<const TableDef*> set;
   for (const TableDef* member : tables::all())
     if (std::any_of(tables.begin(), tables.end(), [member](const TableDef* t) {
@@ -49,11 +50,14 @@ bool Workspace::shareConnection(const std::vector<const TableDef*>& tables) {
         }))
       set.push_back(member);
   for (const TableDef* member : set)
-    if (member->home == FileHome::Explicit || shared_.count(member) > 0 ||
-        groups_.count(groupKey(*member)) > 0)
+    if ((member->home == FileHome::Explicit && explicitPaths.count(member) == 0) ||
+        shared_.count(member) > 0 || groups_.count(groupKey(*member)) > 0)
       return false;
   for (const TableDef* member : set)
     shared_.emplace(member, set.front());
+  for (const TableDef* member : set)
+    if (const auto path = explicitPaths.find(member); path != explicitPaths.end())
+      sharedPaths_.emplace(member, path->second);
   return true;
 }
 
@@ -115,7 +119,11 @@ Workspace::Opening Workspace::openMembers(const TableDef& def, const QString& ex
   bool first = true;
   for (const TableDef* member : tables::all()) {
     if (groupKey(*member) != key) continue;
-    const Opening o = openFile(*group, *member, dirs_.filePath(*member), first, busyFile);
+    const auto path = sharedPaths_.find(member);
+    const Opening o =
+        openFile(*group, *member,
+                 dirs_.filePath(*member, path == sharedPaths_.end() ? QString() : path->second),
+                 first, busyFile);
     if (o != Opening::Opened) return o;
     first = false;
   }

@@ -40,8 +40,11 @@ public:
   // Puts `tables`, each with the rest of its relation group, on one connection, so that one
   // transaction spans all their files (an import commits its operators, transmitter, payers
   // and recipients at once, or none of them). Before any of them is open, and only tables
-  // whose file the directories name; false, and nothing changed, otherwise.
-  bool shareConnection(const std::vector<const TableDef*>& tables);
+  // whose file the directories name, or another year's whose file `explicitPaths` names (read
+  // by the same statements that write this year's: a carry-over copies last year's recipients
+  // in one); false, and nothing changed, otherwise.
+  bool shareConnection(const std::vector<const TableDef*>& tables,
+                       const std::map<const TableDef*, QString>& explicitPaths = {});
 
   // Opens the files of the table's group (counted), each looked over first; false after the
   // failure was reported. A file kept busy by another program past the engine's wait is
@@ -77,6 +80,7 @@ private:
   std::map<const void*, Group> groups_;
   // The tables that shareConnection put together, each to the first table of its set.
   std::map<const TableDef*, const TableDef*> shared_;
+  std::map<const TableDef*, QString> sharedPaths_; // of the other years' tables among them
 };
 
 } // namespace nr4

@@ -134,10 +134,14 @@ TransferResult TransferOldWinData(const Directories& target, const QString& prio
     return result;
   }
   Workspace ws(target, Workspace::kLongRunCacheKilobytes);
+  const QString priorRecipientFile = priorDirectory + QLatin1String(TaxYear::kPriorRecipientFile);
+  // Last year's recipients are read by the statements that write this year's, one for each
+  // payer's.
+  ws.shareConnection({&tables::Recipient, &tables::PriorRecipient},
+                     {{&tables::PriorRecipient, priorRecipientFile}});
   Table<Payer> prior(ws, tables::PriorPayer,
                      priorDirectory + QLatin1String(TaxYear::kPriorPayerFile));
-  Table<Recipient> priorRecipients(ws, tables::PriorRecipient,
-                                   priorDirectory + QLatin1String(TaxYear::kPriorRecipientFile));
+  Table<Recipient> priorRecipients(ws, tables::PriorRecipient, priorRecipientFile);
   Table<Payer> payers(ws, tables::Payer);
   Table<Recipient> recipients(ws, tables::Recipient);
   if (!(prior.open() && priorRecipients.open() && payers.open() && recipients.open())) {
@@ -152,37 +156,36 @@ TransferResult TransferOldWinData(const Directories& target, const QString& prio
   qint64 done = 0;
   bool cancelled = false;
   bool written = false;
-  // Last year's files are only read, by this run alone: each is read under one lock.
+  // Last year's payers are only read, by this run alone: under one lock. Its recipients are
+  // read inside each write, which must commit as it goes.
   const bool read = prior.readingTogether([&] {
-    return priorRecipients.readingTogether([&] {
-      prior.clear();
-      prior.setOrder(Payer::KeyAutoInc);
-      Status st = Status::Ok;
-      written = writer.writeAll([&] {
-        if ((st = prior.next()) != Status::Ok) return false;
-        const Payer last = prior.rec;
-        Payer payer = last;
-        carryPayerOver(payer, choices, year);
-        qint64 skipped = 0;
-        priorRecipients.clear();
-        priorRecipients.rec.PAYERAUTOINC = last.AUTOINC;
-        priorRecipients.setOrder(Recipient::KeyPayer, 1);
-        const bool stored = writer.write(
-            payer, priorRecipients,
-            [&](Recipient& r) {
-              if (carryRecipientOver(r, last.YEAR, choices, year)) return true;
-              ++skipped;
-              return false;
-            },
-            say("last year's recipients could not be read",
-                "les bénéficiaires de l'an dernier n'ont pu être lus"),
-            true);
-        if (stored) result.recipientsSkipped += skipped;
-        cancelled = progress && !progress(++done, total);
-        return !cancelled;
-      });
-      return !written || cancelled || st == Status::NotFound;
+    prior.clear();
+    prior.setOrder(Payer::KeyAutoInc);
+    Status st = Status::Ok;
+    written = writer.writeAll([&] {
+      if ((st = prior.next()) != Status::Ok) return false;
+      const Payer last = prior.rec;
+      Payer payer = last;
+      carryPayerOver(payer, choices, year);
+      qint64 skipped = 0;
+      priorRecipients.clear();
+      priorRecipients.rec.PAYERAUTOINC = last.AUTOINC;
+      priorRecipients.setOrder(Recipient::KeyPayer, 1);
+      const bool stored = writer.write(
+          payer, priorRecipients,
+          [&](Recipient& r) {
+            if (carryRecipientOver(r, last.YEAR, choices, year)) return true;
+            ++skipped;
+            return false;
+          },
+          say("last year's recipients could not be read",
+              "les bénéficiaires de l'an dernier n'ont pu être lus"),
+          true);
+      if (stored) result.recipientsSkipped += skipped;
+      cancelled = progress && !progress(++done, total);
+      return !cancelled;
     });
+    return !written || cancelled || st == Status::NotFound;
   });
   if (!read || !written) {
     result.message = !written ? say("The data directory could not be written.",
