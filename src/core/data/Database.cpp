@@ -33,6 +33,28 @@ void wrongType(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_result_int(context, 0);
 }
 
+// The copier bound as the first argument; none (and the function's error) when the SQL text
+// gave anything else.
+RowCopier* copierOf(sqlite3_context* context, sqlite3_value* v) {
+  auto* copier = static_cast<RowCopier*>(sqlite3_value_pointer(v, kRowCopierType));
+  if (!copier) sqlite3_result_error(context, "no copy is in progress", -1);
+  return copier;
+}
+
+void copyTake(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (RowCopier* copier = argc >= 2 ? copierOf(context, argv[0]) : nullptr)
+    copier->take(context, sqlite3_value_int64(argv[1]), argc - 2, argv + 2);
+}
+
+void copyPlain(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (RowCopier* copier = copierOf(context, argv[0])) copier->plain(context);
+}
+
+void copyValue(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (RowCopier* copier = copierOf(context, argv[0]))
+    copier->give(context, sqlite3_value_int64(argv[1]), sqlite3_value_int(argv[2]));
+}
+
 void configure(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 10000); // the lock wait the program promises its users
@@ -40,6 +62,14 @@ void configure(sqlite3* db) {
   sqlite3_create_collation_v2(db, kFoldedCollation, SQLITE_UTF8, nullptr, collateFolded, nullptr);
   sqlite3_create_function_v2(db, kWrongTypeFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                              nullptr, wrongType, nullptr, nullptr, nullptr);
+  // A copy's functions depend on the row in hand, so the engine calls them for every row.
+  const int copying = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+  sqlite3_create_function_v2(db, kCopyTakeFunction, -1, copying, nullptr, copyTake, nullptr,
+                             nullptr, nullptr);
+  sqlite3_create_function_v2(db, kCopyPlainFunction, 1, copying, nullptr, copyPlain, nullptr,
+                             nullptr, nullptr);
+  sqlite3_create_function_v2(db, kCopyValueFunction, 3, copying, nullptr, copyValue, nullptr,
+                             nullptr, nullptr);
 }
 
 int pragmas(Connection& c, const QString& schema, bool readOnly) {

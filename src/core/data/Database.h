@@ -12,7 +12,9 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace nr4 {
 
@@ -28,6 +30,27 @@ inline constexpr const char* kFoldedCollation = "NOCASE1252";
 // to every connection: the check of a file tests every value of every record, and one call a
 // record costs a fraction of a typeof() and a comparison of strings for each column.
 inline constexpr const char* kWrongTypeFunction = "nr4_wrong_type";
+
+// A copy of many rows made by one INSERT … SELECT hands each row to the copier bound as the
+// first parameter of these functions (sqlite3_bind_pointer, of type kRowCopierType, which no
+// SQL text can forge); a file's own triggers and views cannot call them.
+// nr4_copy_take(copier, rowid, value, …) says whether the row is copied (1) or left behind (0);
+// nr4_copy_plain(copier), whether its texts are stored as they are; nr4_copy_value(copier,
+// rowid, field), the value its copy stores in the field.
+inline constexpr const char* kRowCopierType = "nr4_row_copier";
+inline constexpr const char* kCopyTakeFunction = "nr4_copy_take";
+inline constexpr const char* kCopyPlainFunction = "nr4_copy_plain";
+inline constexpr const char* kCopyValueFunction = "nr4_copy_value";
+class RowCopier {
+public:
+  // Each sets the function's result, or its error to stop the copy.
+  virtual void take(sqlite3_context* c, std::int64_t rowid, int count, sqlite3_value** values) = 0;
+  virtual void plain(sqlite3_context* c) = 0;
+  virtual void give(sqlite3_context* c, std::int64_t rowid, int field) = 0;
+
+protected:
+  ~RowCopier() = default;
+};
 
 class Statement {
 public:

@@ -124,7 +124,8 @@ public:
   // where they lie, and only its numbers pass through this table's buffer, where `keep` sees
   // them (the texts blank) and may change them, or leave the record behind (false). A record
   // with a text that is not plain ASCII within its width, or a number its field cannot hold, is
-  // loaded whole and checked as insert checks it.
+  // loaded whole and checked as insert checks it. When both tables share a connection, the
+  // whole copy is one INSERT … SELECT that hands each record to `keep` on its way.
   struct Copies {
     enum class End {
       Done,
@@ -202,6 +203,7 @@ private:
   Statement* prepareBetween(const QString& head, const Place* after, const Place* before,
                             const QString& tail, std::optional<std::int64_t> last);
   void load(const Row& row);
+  struct CopyRun;       // one insertCopies (TableCopying.cpp)
   QString fieldCheck(); // empty when every field can hold its value; else the first problem
   Status readBatch(bool forward);
   void dropBatch(); // its rows become spare_

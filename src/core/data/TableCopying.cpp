@@ -6,6 +6,7 @@
 #include "core/data/TableSql.h"
 
 #include <QStringList>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -24,12 +25,292 @@ bool plainText(sqlite3_value* v, int width) {
   return true;
 }
 
+// As Statement::text reads a column.
+QString textOf(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
 // A statement's reading ended on every way out, so that it holds no lock on its file.
 struct ResetAtEnd {
   Statement& s;
   ~ResetAtEnd() { s.reset(); }
 };
 } // namespace
+
+// One insertCopies. Inside one connection the engine does the whole copy in one INSERT …
+// SELECT, which opens its cursors and its statement journal once, where an insert of each row
+// costs 2.4 times as much; it hands each row to take() and asks give() for the values the row's
+// copy stores. Across two connections each row is read by one statement and written by another.
+struct TableBase::CopyRun final : RowCopier {
+  using End = Copies::End;
+  TableBase& target;
+  TableBase& source;
+  const std::function<bool()>& keep;
+  const std::vector<FieldDef>& fields;
+  Copies copies;
+  // The copies are never read again, even when they land in the range being read: the copy
+  // reads the range's rows up to its last one before the copy began.
+  std::int64_t lastRowid = 0;
+  std::int64_t rowid = -1; // of the record in hand
+  bool plainRecord = true; // whether its texts are stored as the engine holds them
+  bool refused = false;
+
+  CopyRun(TableBase& t, TableBase& s, const std::function<bool()>& k)
+      : target(t), source(s), keep(k), fields(t.def_.layout.fields) {}
+
+  enum class Taken { LeftBehind, Copied, Refused };
+  // The record's numbers go through the buffer, where `keep` sees them and may change them; a
+  // record with a text that is not plain is loaded whole and checked as insert checks it.
+  Taken take(sqlite3_value** values) {
+    target.resetBuffer();
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (fields[i].type != FieldType::String)
+        fields[i].set(target.buffer(), std::int64_t{sqlite3_value_int64(values[i])});
+    if (!keep()) return Taken::LeftBehind;
+    plainRecord = true;
+    for (size_t i = 0; i < fields.size() && plainRecord; ++i)
+      plainRecord = fields[i].type == FieldType::String
+                        ? plainText(values[i], fields[i].size)
+                        : target.fieldProblem(static_cast<int>(i)).isEmpty();
+    if (plainRecord) return Taken::Copied;
+    loadTexts(values);
+    return target.fieldCheck().isEmpty() ? Taken::Copied : Taken::Refused;
+  }
+
+  void loadTexts(sqlite3_value** values) {
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (fields[i].type == FieldType::String) fields[i].set(target.buffer(), textOf(values[i]));
+  }
+
+  // The texts of the record in hand, read again after the statement that held them failed;
+  // left blank when even that read fails (the failure itself is reported).
+  void loadTextsAgain() {
+    if (!plainRecord || rowid < 0) return; // loaded already, or none in hand
+    int rc = SQLITE_OK;
+    Statement& s = source.file_.connection->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1").arg(source.columns_, source.table_),
+        &rc);
+    if (rc != SQLITE_OK) return;
+    const ResetAtEnd reading{s};
+    s.bind(1, rowid);
+    if (s.step() != SQLITE_ROW) return;
+    std::vector<sqlite3_value*> values(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+      values[i] = sqlite3_column_value(s.get(), static_cast<int>(i) + 1);
+    loadTexts(values.data());
+  }
+
+  // RowCopier: the engine's calls during the one statement.
+  void take(sqlite3_context* c, std::int64_t row, int count, sqlite3_value** values) override {
+    if (count != static_cast<int>(fields.size())) {
+      sqlite3_result_error(c, "a copy's row has other fields than its table", -1);
+      return;
+    }
+    rowid = row;
+    switch (take(values)) {
+    case Taken::LeftBehind:
+      sqlite3_result_int(c, 0);
+      return;
+    case Taken::Copied:
+      ++copies.count;
+      sqlite3_result_int(c, 1);
+      return;
+    case Taken::Refused:
+      refused = true;
+      sqlite3_result_error(c, "a field cannot be stored", -1);
+      return;
+    }
+  }
+  void plain(sqlite3_context* c) override { sqlite3_result_int(c, plainRecord ? 1 : 0); }
+  void give(sqlite3_context* c, std::int64_t row, int field) override {
+    // The engine evaluates a row's condition before its values, and each row's in turn; a
+    // value asked of another row than the one in hand would be stored with the wrong record.
+    if (row != rowid || field < 0 || field >= static_cast<int>(fields.size())) {
+      sqlite3_result_error(c, "a copy's value was asked out of turn", -1);
+      return;
+    }
+    const Value v = fields[static_cast<size_t>(field)].get(target.buffer());
+    if (const auto* number = std::get_if<std::int64_t>(&v)) {
+      sqlite3_result_int64(c, *number);
+      return;
+    }
+    const QByteArray utf8 = std::get<QString>(v).toUtf8();
+    sqlite3_result_text(c, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+  }
+
+  Copies ended(End end) {
+    copies.end = end;
+    return copies;
+  }
+  Copies readFailed(Transaction& t, int code) {
+    // The reason, taken before the rollback (on a shared connection) replaces it.
+    const QString error = source.file_.connection->errorText();
+    t.rollback();
+    source.engineFailure(Msg::CannotReadRecord, code, error);
+    return ended(End::ReadFailed);
+  }
+  Copies writeFailed(Transaction& t) {
+    target.abandon(t, Msg::CannotInsertRecord);
+    return ended(End::WriteFailed);
+  }
+
+  // The range's last row now, and the range's terms with the one that keeps the copies out.
+  int range(QStringList* where) {
+    int rc = SQLITE_OK;
+    Statement& last = source.file_.connection->prepare(
+        QStringLiteral("SELECT max(rowid) FROM %1").arg(source.table_), &rc);
+    if (rc == SQLITE_OK) {
+      const int stepped = last.step();
+      rc = stepped == SQLITE_ROW ? SQLITE_OK : stepped;
+    }
+    lastRowid = rc == SQLITE_OK ? last.integer(0) : 0;
+    last.reset();
+    *where = source.rangeConditions();
+    *where << QStringLiteral("rowid<=?%1").arg(source.rangeParams() + 1);
+    return rc;
+  }
+  void bindRange(Statement& s) {
+    source.bindRange(s);
+    s.bind(source.rangeParams() + 1, lastRowid);
+  }
+  QString orderBy() const {
+    return TableSql::orderTerms(source.def_.layout, source.key_).join(u',');
+  }
+
+  // Empty when the statement failed for a reason of the engine's and the transaction around
+  // the copy is still open, none of the copy kept: the copy row by row then tells the read that
+  // failed from the write, and which record's.
+  std::optional<Copies> inOneStatement() {
+    Connection& connection = *target.file_.connection;
+    Transaction t(connection);
+    int rc = t.started();
+    if (rc != SQLITE_OK) {
+      target.engineFailure(Msg::CannotInsertRecord, rc);
+      return ended(End::WriteFailed);
+    }
+    QStringList where;
+    if ((rc = range(&where)) != SQLITE_OK) return readFailed(t, rc);
+    const QString copier = QStringLiteral("?%1").arg(source.rangeParams() + 2);
+    const int autoField = target.def_.layout.autoNumberField();
+    QStringList columns, values, taken{copier, QStringLiteral("rowid")};
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const QString name = TableSql::quoted(fields[i].name);
+      const QString given =
+          QStringLiteral("%1(%2,rowid,%3)").arg(QLatin1String(kCopyValueFunction), copier).arg(i);
+      columns << name;
+      taken << name;
+      values << (static_cast<int>(i) == autoField ? QStringLiteral("NULL")
+                 : fields[i].type != FieldType::String
+                     ? given
+                     : QStringLiteral("CASE WHEN %1(%2) THEN "
+                                      "%3 ELSE %4 END")
+                           .arg(QLatin1String(kCopyPlainFunction), copier, name, given));
+    }
+    // The record is handed over only once every term of the range holds for it: the engine
+    // may test the other terms in another order than they are written, but not those of a CASE.
+    const QString terms = where.join(QStringLiteral(" AND "));
+    Statement& copy = connection.prepare(
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 AND CASE WHEN %5 THEN "
+                       "%6(%7) ELSE 0 END ORDER BY %8")
+            .arg(target.table_, columns.join(u','), values.join(u','), source.table_, terms,
+                 QLatin1String(kCopyTakeFunction), taken.join(u','), orderBy()),
+        &rc);
+    if (rc != SQLITE_OK) return writeFailed(t);
+    bindRange(copy);
+    // Bound for this copy alone: ended, the statement holds no pointer to it.
+    struct Unbind {
+      Statement& s;
+      int copier;
+      ~Unbind() {
+        s.reset();
+        sqlite3_bind_null(s.get(), copier);
+      }
+    } const unbind{copy, source.rangeParams() + 2};
+    sqlite3_bind_pointer(copy.get(), unbind.copier, static_cast<RowCopier*>(this), kRowCopierType,
+                         nullptr);
+    rc = copy.step();
+    if (refused) {
+      t.rollback();
+      return ended(End::Refused);
+    }
+    if (rc != SQLITE_DONE) {
+      if (!sqlite3_get_autocommit(connection.handle())) {
+        t.rollback();
+        return std::nullopt;
+      }
+      // The engine gave up the transaction whole (a full disk, a failing device): nothing can
+      // be tried again inside it. The record in hand is the one that failed, or the last one
+      // read before the failing read.
+      const Copies failed = writeFailed(t);
+      loadTextsAgain();
+      return failed;
+    }
+    if (t.commit() != SQLITE_OK) return writeFailed(t);
+    return ended(End::Done);
+  }
+
+  Copies rowByRow() {
+    copies = {};
+    plainRecord = true;
+    Transaction t(*target.file_.connection);
+    int rc = t.started();
+    if (rc != SQLITE_OK) {
+      target.engineFailure(Msg::CannotInsertRecord, rc);
+      return ended(End::WriteFailed);
+    }
+    Statement& write = target.statement(
+        InsertNumbered, [&] { return target.insertSql(true); }, &rc);
+    if (rc != SQLITE_OK) return writeFailed(t);
+    QStringList where;
+    if ((rc = range(&where)) != SQLITE_OK) return readFailed(t, rc);
+    Statement& read = source.file_.connection->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+            .arg(source.columns_, source.table_, where.join(QStringLiteral(" AND ")), orderBy()),
+        &rc);
+    if (rc != SQLITE_OK) return readFailed(t, rc);
+    const ResetAtEnd reading{read};
+    bindRange(read);
+    sqlite3_stmt* const row = read.get();
+    sqlite3_stmt* const insert = write.get();
+    const int autoField = target.def_.layout.autoNumberField();
+    std::vector<sqlite3_value*> values(fields.size());
+    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+      // The row's own values, read in place (a connection of ours locks nothing, so they need
+      // no protecting copy): asking the statement for each column costs as much again. The
+      // row's column of field i is i + 1 (after its rowid), as the insert's parameter is.
+      for (size_t i = 0; i < fields.size(); ++i)
+        values[i] = sqlite3_column_value(row, static_cast<int>(i) + 1);
+      const Taken taken = take(values.data());
+      if (taken == Taken::LeftBehind) continue;
+      if (taken == Taken::Refused) {
+        t.rollback();
+        return ended(End::Refused);
+      }
+      for (size_t i = 0; i < fields.size(); ++i) {
+        const int p = static_cast<int>(i) + 1;
+        if (p - 1 == autoField) continue;
+        if (fields[i].type != FieldType::String)
+          sqlite3_bind_int64(insert, p, std::get<std::int64_t>(fields[i].get(target.buffer())));
+        else if (plainRecord) // the row's own copy, which stays until the row is stepped on
+          sqlite3_bind_text(insert, p, reinterpret_cast<const char*>(sqlite3_value_text(values[i])),
+                            sqlite3_value_bytes(values[i]), SQLITE_STATIC);
+        else
+          write.bind(p, std::get<QString>(fields[i].get(target.buffer())));
+      }
+      rc = write.step();
+      write.reset();
+      if (rc != SQLITE_DONE) {
+        if (plainRecord) loadTexts(values.data());
+        return writeFailed(t);
+      }
+      ++copies.count;
+    }
+    if (rc != SQLITE_DONE) return readFailed(t, rc);
+    if (t.commit() != SQLITE_OK) return writeFailed(t);
+    return ended(End::Done);
+  }
+};
 
 TableBase::Copies TableBase::insertCopies(TableBase& source, const std::function<bool()>& keep) {
   using End = Copies::End;
@@ -42,113 +323,13 @@ TableBase::Copies TableBase::insertCopies(TableBase& source, const std::function
     copies.end = End::WriteFailed;
     return copies;
   }
-  const std::vector<FieldDef>& fields = def_.layout.fields;
-  const int autoField = def_.layout.autoNumberField();
   // Neither a refused record nor a failure leaves this table's buffer taken for a stored record.
   rowid_ = 0;
   saved_.clear();
-  Transaction t(*file_.connection);
-  int rc = t.started();
-  if (rc != SQLITE_OK) {
-    engineFailure(Msg::CannotInsertRecord, rc);
-    copies.end = End::WriteFailed;
-    return copies;
-  }
-  Statement& write = statement(
-      InsertNumbered, [&] { return insertSql(true); }, &rc);
-  if (rc != SQLITE_OK) {
-    abandon(t, Msg::CannotInsertRecord);
-    copies.end = End::WriteFailed;
-    return copies;
-  }
-  const auto readFailed = [&](int code) {
-    // The reason, taken before the rollback (on a shared connection) replaces it.
-    const QString error = source.file_.connection->errorText();
-    t.rollback();
-    source.engineFailure(Msg::CannotReadRecord, code, error);
-    copies.end = End::ReadFailed;
-    return copies;
-  };
-  // The copies are never read again, even when they land in the range being read.
-  Statement& last = source.file_.connection->prepare(
-      QStringLiteral("SELECT max(rowid) FROM %1").arg(source.table_), &rc);
-  if (rc == SQLITE_OK) {
-    const int stepped = last.step();
-    rc = stepped == SQLITE_ROW ? SQLITE_OK : stepped;
-  }
-  const std::int64_t lastRowid = rc == SQLITE_OK ? last.integer(0) : 0;
-  last.reset();
-  if (rc != SQLITE_OK) return readFailed(rc);
-  QStringList where = source.rangeConditions();
-  where << QStringLiteral("rowid<=?%1").arg(source.rangeParams() + 1);
-  Statement& read = source.file_.connection->prepare(
-      QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-          .arg(source.columns_, source.table_,
-               QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-               TableSql::orderTerms(source.def_.layout, source.key_).join(u',')),
-      &rc);
-  if (rc != SQLITE_OK) return readFailed(rc);
-  const ResetAtEnd reading{read};
-  source.bindRange(read);
-  read.bind(source.rangeParams() + 1, lastRowid);
-  sqlite3_stmt* const row = read.get();
-  sqlite3_stmt* const insert = write.get();
-  // The row's column of field i is i + 1 (after its rowid), as the insert's parameter is.
-  const auto loadTexts = [&] {
-    for (size_t i = 0; i < fields.size(); ++i)
-      if (fields[i].type == FieldType::String)
-        fields[i].set(buffer(), read.text(static_cast<int>(i) + 1));
-  };
-  std::vector<sqlite3_value*> values(fields.size());
-  while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-    // The row's own values, read in place (a connection of ours locks nothing, so they need no
-    // protecting copy): asking the statement for each column costs as much again.
-    for (size_t i = 0; i < fields.size(); ++i)
-      values[i] = sqlite3_column_value(row, static_cast<int>(i) + 1);
-    resetBuffer();
-    for (size_t i = 0; i < fields.size(); ++i)
-      if (fields[i].type != FieldType::String)
-        fields[i].set(buffer(), std::int64_t{sqlite3_value_int64(values[i])});
-    if (!keep()) continue;
-    bool plain = true;
-    for (size_t i = 0; i < fields.size() && plain; ++i)
-      plain = fields[i].type == FieldType::String ? plainText(values[i], fields[i].size)
-                                                  : fieldProblem(static_cast<int>(i)).isEmpty();
-    if (!plain) {
-      loadTexts();
-      if (!fieldCheck().isEmpty()) {
-        t.rollback();
-        copies.end = End::Refused;
-        return copies;
-      }
-    }
-    for (size_t i = 0; i < fields.size(); ++i) {
-      const int p = static_cast<int>(i) + 1;
-      if (p - 1 == autoField) continue;
-      if (fields[i].type != FieldType::String)
-        sqlite3_bind_int64(insert, p, std::get<std::int64_t>(fields[i].get(buffer())));
-      else if (plain) // the row's own copy, which stays until the row is stepped on
-        sqlite3_bind_text(insert, p, reinterpret_cast<const char*>(sqlite3_value_text(values[i])),
-                          sqlite3_value_bytes(values[i]), SQLITE_STATIC);
-      else
-        write.bind(p, std::get<QString>(fields[i].get(buffer())));
-    }
-    rc = write.step();
-    write.reset();
-    if (rc != SQLITE_DONE) {
-      if (plain) loadTexts();
-      abandon(t, Msg::CannotInsertRecord);
-      copies.end = End::WriteFailed;
-      return copies;
-    }
-    ++copies.count;
-  }
-  if (rc != SQLITE_DONE) return readFailed(rc);
-  if (t.commit() != SQLITE_OK) {
-    abandon(t, Msg::CannotInsertRecord);
-    copies.end = End::WriteFailed;
-  }
-  return copies;
+  CopyRun run(*this, source, keep);
+  if (source.file_.connection == file_.connection)
+    if (std::optional<Copies> done = run.inOneStatement()) return *done;
+  return run.rowByRow();
 }
 
 } // namespace nr4

@@ -4,12 +4,14 @@
 #include "ScriptedMessages.h"
 #include "TestDirs.h"
 #include "TestMain.h"
+#include "core/base/TaxYear.h"
 #include "core/data/Database.h"
 #include "core/data/Records.h"
 #include "core/data/Table.h"
 #include "core/shell/DataDirectory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -73,6 +75,33 @@ Recipient sample(std::int32_t payer, const QString& name) {
   r.PRINT_NR = 1;
   r.BOX16_GROSS = Decimal(123456, 2);
   return r;
+}
+
+// Last year's file of recipients in `dir`, its records those of payer 1 named `names`, made as
+// the previous edition made it; its path.
+QString priorRecipients(const QString& dir, const QStringList& names) {
+  Directories d = currentDirectories();
+  d.dataPath = dir;
+  {
+    Workspace ws(d);
+    Table<Recipient> t(ws, tables::Recipient);
+    if (!t.open()) return {};
+    for (const QString& name : names) {
+      t.rec = sample(1, name);
+      if (t.insert() != Status::Ok) return {};
+    }
+  }
+  return QFile::rename(dir + TaxYear::kRecipientFile, dir + TaxYear::kPriorRecipientFile)
+             ? dir + TaxYear::kPriorRecipientFile
+             : QString();
+}
+
+bool execIn(const QString& file, const char* sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
 }
 
 QStringList namesOf(Table<Recipient>& t, std::int32_t payer) {
@@ -154,6 +183,89 @@ private slots:
     const std::int64_t inserted = target.rec.AUTOINC;
     QCOMPARE(storedRow(file, odd + 2), storedRow(file, inserted));
     QCOMPARE(storedRow(file, odd + 1), storedRow(file, odd - 1)); // Abel's, which was plain
+  }
+
+  // Last year's recipients and this year's on one connection, as a carry-over reads and writes
+  // them: the whole copy is one statement, which must keep every promise of the copy record by
+  // record. Abel is left behind each time; Bird holds what another tool stored.
+  void oneStatementKeepsEveryPromise_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("end");
+    const int done = int(TableBase::Copies::End::Done);
+    const int refused = int(TableBase::Copies::End::Refused);
+    QTest::newRow("plain") << "NAME_02" << QVariant(QStringLiteral("Jr")) << done;
+    QTest::newRow("accented among plain")
+        << "NAME_02" << QVariant(QStringLiteral("Émilie Côté")) << done;
+    QTest::newRow("trailing blanks among plain")
+        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << done;
+    QTest::newRow("a text wider than its field")
+        << "PROV" << QVariant(QStringLiteral("ONT")) << refused;
+    QTest::newRow("a number its field cannot hold")
+        << "LANGUAGEISFRENCH" << QVariant(qint64{300}) << refused;
+    // The target's own trigger refuses Bird's copy: the failing write, not a refusal of ours.
+    QTest::newRow("a write that fails")
+        << "" << QVariant() << int(TableBase::Copies::End::WriteFailed);
+  }
+  void oneStatementKeepsEveryPromise() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, stored);
+    QFETCH(int, end);
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    const QString prior = dirs.root() + QStringLiteral("2008/");
+    QVERIFY(QDir().mkpath(prior));
+    const QString priorFile =
+        priorRecipients(prior, {QStringLiteral("Abel"), QStringLiteral("Bird"), "Cole"});
+    QVERIFY(!priorFile.isEmpty());
+    if (!column.isEmpty()) QVERIFY(setStored(priorFile, 2, column.toLatin1().constData(), stored));
+    const QString file = dirs.dataPath() + TaxYear::kRecipientFile;
+    {
+      Workspace made{currentDirectories()};
+      Table<Recipient> t(made, tables::Recipient);
+      QVERIFY(t.open());
+    }
+    if (column.isEmpty())
+      QVERIFY(execIn(file, "CREATE TRIGGER refuse AFTER INSERT ON Recipient WHEN "
+                           "new.NAME_01='Bird' BEGIN SELECT RAISE(ABORT,'refused'); END"));
+    Workspace ws{currentDirectories()};
+    QVERIFY(ws.shareConnection({&tables::Recipient, &tables::PriorRecipient},
+                               {{&tables::PriorRecipient, priorFile}}));
+    Table<Recipient> source(ws, tables::PriorRecipient, priorFile);
+    Table<Recipient> target(ws, tables::Recipient);
+    QVERIFY(source.open() && target.open());
+    source.clear();
+    source.rec.PAYERAUTOINC = 1;
+    source.setOrder(Recipient::KeyPayer, 1);
+    QStringList seen;
+    const TableBase::Copies copies = target.insertCopies(source, [&] {
+      seen << QString::number(target.rec.AUTOINC);
+      target.rec.PAYERAUTOINC = 5;
+      return target.rec.AUTOINC != 1;
+    });
+    QCOMPARE(int(copies.end), end);
+    if (copies.end != TableBase::Copies::End::Done) {
+      // Nothing of the copy stays, and the buffer holds Bird whole, as `keep` left it.
+      QCOMPARE(target.rec.NAME_01, QStringLiteral("Bird"));
+      QCOMPARE(target.rec.CITY, QStringLiteral("Springfield"));
+      QCOMPARE(target.rec.PAYERAUTOINC, 5);
+      QVERIFY(namesOf(target, 5).isEmpty());
+      QCOMPARE(msgs.shown().size(), copies.end == TableBase::Copies::End::WriteFailed ? 1 : 0);
+      return;
+    }
+    QCOMPARE(msgs.shown().size(), 0);
+    QCOMPARE(copies.count, 2);
+    QCOMPARE(seen, (QStringList{"1", "2", "3"}));
+    QCOMPARE(namesOf(target, 5), (QStringList{"Bird", "Cole"}));
+    // Each copy as insert stores the same record.
+    for (const std::int64_t rowid : {2, 3}) {
+      QCOMPARE(source.fetchRowid(rowid), Status::Ok);
+      target.rec = source.rec;
+      target.rec.AUTOINC = 0;
+      target.rec.PAYERAUTOINC = 6;
+      QCOMPARE(target.insert(), Status::Ok);
+      QCOMPARE(storedRow(file, target.rec.AUTOINC), storedRow(file, rowid - 1));
+    }
   }
 
   // `keep` sees the numbers alone, changes them or leaves the record behind; the copies come in
