@@ -45,6 +45,12 @@ private:
 QCommandLineOption startOption();
 QCommandLineOption settingsOption();
 QCommandLineOption dataOption();
+// --operator NAME: the operator (USERNAME) a command runs for; `role` ends the description
+// ("who prints.").
+QCommandLineOption operatorOption(const QString& role);
+// --payers all|ID,...: "all" (the default) or the payers' identifiers or record numbers;
+// `purpose` says what the command does with them ("to print").
+QCommandLineOption payersOption(const QString& purpose);
 
 // Begins the run; false once the reason was written on standard error.
 bool startProgram(ProgramStart& program, const StartOptions& options, Console& console);

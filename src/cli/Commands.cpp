@@ -106,6 +106,21 @@ QCommandLineOption dataOption() {
                             QStringLiteral("DIR"));
 }
 
+QCommandLineOption operatorOption(const QString& role) {
+  return QCommandLineOption(QStringLiteral("operator"),
+                            QStringLiteral("The operator (USERNAME) ") + role,
+                            QStringLiteral("NAME"));
+}
+
+QCommandLineOption payersOption(const QString& purpose) {
+  return QCommandLineOption(
+      QStringLiteral("payers"),
+      QStringLiteral("The payers %1: \"all\" (the default), or their identifiers (USER_ID) or "
+                     "record numbers (#N) separated by commas.")
+          .arg(purpose),
+      QStringLiteral("all|ID,..."), QStringLiteral("all"));
+}
+
 Invocation parseInvocation(const QStringList& arguments) {
   ProgramParser p;
   Invocation call;

@@ -58,16 +58,8 @@ int printLabelsCommand(const QStringList& arguments, const StartOptions& before,
                        "the last sheet, so the next run continues on it, and, unless --test, "
                        "the offsets\n"
                        "used. --test prints the X pattern on the first record's labels only.");
-  const QCommandLineOption operatorName(QStringLiteral("operator"),
-                                        QStringLiteral("The operator (USERNAME) whose labels "
-                                                       "they are."),
-                                        QStringLiteral("NAME"));
-  const QCommandLineOption payers(
-      QStringLiteral("payers"),
-      QStringLiteral("The payers: \"all\" (the default), or their identifiers "
-                     "(USER_ID) or "
-                     "record numbers (#N) separated by commas."),
-      QStringLiteral("all|ID,..."), QStringLiteral("all"));
+  const QCommandLineOption operatorName = operatorOption(QStringLiteral("whose labels they are."));
+  const QCommandLineOption payers = payersOption(QStringLiteral("whose labels print"));
   const QCommandLineOption recipients(
       QStringLiteral("recipients"),
       QStringLiteral("Recipient labels for these recipients only, each its "

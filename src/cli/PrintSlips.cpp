@@ -119,9 +119,7 @@ int printSlipsCommand(const QStringList& arguments, const StartOptions& before, 
       "recipient's copy is also written to a PDF file of its own in DIR, for recipients\n"
       "who take their slips electronically; each file's full name is written on\n"
       "standard output.");
-  const QCommandLineOption operatorName(QStringLiteral("operator"),
-                                        QStringLiteral("The operator (USERNAME) who prints."),
-                                        QStringLiteral("NAME"));
+  const QCommandLineOption operatorName = operatorOption(QStringLiteral("who prints."));
   const QCommandLineOption payers(
       QStringLiteral("payers"),
       QStringLiteral("The payers whose slips print: \"all\", or identifiers or record numbers "

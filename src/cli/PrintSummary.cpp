@@ -46,14 +46,9 @@ int printSummaryCommand(const QStringList& arguments, const StartOptions& before
       "payer's. The payers are tagged for the summary of the operator as the window's\n"
       "selection would tag them. The summary has no recipient copy. With --pdf the\n"
       "file's full name is written on standard output.");
-  const QCommandLineOption operatorName(
-      QStringLiteral("operator"),
-      QStringLiteral("The operator (USERNAME) whose summaries they are."), QStringLiteral("NAME"));
-  const QCommandLineOption payers(
-      QStringLiteral("payers"),
-      QStringLiteral("The payers to print: \"all\" (the default), or their identifiers (USER_ID) "
-                     "or record numbers (#N) separated by commas."),
-      QStringLiteral("all|ID,..."), QStringLiteral("all"));
+  const QCommandLineOption operatorName =
+      operatorOption(QStringLiteral("whose summaries they are."));
+  const QCommandLineOption payers = payersOption(QStringLiteral("to print"));
   const QCommandLineOption copies(
       QStringLiteral("copies"),
       QStringLiteral("The copies to print, separated by commas: government, payer, office, "

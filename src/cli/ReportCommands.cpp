@@ -89,14 +89,10 @@ int runReport(const ReportDef& report, const QStringList& arguments, const Start
   const QCommandLineOption order(QStringLiteral("order"),
                                  QStringLiteral("Orders by name (the default) or identifier."),
                                  QStringLiteral("ORDER"), QStringLiteral("name"));
-  const QCommandLineOption payersOption(
-      QStringLiteral("payers"),
-      QStringLiteral("The payers to report: all (the default), or identifiers or record numbers "
-                     "(#N) separated by commas."),
-      QStringLiteral("PAYERS"), QStringLiteral("all"));
+  const QCommandLineOption payersGiven = payersOption(QStringLiteral("to report"));
   const Destination to;
   parser.addOption(order);
-  if (selects) parser.addOption(payersOption);
+  if (selects) parser.addOption(payersGiven);
   to.addTo(parser);
   int status = kSuccess;
   if (!parser.parse(arguments, console, &status)) return status;
@@ -122,7 +118,7 @@ int runReport(const ReportDef& report, const QStringList& arguments, const Start
   } else {
     std::vector<std::int32_t> chosen;
     if (!resolvePayers(program.workspace(), {SelectionList::Kind::Payers, report.job, G.User},
-                       parser.value(payersOption), &chosen, console))
+                       parser.value(payersGiven), &chosen, console))
       return kRefused;
     const auto payers = inNameOrder(program.workspace(), chosen);
     if (!payers) return kRefused; // the table layer said why

@@ -19,20 +19,6 @@
 namespace nr4::cli {
 namespace {
 
-QCommandLineOption operatorOption() {
-  return QCommandLineOption(QStringLiteral("operator"),
-                            QStringLiteral("The operator (USERNAME) whose return it is."),
-                            QStringLiteral("NAME"));
-}
-
-QCommandLineOption payersOption() {
-  return QCommandLineOption(
-      QStringLiteral("payers"),
-      QStringLiteral("The payers to file: \"all\" (the default) for every payer of the tax year, "
-                     "or their identifiers (USER_ID) or record numbers (#N) separated by commas."),
-      QStringLiteral("all|ID,ID,..."), QStringLiteral("all"));
-}
-
 // Tags the payers of `payersValue` for the filing job of `user` as the payer selection would;
 // kSuccess when at least one is tagged, else kRefused once the reason was written.
 int tagReturnPayers(ProgramStart& program, std::int32_t user, const QString& payersValue,
@@ -199,7 +185,7 @@ QString submissionNumberRefusal(const QString& value) {
 } // namespace
 
 int checkReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
-  CommandParser parser("check-return", "--operator NAME [--payers all|ID,ID,...] [--wait]",
+  CommandParser parser("check-return", "--operator NAME [--payers all|ID,...] [--wait]",
                        "\nTags the payers for the electronic return as the payer selection would,\n"
                        "then checks everything the return would hold. Each problem is written on\n"
                        "standard error, one a line (record, name, field, reason); the exit\n"
@@ -209,8 +195,8 @@ int checkReturnCommand(const QStringList& arguments, const StartOptions& before,
                        "or made from a start-up directory: while another run is at it, the\n"
                        "command says which and ends with exit status 1, or with --wait waits\n"
                        "for it to end.");
-  const QCommandLineOption operatorName = operatorOption();
-  const QCommandLineOption payers = payersOption();
+  const QCommandLineOption operatorName = operatorOption(QStringLiteral("whose return it is."));
+  const QCommandLineOption payers = payersOption(QStringLiteral("to file"));
   const QCommandLineOption wait = waitOption();
   parser.addOption(operatorName);
   parser.addOption(payers);
@@ -239,7 +225,7 @@ int checkReturnCommand(const QStringList& arguments, const StartOptions& before,
 int makeReturnCommand(const QStringList& arguments, const StartOptions& before, Console& console) {
   CommandParser parser(
       "make-return",
-      "--operator NAME --random NUMBER [--submission N] [--payers all|ID,ID,...] [--force] "
+      "--operator NAME --random NUMBER [--submission N] [--payers all|ID,...] [--force] "
       "[--wait] [--reports-pdf DIR | --reports-printer NAME]",
       "\nMakes the electronic NR4 return as the filing command of the window does: tags\n"
       "the payers, checks the return (a return with problems is refused unless --force\n"
@@ -261,8 +247,8 @@ int makeReturnCommand(const QStringList& arguments, const StartOptions& before, 
       "-transmittal.pdf). The last line on standard error says what became of each.\n"
       "When a report could not be printed, the return stays written and the exit\n"
       "status is 3.");
-  const QCommandLineOption operatorName = operatorOption();
-  const QCommandLineOption payers = payersOption();
+  const QCommandLineOption operatorName = operatorOption(QStringLiteral("whose return it is."));
+  const QCommandLineOption payers = payersOption(QStringLiteral("to file"));
   const QCommandLineOption random(QStringLiteral("random"),
                                   QStringLiteral("The random number of eight digits drawn for "
                                                  "the return (its submission reference)."),

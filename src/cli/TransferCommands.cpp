@@ -89,20 +89,14 @@ int copyPayersCommand(const QStringList& arguments, const StartOptions& before, 
       "included. The to directory's files are made when missing; the from directory is not\n"
       "changed. Copying into the same directory (the same files, however the paths are\n"
       "written) needs --yes.");
-  const QCommandLineOption operatorName(QStringLiteral("operator"),
-                                        QStringLiteral("The operator (USERNAME) who copies."),
-                                        QStringLiteral("NAME"));
+  const QCommandLineOption operatorName = operatorOption(QStringLiteral("who copies."));
   const QCommandLineOption from(QStringLiteral("from"),
                                 QStringLiteral("The data directory to copy from."),
                                 QStringLiteral("DIR"));
   const QCommandLineOption to(QStringLiteral("to"),
                               QStringLiteral("The data directory to copy into."),
                               QStringLiteral("DIR"));
-  const QCommandLineOption payers(
-      QStringLiteral("payers"),
-      QStringLiteral("The payers to copy: \"all\" (the default), or their identifiers (USER_ID) "
-                     "or record numbers (#N) separated by commas."),
-      QStringLiteral("all|ID,ID,..."), QStringLiteral("all"));
+  const QCommandLineOption payers = payersOption(QStringLiteral("to copy"));
   const QCommandLineOption yes(
       QStringLiteral("yes"),
       QStringLiteral("Answers Yes to copying into the same directory, which doubles its payers."));
