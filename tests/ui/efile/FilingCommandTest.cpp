@@ -3,14 +3,11 @@
 #include "ui/efile/FilingCommand.h"
 #include "Fixtures.h"
 #include "PdfReading.h"
-#include "ScriptedMessages.h"
-#include "ScriptedPrinters.h"
-#include "TestDirs.h"
+#include "PrintingDesk.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
-#include "core/shell/ProfileFile.h"
 #include "ui/efile/ReturnCheckWindow.h"
 #include "ui/efile/RevCanFileName.h"
 
@@ -114,21 +111,18 @@ class FilingCommandTest : public QObject {
 
 private slots:
   void makesTheReturnOfTheTaggedPayers() {
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     QString error;
     QVERIFY2(nr4test::buildReturnData(3, 4, 1, &error), qPrintable(error));
     G.User = 1;
-    nr4test::ScriptedPrinters noPrinter({}, {});
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     QSignalSpy finished(&command, &FilingCommand::finished);
     command.start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(command.outcome(), FilingCommand::Outcome::Written);
-    const QString xml = dirs.dataPath() + "NR4-2009-48213377-001.xml";
+    const QString xml = desk.dirs.dataPath() + "NR4-2009-48213377-001.xml";
     QVERIFY(QFile::exists(xml));
     QCOMPARE(stateOf(command, "STEP_PAYERS"), QStringLiteral("3 payers"));
     QCOMPARE(stateOf(command, "STEP_CHECK"), QStringLiteral("No problem"));
@@ -141,8 +135,7 @@ private slots:
   // The window names the payers filed and those left out, with why: one without a slip and one
   // of another year, which the payer selection does not list.
   void namesThePayersFiledAndLeftOut() {
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     {
       nr4test::ReturnData data;
       nr4::Payer filed = nr4test::samplePayer(1);
@@ -159,9 +152,7 @@ private slots:
                qPrintable(data.error()));
     }
     G.User = 1;
-    nr4test::ScriptedPrinters noPrinter({}, {});
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     QSignalSpy finished(&command, &FilingCommand::finished);
@@ -183,14 +174,11 @@ private slots:
   // a printer gets them as PDF files beside the return, named in the window's last line.
   void theReturnsReportsGoBesideItWithoutAPrinter() {
     NR4_REQUIRE_FIXTURE(nr4test::kPdfToText);
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
-    nr4test::ScriptedPrinters noPrinter({}, {});
+    nr4test::PrintingDesk desk;
     QString error;
     QVERIFY2(nr4test::buildReturnData(2, 3, 1, &error), qPrintable(error));
     G.User = 1;
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     QList<FilingCommand::Step> steps;
@@ -201,8 +189,8 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(command.outcome(), FilingCommand::Outcome::Written);
     QCOMPARE(steps.count(FilingCommand::Step::Reports), 2);
-    QVERIFY(msgs.shown().isEmpty()); // no preview question, no note
-    const QString base = dirs.dataPath() + "NR4-2009-48213377-001";
+    QVERIFY(desk.msgs.shown().isEmpty()); // no preview question, no note
+    const QString base = desk.dirs.dataPath() + "NR4-2009-48213377-001";
     const QString internal = base + "-internal.pdf", transmittal = base + "-transmittal.pdf";
     const QString result = command.findChild<QLabel*>("RESULT")->text();
     QCOMPARE(result.split(u'\n').last(),
@@ -212,7 +200,7 @@ private slots:
     QVERIFY(nr4test::pdfText(internal).join(u' ').contains("Internet File Report - NR4"));
     QVERIFY(nr4test::pdfText(transmittal).join(u' ').contains("NR4-2009-48213377-001.xml"));
     // Only the return and its reports are left in the data directory: no temporary file.
-    QCOMPARE(QDir(dirs.dataPath()).entryList({"NR4-2009-*"}, QDir::Files),
+    QCOMPARE(QDir(desk.dirs.dataPath()).entryList({"NR4-2009-*"}, QDir::Files),
              (QStringList{"NR4-2009-48213377-001-internal.pdf",
                           "NR4-2009-48213377-001-transmittal.pdf", "NR4-2009-48213377-001.xml"}));
   }
@@ -232,13 +220,10 @@ private slots:
     QFETCH(QString, answer);
     QFETCH(bool, written);
     QFETCH(QString, state);
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     QVERIFY(putOneProblem());
     G.User = 1;
-    nr4test::ScriptedPrinters noPrinter({}, {});
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     answers.atCheck = [answer](ReturnCheckWindow* w) {
@@ -273,14 +258,14 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QCOMPARE(answers.checkWindows, 1);
     QCOMPARE(stateOf(command, "STEP_CHECK"), state);
-    const QString xml = dirs.dataPath() + "NR4-2009-48213377-001.xml";
+    const QString xml = desk.dirs.dataPath() + "NR4-2009-48213377-001.xml";
     QCOMPARE(command.outcome(),
              written ? FilingCommand::Outcome::Written : FilingCommand::Outcome::Stopped);
     QCOMPARE(QFile::exists(xml), written);
     if (!written) {
       QCOMPARE(command.findChild<QLabel*>("RESULT")->text(),
                QStringLiteral("The return was not made."));
-      QVERIFY(!QFile::exists(dirs.startPath() + "NR4RCTTAX.001"));
+      QVERIFY(!QFile::exists(desk.dirs.startPath() + "NR4RCTTAX.001"));
     } else if (answer.startsWith(QStringLiteral("mend"))) {
       QFile file(xml);
       QVERIFY(file.open(QIODevice::ReadOnly));
@@ -291,21 +276,19 @@ private slots:
 
   // With no operator chosen, nothing is asked: the reason is said first and the window keeps it.
   void anOperatorIsRequiredBeforeTheFileName() {
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 1, 1, &error), qPrintable(error));
     G.User = 0;
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     QSignalSpy opened(&command, &FilingCommand::stepWindow);
     QSignalSpy finished(&command, &FilingCommand::finished);
     command.start();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(opened.count(), 0); // no file-name dialog
-    QCOMPARE(msgs.shown().size(), 1);
-    QCOMPARE(msgs.lastCaption(), QStringLiteral("Operator Required"));
+    QCOMPARE(desk.msgs.shown().size(), 1);
+    QCOMPARE(desk.msgs.lastCaption(), QStringLiteral("Operator Required"));
     QCOMPARE(command.outcome(), FilingCommand::Outcome::Stopped);
     QCOMPARE(stateOf(command, "STEP_FILENAME"), QStringLiteral("No operator is chosen."));
     QVERIFY(command.findChild<QLabel*>("RESULT")->text().startsWith("Operator Required"));
@@ -319,40 +302,34 @@ private slots:
   }
   void cancelAtAStepEndsTheCommand() {
     QFETCH(int, step);
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 2, 1, &error), qPrintable(error));
     G.User = 1;
-    nr4test::ScriptedPrinters noPrinter({}, {});
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     Answers answers(command, true, static_cast<FilingCommand::Step>(step));
     QSignalSpy finished(&command, &FilingCommand::finished);
     command.start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(command.outcome(), FilingCommand::Outcome::Stopped);
-    QVERIFY(QDir(dirs.dataPath()).entryList({"*.xml"}).isEmpty());
-    QVERIFY(!QFile::exists(dirs.startPath() + "NR4RCTTAX.001"));
+    QVERIFY(QDir(desk.dirs.dataPath()).entryList({"*.xml"}).isEmpty());
+    QVERIFY(!QFile::exists(desk.dirs.startPath() + "NR4RCTTAX.001"));
   }
 
   // Another station files from the same start-up directory: the window says who, and stops
   // before the payers are tagged.
   void refusedWhileAnotherProcessFiles() {
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     QString error;
     QVERIFY2(nr4test::buildReturnData(1, 2, 1, &error), qPrintable(error));
     QProcess holder;
     holder.start(QStringLiteral(NR4_TABLE_WORKER),
-                 {"hold-filing-lock", dirs.startPath(), "Ann on the other station"});
+                 {"hold-filing-lock", desk.dirs.startPath(), "Ann on the other station"});
     QVERIFY(holder.waitForReadyRead(30000));
     QCOMPARE(holder.readLine(), QByteArray("held\n"));
     G.User = 1;
-    nr4test::ScriptedPrinters noPrinter({}, {});
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     Answers answers(command, false, FilingCommand::Step::FileName);
     int payerWindows = 0;
@@ -362,15 +339,15 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(command.outcome(), FilingCommand::Outcome::Stopped);
     QCOMPARE(payerWindows, 0);
-    QCOMPARE(msgs.lastCaption(), QStringLiteral("Return Being Made"));
-    const QString told = msgs.lastText();
+    QCOMPARE(desk.msgs.lastCaption(), QStringLiteral("Return Being Made"));
+    const QString told = desk.msgs.lastText();
     QVERIFY2(told.startsWith(QStringLiteral("A return of this start-up directory is being made by "
                                             "operator Ann on the other station on ")) &&
                  told.contains(QStringLiteral("(process %1)").arg(holder.processId())),
              qPrintable(told));
     QCOMPARE(command.findChild<QLabel*>("RESULT")->text(), told);
     QCOMPARE(stateOf(command, "STEP_PAYERS"), QStringLiteral("Another run is making a return."));
-    QVERIFY(QDir(dirs.dataPath()).entryList({"*.xml*"}).isEmpty());
+    QVERIFY(QDir(desk.dirs.dataPath()).entryList({"*.xml*"}).isEmpty());
     holder.kill();
     QVERIFY(holder.waitForFinished(10000));
   }
@@ -391,26 +368,23 @@ private slots:
   void theLockIsLetGoWhenTheRunEnds() {
     QFETCH(QString, how);
     QFETCH(int, outcome);
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     QVERIFY(putOneProblem());
     if (how == "fail") { // a directory stands where the return goes
-      QVERIFY(QDir().mkpath(dirs.dataPath() + "NR4-2009-48213377-001.xml/in the way"));
+      QVERIFY(QDir().mkpath(desk.dirs.dataPath() + "NR4-2009-48213377-001.xml/in the way"));
     }
     G.User = 1;
-    nr4test::ScriptedPrinters noPrinter({}, {});
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    FilingCommand command(settings);
+    FilingCommand command(desk.settings);
     command.show();
     Answers answers(command, how == "cancel payers", FilingCommand::Step::Payers);
     bool lockedMeanwhile = false;
     answers.atCheck = [&](ReturnCheckWindow* w) {
-      lockedMeanwhile = !lockIsFree(dirs.startPath());
+      lockedMeanwhile = !lockIsFree(desk.dirs.startPath());
       press(w, how == "cancel problems" ? "CANCEL" : "GOON");
     };
     if (how == "close payers")
       answers.atPayers = [&](QWidget* w) {
-        lockedMeanwhile = !lockIsFree(dirs.startPath());
+        lockedMeanwhile = !lockIsFree(desk.dirs.startPath());
         w->close();
       };
     QSignalSpy finished(&command, &FilingCommand::finished);
@@ -419,28 +393,26 @@ private slots:
     QCOMPARE(int(command.outcome()), outcome);
     if (how != "cancel payers") QVERIFY(lockedMeanwhile);
     QVERIFY(command.isVisible());
-    QVERIFY(lockIsFree(dirs.startPath()));
+    QVERIFY(lockIsFree(desk.dirs.startPath()));
   }
 
   // Closing the window while a step's window is open ends the run: the step's window goes
   // first, so its last report finds the filing window whole, and the lock is let go.
   void closingTheWindowMidRunEndsTheRun() {
-    nr4test::TestDirs dirs;
-    nr4test::ScriptedMessages msgs;
+    nr4test::PrintingDesk desk;
     QVERIFY(putOneProblem());
     G.User = 1;
-    const ProfileFile settings(dirs.root() + QStringLiteral("Corvane.ini"));
-    auto* command = new FilingCommand(settings);
+    auto* command = new FilingCommand(desk.settings);
     command->show();
     Answers answers(*command, false, FilingCommand::Step::Payers);
     QPointer<QWidget> payers;
     answers.atPayers = [&](QWidget* w) { payers = w; };
     command->start();
     QTRY_VERIFY_WITH_TIMEOUT(payers, 20000);
-    QVERIFY(!lockIsFree(dirs.startPath()));
+    QVERIFY(!lockIsFree(desk.dirs.startPath()));
     delete command;
     QVERIFY(!payers);
-    QVERIFY(lockIsFree(dirs.startPath()));
+    QVERIFY(lockIsFree(desk.dirs.startPath()));
   }
 };
 
