@@ -69,12 +69,7 @@ int testPageCommand(const QStringList& arguments, const StartOptions& before, Co
 
   ProgramStart program;
   if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
-  // A family missing from the system would print another in its place, out of its marks.
-  for (const QString& family : printing::layoutFamilies())
-    if (const QString missing = fontMissing(family); !missing.isEmpty()) {
-      console.err(missing);
-      return kRefused;
-    }
+  if (!layoutFontsPresent(console)) return kRefused;
   printing::PageSpool spool;
   QString error;
   if (!spool.open(&error) || !spool.append(printing::testPage(printedFamily), &error)) {

@@ -4,6 +4,8 @@
 #include "core/base/Say.h"
 #include "core/data/Table.h"
 #include "core/printing/PageSpool.h"
+#include "core/printing/TestPage.h"
+#include "render/FontMap.h"
 #include "render/PdfOutput.h"
 
 #include <QDir>
@@ -135,6 +137,15 @@ int Destination::usage(const CommandParser& parser, Console& console) const {
 
 QString Destination::pdfFile(const CommandParser& parser) const {
   return parser.isSet(pdf) ? QDir::current().absoluteFilePath(parser.value(pdf)) : QString();
+}
+
+bool layoutFontsPresent(Console& console) {
+  for (const QString& family : printing::layoutFamilies())
+    if (const QString missing = fontMissing(family); !missing.isEmpty()) {
+      console.err(missing);
+      return false;
+    }
+  return true;
 }
 
 int output(const printing::PageSpool& spool, const QString& pdfFile, const render::PrintJob& job,

@@ -31,6 +31,10 @@ struct Destination {
   QString pdfFile(const CommandParser& parser) const;
 };
 
+// Whether every font family of the printed layouts is on the system: a missing one would
+// print another in its place, out of its marks. False once the missing one was written.
+bool layoutFontsPresent(Console& console);
+
 // Sends the spool's pages where the command line says; kSuccess, or kRefused once the reason
 // was written. `pdfFile` is absolute (Destination::pdfFile); blank: the printer of `job`.
 int output(const printing::PageSpool& spool, const QString& pdfFile, const render::PrintJob& job,

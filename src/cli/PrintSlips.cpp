@@ -6,8 +6,6 @@
 #include "core/base/Say.h"
 #include "core/printing/PrintSettings.h"
 #include "core/printing/SlipRun.h"
-#include "core/printing/TestPage.h"
-#include "render/FontMap.h"
 #include "render/PdfOutput.h"
 #include "render/Printers.h"
 
@@ -165,11 +163,7 @@ int printSlipsCommand(const QStringList& arguments, const StartOptions& before, 
 
   ProgramStart program;
   if (!startProgram(program, parser.startOptions(before), console)) return kRefused;
-  for (const QString& family : printing::layoutFamilies())
-    if (const QString missing = fontMissing(family); !missing.isEmpty()) {
-      console.err(missing);
-      return kRefused;
-    }
+  if (!layoutFontsPresent(console)) return kRefused;
   const std::int32_t user = findOperator(program, parser.value(operatorName), console);
   if (user == 0) return kRefused;
   G.User = user;
