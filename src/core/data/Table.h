@@ -80,12 +80,10 @@ public:
   };
   void setCondition(Condition condition);
 
-  // Paged reading for the lists of the windows: how many records the range holds, how many
-  // of them come before the key values in the buffer, the places of records in the order,
-  // and the records of one page, each loaded into the buffer in turn. The condition applies
-  // to these; the filter does not.
+  // Paged reading for the lists of the windows: how many records the range holds, the places
+  // of records in the order and the records between them, and the records of one page, each
+  // loaded into the buffer in turn. The condition applies to these; the filter does not.
   qint64 countRange();
-  qint64 rankOfBuffer();
   // A record's place in the order: its key's components and its row number, which breaks ties.
   struct Place {
     std::vector<Value> key;

@@ -83,11 +83,6 @@ qint64 TableBase::countRange() {
   return countBetween(nullptr, nullptr);
 }
 
-qint64 TableBase::rankOfBuffer() {
-  const Place at = bufferPlace();
-  return countBetween(nullptr, &at);
-}
-
 TableBase::Place TableBase::currentPlace() const {
   Place p;
   p.rowid = rowid_;

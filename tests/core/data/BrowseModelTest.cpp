@@ -182,7 +182,8 @@ private slots:
       t.clear();
       t.rec.PAYERAUTOINC = 2;
       t.rec.NAME_01 = name;
-      const qint64 counted = t.rankOfBuffer();
+      const TableBase::Place at = t.bufferPlace();
+      const qint64 counted = t.countBetween(nullptr, &at);
       const int row = m.rowAtBuffer();
       return row == std::min<qint64>(counted, kMany - 1) ? row : -2;
     };

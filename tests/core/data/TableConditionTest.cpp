@@ -129,7 +129,8 @@ private slots:
       list.clear();
       list.rec.PAYERAUTOINC = 2;
       list.rec.NAME_01 = expected[2];
-      QCOMPARE(list.rankOfBuffer(), qint64{2});
+      const TableBase::Place at = list.bufferPlace();
+      QCOMPARE(list.countBetween(nullptr, &at), qint64{2});
       list.setAtBuffer();
       QCOMPARE(list.next(), Status::Ok);
       QCOMPARE(list.rec.NAME_01, expected[2]);
