@@ -12,6 +12,7 @@
 // memory grows with its files. The ratios come last.
 #include "FailingMessages.h"
 #include "ProcessRun.h"
+#include "Rounds.h"
 #include "core/base/Globals.h"
 #include "core/data/LookupCodes.h"
 #include "core/data/LookupFiles.h"
@@ -253,7 +254,7 @@ void Import(benchmark::State& state) {
 
 // Each size with runs of its own: a million recipients take a while.
 [[maybe_unused]] const bool kImportsRegistered = [] {
-  for (const auto& [count, runs] : {std::pair{1000, 10}, {100000, 3}, {1000000, 1}})
+  for (const auto& [count, runs] : {std::pair{1000, 10}, {1000000, 1}})
     benchmark::RegisterBenchmark("Import", Import)
         ->Arg(count)
         ->Iterations(runs)
@@ -262,21 +263,6 @@ void Import(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond);
   return true;
 }();
-
-// The shell's plain .import of the same two files, each into a table the shell makes.
-void ShellImport(benchmark::State& state) {
-  const Files& f = files(100000);
-  timed(state, "shell", [&] {
-    return std::vector<std::string>{kShell,
-                                    "-init",
-                                    "/dev/null",
-                                    "-bail",
-                                    (freshDataDirectory() + "shell.db").toStdString(),
-                                    ".import --csv " + f.payers.toStdString() + " Payer",
-                                    ".import --csv " + f.recipients.toStdString() + " Recipient"};
-  });
-}
-BENCHMARK(ShellImport)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The records as the import stored them, and the program's layout of their two tables.
 struct Stored {
@@ -298,21 +284,53 @@ const Stored& stored() {
   return s;
 }
 
-void ShellImportWithKeys(benchmark::State& state) {
-  const Stored& s = stored();
-  timed(state, "shell with keys", [&] {
-    const QString db = freshDataDirectory() + "keys.db";
-    runShell({db, ".read " + s.schema});
-    return std::vector<std::string>{kShell,
-                                    "-init",
-                                    "/dev/null",
-                                    "-bail",
-                                    db.toStdString(),
-                                    ".import --csv " + s.payers.toStdString() + " Payer",
-                                    ".import --csv " + s.recipients.toStdString() + " Recipient"};
-  });
+std::vector<std::string> shellImport(const QString& db, const QString& payers,
+                                     const QString& recipients) {
+  return {kShell,
+          "-init",
+          "/dev/null",
+          "-bail",
+          db.toStdString(),
+          ".import --csv " + payers.toStdString() + " Payer",
+          ".import --csv " + recipients.toStdString() + " Recipient"};
 }
-BENCHMARK(ShellImportWithKeys)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+nr4bench::Rounds plain, keyed;
+
+// Each round, moments apart: the import of 100,000 recipients; the shell's plain .import of the
+// same two files, each into a table the shell makes; and the shell's .import of the records as
+// the import stored them into the program's layout, keys and all, its tables made beforehand.
+void ImportBesideShell(benchmark::State& state) {
+  const Files& f = files(100000);
+  const Stored& s = stored();
+  const QString out = dir() + "out.txt";
+  Measured m{1e30, 0};
+  bool shellFirst = false;
+  for (auto _ : state) {
+    const auto [run, shell] = nr4bench::inTurn(
+        shellFirst, [&] { return runProcess(importCommand(freshDataDirectory(), f), out); },
+        [&] {
+          const Measured bare = runProcess(
+              shellImport(freshDataDirectory() + "shell.db", f.payers, f.recipients), out);
+          const QString db = freshDataDirectory() + "keys.db";
+          runShell({db, ".read " + s.schema});
+          return std::pair{bare, runProcess(shellImport(db, s.payers, s.recipients), out)};
+        });
+    const auto& [bare, keys] = shell;
+    state.SetIterationTime(run.seconds);
+    plain.add(run.seconds, bare.seconds);
+    keyed.add(run.seconds, keys.seconds);
+    m.seconds = std::min(m.seconds, run.seconds);
+    m.peakMegabytes = std::max(m.peakMegabytes, run.peakMegabytes);
+  }
+  best()["import 100000"] = m;
+  state.counters["peak MB"] = m.peakMegabytes;
+  state.counters[".import ms"] = plain.yardstickMilliseconds();
+  state.counters[".import with keys ms"] = keyed.yardstickMilliseconds();
+  state.counters["rows/s"] =
+      benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ImportBesideShell)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -330,11 +348,7 @@ int main(int argc, char** argv) {
     std::printf("peak memory 1,000,000 / 100,000 recipients: %.1f / %.1f MB = %.2fx (aim 1.30x)\n",
                 m.at("import 1000000").peakMegabytes, m.at("import 100000").peakMegabytes,
                 m.at("import 1000000").peakMegabytes / m.at("import 100000").peakMegabytes);
-  if (has("import 100000") && has("shell with keys"))
-    std::printf("import / shell .import with keys: %.2fx (aim 1.10x)\n",
-                m.at("import 100000").seconds / m.at("shell with keys").seconds);
-  if (has("import 100000") && has("shell"))
-    std::printf("import / shell .import: %.2fx (aim 2.50x)\n",
-                m.at("import 100000").seconds / m.at("shell").seconds);
+  keyed.print("import / shell .import with keys", 1.1);
+  plain.print("import / shell .import", 2.5);
   return 0;
 }

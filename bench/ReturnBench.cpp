@@ -3,9 +3,10 @@
 // the work records and the XML return) and check-return, each a process of its own, beside the
 // sqlite3 shell exporting the same joined payer and recipient rows as CSV. The peak memory is
 // each process's own; make-return's at 10,000 and at 100,000 slips shows whether it grows with
-// the return. The ratios to the shell come last.
+// the return. Each round runs the three moments apart; the ratios to the shell come last.
 #include "FailingMessages.h"
 #include "ProcessRun.h"
+#include "Rounds.h"
 #include "core/base/Globals.h"
 #include "core/efile/RealisticReturn.h"
 #include "core/shell/DataDirectory.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -65,59 +65,68 @@ std::vector<std::string> program(const DataSet& d, std::vector<std::string> comm
   return args;
 }
 
-// The best time of each benchmark, for the ratios.
-std::map<std::string, double>& best() {
-  static std::map<std::string, double> times;
-  return times;
+std::vector<std::string> makeReturn(const DataSet& d) {
+  return program(d, {"make-return", "--operator", "Operator 1", "--random", "48213377"});
 }
 
-void timed(benchmark::State& state, const std::string& name, const std::vector<std::string>& args,
-           const QString& output) {
-  double fastest = 1e30, peak = 0;
+// make-return of 10,000 slips, whose peak memory beside that of 100,000 shows whether the run
+// grows with the return.
+void MakeReturn(benchmark::State& state) {
+  const DataSet& d = dataSet(10000);
+  double peak = 0;
   for (auto _ : state) {
-    const Measured m = runProcess(args, output);
+    const Measured m = runProcess(makeReturn(d), d.dir.path() + "/make.out");
     state.SetIterationTime(m.seconds);
-    fastest = std::min(fastest, m.seconds);
     peak = std::max(peak, m.peakMegabytes);
   }
-  best()[name] = fastest;
   state.counters["peak MB"] = peak;
 }
+BENCHMARK(MakeReturn)->Arg(10000)->ArgName("slips")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void MakeReturn(benchmark::State& state) {
-  const int slips = static_cast<int>(state.range(0));
-  const DataSet& d = dataSet(slips);
-  timed(state, "make-return " + std::to_string(slips),
-        program(d, {"make-return", "--operator", "Operator 1", "--random", "48213377"}),
-        d.dir.path() + "/make.out");
-}
-BENCHMARK(MakeReturn)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->ArgName("slips")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+nr4bench::Rounds making, checking;
 
-void CheckReturn(benchmark::State& state) {
-  const DataSet& d = dataSet(100000);
-  timed(state, "check-return", program(d, {"check-return", "--operator", "Operator 1"}),
-        d.dir.path() + "/check.out");
-}
-BENCHMARK(CheckReturn)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The rows the return reads: each tagged payer joined with its recipients that have a slip.
-void ShellJoinedExport(benchmark::State& state) {
+// Each round, moments apart: make-return and check-return of 100,000 slips, and the shell
+// exporting the rows the return reads (each tagged payer joined with its recipients that have
+// a slip).
+void ReturnBesideShell(benchmark::State& state) {
   const DataSet& d = dataSet(100000);
   const std::string attach =
       "ATTACH '" + (d.data + "NR4C090.TPS").toStdString() +
       "' AS c; SELECT p.*, r.* FROM Payer p JOIN c.Recipient r ON r.PAYERAUTOINC = p.AUTOINC "
       "WHERE r.PRINT_NR <> 0 ORDER BY p.AUTOINC, r.AUTOINC;";
-  timed(state, "shell",
-        {"/usr/bin/sqlite3", "-init", "/dev/null", "-bail", "-csv",
-         (d.data + "NR4P090.TPS").toStdString(), attach},
-        d.dir.path() + "/rows.csv");
+  const std::vector<std::string> shell{"/usr/bin/sqlite3",
+                                       "-init",
+                                       "/dev/null",
+                                       "-bail",
+                                       "-csv",
+                                       (d.data + "NR4P090.TPS").toStdString(),
+                                       attach};
+  const std::vector<std::string> check = program(d, {"check-return", "--operator", "Operator 1"});
+  const QString out = d.dir.path() + "/out";
+  double checkSeconds = 0, makePeak = 0, checkPeak = 0;
+  bool shellFirst = false;
+  for (auto _ : state) {
+    const auto [ours, exported] = nr4bench::inTurn(
+        shellFirst,
+        [&] {
+          return std::pair{runProcess(makeReturn(d), out), runProcess(check, out)};
+        },
+        [&] { return runProcess(shell, out); });
+    const auto& [made, checked] = ours;
+    state.SetIterationTime(made.seconds);
+    making.add(made.seconds, exported.seconds);
+    checking.add(checked.seconds, exported.seconds);
+    checkSeconds += checked.seconds;
+    makePeak = std::max(makePeak, made.peakMegabytes);
+    checkPeak = std::max(checkPeak, checked.peakMegabytes);
+  }
+  const auto rounds = static_cast<double>(state.iterations());
+  state.counters["check-return ms"] = checkSeconds / rounds * 1000;
+  state.counters["shell ms"] = making.yardstickMilliseconds();
+  state.counters["peak MB"] = makePeak;
+  state.counters["check peak MB"] = checkPeak;
 }
-BENCHMARK(ShellJoinedExport)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReturnBesideShell)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,14 +135,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const auto& t = best();
-  if (t.count("shell") > 0) {
-    const double shell = t.at("shell");
-    if (t.count("make-return 100000") > 0)
-      std::printf("make-return / shell export: %.2fx (aim 1.30x)\n",
-                  t.at("make-return 100000") / shell);
-    if (t.count("check-return") > 0)
-      std::printf("check-return / shell export: %.2fx (aim 0.80x)\n", t.at("check-return") / shell);
-  }
+  checking.print("check-return / shell export", 0.8);
+  making.print("make-return / shell export", 1.3);
   return 0;
 }

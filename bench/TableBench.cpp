@@ -1,7 +1,7 @@
 // The table layer against the sqlite3 command-line shell on the same recipient file: 100,000
 // recipients of 100 payers inserted in one transaction, and one payer's 1,000 recipients read
-// in name order. The aim is the table manager within 1.5 times the shell's time for both; the
-// shell's rows carry "ours/shell", the table manager's time divided by the shell's.
+// in name order, each in rounds that time both moments apart. The aim is the table manager
+// within 1.5 times the shell's time for both.
 //
 // The shell inserts the same records with its .import into a file of the table manager's
 // layout, keys and all; it does not time its dot-commands, so the whole shell process is timed
@@ -9,6 +9,7 @@
 // own timer (.timer on), on a file it already holds open, as the table manager reads from a
 // file it holds open.
 #include "FailingMessages.h"
+#include "Rounds.h"
 #include "core/base/ErrorManager.h"
 #include "core/base/Globals.h"
 #include "core/data/Records.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 using namespace nr4;
@@ -301,113 +303,74 @@ Fixture& fixture() {
   return f;
 }
 
-// Seconds per operation of the table manager's last run, for the shell's ratio.
-double oursInsert = 0;
-double oursRead = 0;
-// The table manager's time divided by the shell's, once both have run; 0 until then.
-double insertRatio = 0;
-double readRatio = 0;
-
-double report(benchmark::State& state, int rowsPerOperation, double total, double ours) {
-  state.counters["rows/s"] =
-      benchmark::Counter(rowsPerOperation, benchmark::Counter::kIsIterationInvariantRate);
-  if (ours <= 0) return 0;
-  const double ratio = ours / (total / static_cast<double>(state.iterations()));
-  state.counters["ours/shell"] = ratio;
-  return ratio;
-}
-
-void BM_InsertTableManager(benchmark::State& state) {
-  Fixture& f = fixture();
-  double total = 0;
-  for (auto _ : state) {
-    const QString dir = f.freshDir();
-    G.setDataPath(dir);
-    {
-      Workspace ws{currentDirectories()};
-      Table<Recipient> rcp(ws, tables::Recipient);
-      if (!rcp.open()) fail(QStringLiteral("cannot open the recipient file"));
-      QElapsedTimer t;
-      t.start();
-      insertAll(rcp, f.rows);
-      const double s = seconds(t);
-      state.SetIterationTime(s);
-      total += s;
-      verifyFile(rcp, f.rows, QStringLiteral("the table manager"));
-    }
-    QDir(dir).removeRecursively();
-  }
-  report(state, kRows, total, 0);
-  oursInsert = total / static_cast<double>(state.iterations());
-}
-
-void BM_InsertShell(benchmark::State& state) {
-  Fixture& f = fixture();
-  double total = 0;
-  for (auto _ : state) {
-    const QString file = f.copyOf(f.emptyFile);
-    const double s =
-        runShell({file, QStringLiteral(".import --csv %1 Recipient").arg(f.csv)}, {}, nullptr);
-    state.SetIterationTime(s);
-    total += s;
-    {
-      Workspace ws{currentDirectories()};
-      Table<Recipient> check(ws, tables::PriorRecipient, file);
-      if (!check.open()) fail(QStringLiteral("cannot open the file the shell filled"));
-      verifyFile(check, f.rows, QStringLiteral("the shell"));
-    }
-    QFile::remove(file);
-  }
-  insertRatio = report(state, kRows, total, oursInsert);
-}
-
-void BM_ReadTableManager(benchmark::State& state) {
-  Fixture& f = fixture();
-  G.setDataPath(f.filledDir);
-  Workspace ws{currentDirectories()};
-  // Keeps the file open between the reads, as the program does while a window is open.
-  Table<Recipient> held(ws, tables::Recipient);
-  if (!held.open()) fail(QStringLiteral("cannot open the recipient file"));
-  double total = 0;
-  for (auto _ : state) {
-    // A table manager of its own each time, so each read starts with small batches, as the
-    // first read of a window that shows the payer's recipients.
+// The table manager inserting every row into an empty file of its own; its seconds.
+double oursInsert(Fixture& f) {
+  const QString dir = f.freshDir();
+  G.setDataPath(dir);
+  double s = 0;
+  {
+    Workspace ws{currentDirectories()};
     Table<Recipient> rcp(ws, tables::Recipient);
     if (!rcp.open()) fail(QStringLiteral("cannot open the recipient file"));
     QElapsedTimer t;
     t.start();
-    rcp.clear();
-    rcp.rec.PAYERAUTOINC = kReadPayer;
-    rcp.setOrder(Recipient::KeyName, 1);
-    int n = 0;
-    while (rcp.next() == Status::Ok)
-      ++n;
-    const double s = seconds(t);
-    state.SetIterationTime(s);
-    total += s;
-    if (n != kPerPayer)
-      fail(QStringLiteral("the table manager read %1 recipients, not %2").arg(n).arg(kPerPayer));
+    insertAll(rcp, f.rows);
+    s = seconds(t);
+    verifyFile(rcp, f.rows, QStringLiteral("the table manager"));
   }
-  report(state, kPerPayer, total, 0);
-  oursRead = total / static_cast<double>(state.iterations());
+  QDir(dir).removeRecursively();
+  return s;
 }
 
-// The read timed by the shell itself: the script reads once to open the file and fill the
-// shell's cache, as the table manager's file is held open, then once inside its timer.
-void BM_ReadShell(benchmark::State& state) {
-  Fixture& f = fixture();
-  const QString file = f.copyOf(f.filledFile);
-  const QString script = f.freshDir() + QStringLiteral("read.sql");
-  const QString output = script + QStringLiteral(".out");
+// The shell's .import of the same rows into an empty file of the same layout; its seconds.
+double shellInsert(Fixture& f) {
+  const QString file = f.copyOf(f.emptyFile);
+  const double s =
+      runShell({file, QStringLiteral(".import --csv %1 Recipient").arg(f.csv)}, {}, nullptr);
   {
+    Workspace ws{currentDirectories()};
+    Table<Recipient> check(ws, tables::PriorRecipient, file);
+    if (!check.open()) fail(QStringLiteral("cannot open the file the shell filled"));
+    verifyFile(check, f.rows, QStringLiteral("the shell"));
+  }
+  QFile::remove(file);
+  return s;
+}
+
+// One payer's recipients read in name order by a table manager of its own, so the read starts
+// with small batches, as the first read of a window that shows the payer's recipients; its
+// seconds.
+double oursRead(Workspace& ws) {
+  Table<Recipient> rcp(ws, tables::Recipient);
+  if (!rcp.open()) fail(QStringLiteral("cannot open the recipient file"));
+  QElapsedTimer t;
+  t.start();
+  rcp.clear();
+  rcp.rec.PAYERAUTOINC = kReadPayer;
+  rcp.setOrder(Recipient::KeyName, 1);
+  int n = 0;
+  while (rcp.next() == Status::Ok)
+    ++n;
+  const double s = seconds(t);
+  if (n != kPerPayer)
+    fail(QStringLiteral("the table manager read %1 recipients, not %2").arg(n).arg(kPerPayer));
+  return s;
+}
+
+// The same read timed by the shell itself: the script reads once to open the file and fill
+// the shell's cache, as the table manager's file is held open, then once inside its timer.
+struct ShellRead {
+  QString file, script, output;
+  explicit ShellRead(Fixture& f)
+      : file(f.copyOf(f.filledFile)), script(f.freshDir() + QStringLiteral("read.sql")),
+        output(script + QStringLiteral(".out")) {
     QFile s(script);
     const QByteArray text =
         QStringLiteral(".output %1\n%2;\n.timer on\n%2;\n").arg(output, kReadSql).toUtf8();
     if (!s.open(QIODevice::WriteOnly) || s.write(text) != text.size())
       fail(QStringLiteral("cannot write %1").arg(script));
   }
-  double total = 0;
-  for (auto _ : state) {
+  double seconds() const {
     // The rows go to the output file, the timer's line to standard output:
     // "Run Time: real 0.002 user 0.001 sys 0.000".
     QByteArray timer;
@@ -421,18 +384,48 @@ void BM_ReadShell(benchmark::State& state) {
       fail(QStringLiteral("the shell read %1 rows, not %2, or gave no time")
                .arg(rows)
                .arg(2 * kPerPayer));
-    state.SetIterationTime(s);
-    total += s;
+    return s;
   }
-  readRatio = report(state, kPerPayer, total, oursRead);
+};
+
+nr4bench::Rounds inserts, reads;
+
+// Each round the table manager's run and the shell's, moments apart; the shell's mean time
+// beside ours.
+void rounds(benchmark::State& state, nr4bench::Rounds& ratios, int rowsPerOperation,
+            const std::function<double()>& ours, const std::function<double()>& shell) {
+  bool shellFirst = false;
+  for (auto _ : state) {
+    const auto [mine, theirs] = nr4bench::inTurn(shellFirst, ours, shell);
+    state.SetIterationTime(mine);
+    ratios.add(mine, theirs);
+  }
+  state.counters["shell ms"] = ratios.yardstickMilliseconds();
+  state.counters["rows/s"] =
+      benchmark::Counter(rowsPerOperation, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void InsertBesideShell(benchmark::State& state) {
+  Fixture& f = fixture();
+  rounds(
+      state, inserts, kRows, [&] { return oursInsert(f); }, [&] { return shellInsert(f); });
+}
+
+void ReadBesideShell(benchmark::State& state) {
+  Fixture& f = fixture();
+  G.setDataPath(f.filledDir);
+  Workspace ws{currentDirectories()};
+  // Keeps the file open between the reads, as the program does while a window is open.
+  Table<Recipient> held(ws, tables::Recipient);
+  if (!held.open()) fail(QStringLiteral("cannot open the recipient file"));
+  const ShellRead shell(f);
+  rounds(
+      state, reads, kPerPayer, [&] { return oursRead(ws); }, [&] { return shell.seconds(); });
 }
 } // namespace
 
-// The shell's rows follow the table manager's, so their ratio is known when they run.
-BENCHMARK(BM_InsertTableManager)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertShell)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTableManager)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadShell)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertBesideShell)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBesideShell)->Iterations(31)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -441,7 +434,7 @@ int main(int argc, char** argv) {
   nr4bench::FailingMessages messages("TableBench");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (insertRatio > 0) std::printf("insert / shell .import: %.2fx (aim 1.50x)\n", insertRatio);
-  if (readRatio > 0) std::printf("read / shell read: %.2fx (aim 1.50x)\n", readRatio);
+  inserts.print("insert / shell .import", 1.5);
+  reads.print("read / shell read", 1.5);
   return 0;
 }

@@ -4,13 +4,14 @@
 // an empty data directory whose files hold the program's tables and keys; the shell knows no
 // collation of ours, so its files give the no-case keys the engine's built-in NOCASE, which like
 // ours folds these plain names letter by letter, at about the same cost. Before timing, the
-// benchmark makes sure that both wrote the same rows.
+// benchmark makes sure that both wrote the same rows. Each round times them moments apart.
 //
 // A `SELECT *` of a table into an empty one of the same layout is not a copy of rows at all:
 // the engine moves the stored pages of the table and its indexes as they are, reading and
 // building no row. That figure is printed too, as the floor no copy that changes a row reaches;
 // the ratio to the shell writing the same rows is printed last.
 #include "FailingMessages.h"
+#include "Rounds.h"
 #include "core/base/Globals.h"
 #include "core/base/TaxYear.h"
 #include "core/data/Database.h"
@@ -244,51 +245,45 @@ void checkSameRows(Files& f) {
   QDir(shell).removeRecursively();
 }
 
-double oursSeconds = 0, shellSeconds = 0, verbatimSeconds = 0;
+// The shell's script in a fresh data directory of its own making; its seconds.
+double shellSeconds(Files& f, bool verbatim) {
+  const QString data = shellDataDirectory(f);
+  const QString script = shellScript(f, data, verbatim);
+  QElapsedTimer t;
+  t.start();
+  runShell({data + TaxYear::kPayerFile, script});
+  const double s = seconds(t);
+  QDir(data).removeRecursively();
+  return s;
+}
 
-void CarryOverPriorYear(benchmark::State& state) {
+nr4bench::Rounds sameRows, verbatimCopy;
+
+// Each round the carry-over, the shell writing the rows the carry-over writes, and the shell
+// copying last year's stored pages as they are, moments apart.
+void CarryOverBesideShell(benchmark::State& state) {
   Files& f = files();
-  double total = 0;
+  bool shellFirst = false;
   for (auto _ : state) {
-    const double s = carryOver(f);
+    const auto [s, same] = nr4bench::inTurn(
+        shellFirst,
+        [&] {
+          const double carried = carryOver(f);
+          QDir(G.DataPath).removeRecursively();
+          return carried;
+        },
+        [&] { return shellSeconds(f, false); });
+    const double pages = shellSeconds(f, true);
     state.SetIterationTime(s);
-    total += s;
-    QDir(G.DataPath).removeRecursively();
+    sameRows.add(s, same);
+    verbatimCopy.add(s, pages);
   }
-  oursSeconds = total / static_cast<double>(state.iterations());
+  state.counters["shell ms"] = sameRows.yardstickMilliseconds();
+  state.counters["verbatim ms"] = verbatimCopy.yardstickMilliseconds();
   state.counters["rows/s"] =
       benchmark::Counter(kRecipients, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(CarryOverPriorYear)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
-
-// The shell writing the rows the carry-over writes (arg 0), or copying last year's stored
-// pages as they are (arg 1).
-void ShellAttachInsertSelect(benchmark::State& state) {
-  Files& f = files();
-  const bool verbatim = state.range(0) == 1;
-  double total = 0;
-  for (auto _ : state) {
-    const QString data = shellDataDirectory(f);
-    const QString script = shellScript(f, data, verbatim);
-    QElapsedTimer t;
-    t.start();
-    runShell({data + TaxYear::kPayerFile, script});
-    const double s = seconds(t);
-    state.SetIterationTime(s);
-    total += s;
-    QDir(data).removeRecursively();
-  }
-  (verbatim ? verbatimSeconds : shellSeconds) = total / static_cast<double>(state.iterations());
-  state.counters["rows/s"] =
-      benchmark::Counter(kRecipients, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(ShellAttachInsertSelect)
-    ->ArgName("verbatim")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+BENCHMARK(CarryOverBesideShell)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -299,11 +294,8 @@ int main(int argc, char** argv) {
   checkSameRows(files());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (oursSeconds > 0 && verbatimSeconds > 0)
-    std::printf("carry-over / shell copying the stored pages verbatim: %.2f\n",
-                oursSeconds / verbatimSeconds);
-  if (oursSeconds > 0 && shellSeconds > 0)
-    std::printf("carry-over / shell ATTACH + INSERT ... SELECT of the same rows: %.2f (aim 2.00)\n",
-                oursSeconds / shellSeconds);
+  // The floor no copy that changes a row reaches; then the aim.
+  verbatimCopy.print("carry-over / shell copying the stored pages verbatim");
+  sameRows.print("carry-over / shell ATTACH + INSERT ... SELECT of the same rows", 2.0);
   return 0;
 }
