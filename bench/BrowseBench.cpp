@@ -1,9 +1,10 @@
 // Opening the recipient browse as the user sees it, the window built and its first screen
-// painted: for a payer of 100 recipients and for one of 100,000 in the same file, in one run;
-// the same open followed until the list has counted itself while the program waits; then
-// jumping to the middle of the large list, and locating a name there. The open of the large
-// list divided by the open of the small one is printed last.
+// painted: for a payer of 100 recipients and for one of 100,000 in the same file, in rounds
+// that open both moments apart; the same open followed until the list has counted itself while the
+// program waits; then jumping to the middle of the large list, and locating a name there. The open
+// of the large list divided by the open of the small one is printed last.
 #include "FailingMessages.h"
+#include "Rounds.h"
 #include "core/base/Globals.h"
 #include "core/efile/ReturnFixture.h"
 #include "core/shell/DataDirectory.h"
@@ -11,6 +12,7 @@
 #include "ui/maintenance/BrowseRecipients.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -52,7 +54,6 @@ Data& data() {
   return d;
 }
 
-double openSeconds[2] = {0, 0}; // per open: the small list, the large one
 double jumpMilliseconds = 0;
 
 // Lets the list count itself as it does while the program waits for the user.
@@ -63,25 +64,48 @@ RecordBrowser* counted(BrowseRecipients& window) {
   return list;
 }
 
-void OpenRecipientBrowse(benchmark::State& state) {
-  const Data& d = data();
-  const bool large = state.range(0) == kLarge;
-  G.CurrentPayer = large ? d.largePayer : d.smallPayer;
-  for (auto _ : state) {
+// The window opened on the payer's list, built and its first screen painted; its seconds.
+double openSeconds(std::int32_t payer) {
+  G.CurrentPayer = payer;
+  QElapsedTimer t;
+  t.start();
+  {
     BrowseRecipients window;
     window.resize(900, 600);
     window.show();
     benchmark::DoNotOptimize(window.grab());
   }
+  return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+// The list of the payer counts `rows` rows, or the benchmark measures the wrong list.
+void checkRows(std::int32_t payer, int rows) {
+  G.CurrentPayer = payer;
   BrowseRecipients window;
   window.show();
-  const int rows = counted(window)->rowCount();
-  if (rows != state.range(0)) {
-    std::fprintf(stderr, "BrowseBench: the list counts %d rows, not %lld\n", rows,
-                 static_cast<long long>(state.range(0)));
+  const int found = counted(window)->rowCount();
+  if (found != rows) {
+    std::fprintf(stderr, "BrowseBench: the list counts %d rows, not %d\n", found, rows);
     std::abort();
   }
-  state.counters["rows"] = rows;
+}
+
+nr4bench::Rounds opens;
+
+// Each round opens the list of 100,000 and the list of 100, moments apart.
+void OpenLargeBesideSmall(benchmark::State& state) {
+  const Data& d = data();
+  checkRows(d.smallPayer, kSmall);
+  checkRows(d.largePayer, kLarge);
+  bool smallFirst = false;
+  for (auto _ : state) {
+    const auto [large, small] = nr4bench::inTurn(
+        smallFirst, [&] { return openSeconds(d.largePayer); },
+        [&] { return openSeconds(d.smallPayer); });
+    state.SetIterationTime(large);
+    opens.add(large, small);
+  }
+  state.counters["100 rows ms"] = opens.yardstickMilliseconds();
 }
 
 // The open of the large list followed until its count is exact: the work the open leaves for
@@ -118,16 +142,14 @@ void JumpAndLocate(benchmark::State& state) {
   }
 }
 
-// Google Benchmark's own times of the two opens and of the jump, for the lines printed last.
-class OpenTimes : public benchmark::ConsoleReporter {
+// Google Benchmark's own time of the jump, for the line printed near the end.
+class JumpTime : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       // Of repeated runs, the median stands (it comes after the runs themselves).
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
         continue;
-      else if (r.run_name.function_name == "OpenRecipientBrowse")
-        openSeconds[r.run_name.args == std::to_string(kLarge) ? 1 : 0] = r.GetAdjustedRealTime();
       else if (r.run_name.function_name == "JumpAndLocate")
         jumpMilliseconds = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
@@ -135,7 +157,7 @@ public:
 };
 } // namespace
 
-BENCHMARK(OpenRecipientBrowse)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenLargeBesideSmall)->Iterations(101)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndCountLargeList)->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpAndLocate)->Unit(benchmark::kMillisecond);
 
@@ -144,14 +166,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   nr4bench::FailingMessages quiet("BrowseBench");
   benchmark::Initialize(&argc, argv);
-  OpenTimes reporter;
+  JumpTime reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (jumpMilliseconds > 0)
     std::printf("jump to the middle of 100,000 and locate: %.2f ms (aim: at most 3)\n",
                 jumpMilliseconds);
-  if (openSeconds[0] > 0 && openSeconds[1] > 0)
-    std::printf("open of 100,000 / open of 100: %.2f (aim: at most 1.2)\n",
-                openSeconds[1] / openSeconds[0]);
+  opens.print("open of 100,000 / open of 100", 1.2);
   return 0;
 }
