@@ -165,6 +165,14 @@ template <class Chars> int compareBaseThenFolded(Chars a, Chars b) {
 } // namespace
 
 qsizetype firstForeign(QStringView text) {
+  // Nearly every text is Latin-1 outside the C1 controls, which Windows-1252 holds as it is:
+  // one pass without a branch (vectorised) tells, and only the others are looked at one by one.
+  char16_t beyond = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.utf16()[i];
+    beyond |= static_cast<char16_t>((c & 0xFF00) | ((c & 0xFFE0) == 0x80));
+  }
+  if (beyond == 0) return -1;
   for (qsizetype i = 0; i < text.size(); ++i)
     if (byteOf(text[i].unicode()) < 0) return i;
   return -1;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cstring>
 
 namespace nr4 {
 namespace {
@@ -172,8 +173,8 @@ OutputXML::~OutputXML() {
 
 WorkStatus OutputXML::create() {
   if (file_.isOpen()) (void)close();
-  buffer_.clear();
-  buffer_.reserve(kXmlChunk + kLineWidth + 2);
+  buffer_ = QByteArray(kXmlChunk + kLineWidth + 2, Qt::Uninitialized);
+  used_ = 0;
   // Unbuffered: the lines are gathered in buffer_, so a failed write shows in flush().
   if (!createNew(file_, name_, QIODevice::WriteOnly | QIODevice::Unbuffered))
     return WorkStatus::failure(say("The return file %1 cannot be created: %2.",
@@ -202,21 +203,21 @@ WorkStatus OutputXML::add(QStringView line) {
         say("it is %1 characters long, more than %2", "elle compte %1 caractères, plus que %2")
             .arg(text.size())
             .arg(kLineWidth));
-  const qsizetype at = buffer_.size();
-  buffer_.resize(at + text.size() + 2);
-  char* out = buffer_.data() + at;
+  // The buffer keeps a chunk and a line of room; only lines added after a failed flush need more.
+  if (buffer_.size() < used_ + text.size() + 2) buffer_.resize(used_ + text.size() + 2);
+  char* out = buffer_.data() + used_;
   const bool encoded = encodeWindows1252(text, out);
   // A line break or another control character has a byte below 0x20, which no other character
   // has; a line that cannot be encoded is refused anyway. The lines are indented with blanks, so
-  // a tab can only come from a value, and the return's text fields take none.
-  const char* control = nullptr;
-  if (encoded)
-    control = std::find_if(out, out + text.size(),
-                           [](char b) { return static_cast<unsigned char>(b) < 0x20; });
-  if (!encoded || control != out + text.size()) {
-    const char byte = encoded ? *control : 0;
-    buffer_.truncate(at);
-    if (!encoded) return refused(foreignCharacterText(text.toString()));
+  // a tab can only come from a value, and the return's text fields take none. The lowest byte
+  // is found without a branch, and the control only looked for when there is one.
+  unsigned char lowest = 0xFF;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    lowest = std::min(lowest, static_cast<unsigned char>(out[i]));
+  if (!encoded) return refused(foreignCharacterText(text.toString()));
+  if (lowest < 0x20) {
+    const char byte = *std::find_if(out, out + text.size(),
+                                    [](char b) { return static_cast<unsigned char>(b) < 0x20; });
     if (byte == '\r' || byte == '\n')
       return refused(say("it holds a line break", "elle contient un saut de ligne"));
     return refused(say("it holds a control character (U+%1), which the return cannot hold",
@@ -226,22 +227,26 @@ WorkStatus OutputXML::add(QStringView line) {
   }
   out[text.size()] = '\r';
   out[text.size() + 1] = '\n';
-  return buffer_.size() >= kXmlChunk ? flush() : WorkStatus();
+  used_ += text.size() + 2;
+  return used_ >= kXmlChunk ? flush() : WorkStatus();
 }
 
 WorkStatus OutputXML::flush() {
-  if (buffer_.isEmpty() || !file_.isOpen()) return {};
+  if (used_ == 0 || !file_.isOpen()) return {};
   // A write that stops short (the disk filled up inside it) is followed by one for the rest,
   // which fails with the system's reason.
   qsizetype written = 0;
-  for (qint64 n = 0; written < buffer_.size(); written += n)
-    if ((n = file_.write(buffer_.constData() + written, buffer_.size() - written)) <= 0) break;
-  if (written == buffer_.size()) {
-    buffer_.truncate(0); // keeps its room for the next chunk
+  for (qint64 n = 0; written < used_; written += n)
+    if ((n = file_.write(buffer_.constData() + written, used_ - written)) <= 0) break;
+  if (written == used_) {
+    used_ = 0; // the buffer keeps its room for the next chunk
     return {};
   }
-  if (written > 0) // what reached the file is not written twice by a later flush
-    buffer_.remove(0, written);
+  if (written > 0) { // what reached the file is not written twice by a later flush
+    std::memmove(buffer_.data(), buffer_.constData() + written,
+                 static_cast<std::size_t>(used_ - written));
+    used_ -= written;
+  }
   return WorkStatus::failure(
       say("The return file %1 could not be written completely: %2.",
           "Le fichier de déclaration %1 n'a pas pu être écrit au complet : %2.")
@@ -252,6 +257,7 @@ WorkStatus OutputXML::close() {
   if (!file_.isOpen()) return {};
   WorkStatus flushed = flush();
   buffer_.clear();
+  used_ = 0;
   // The return replaces an earlier one only once all of it is on the disk.
   if (QString why; flushed && !platform::syncFile(file_, &why))
     flushed = WorkStatus::failure(

@@ -119,7 +119,8 @@ public:
 private:
   QString name_;
   QFile file_;
-  QByteArray buffer_;
+  QByteArray buffer_; // lines [0, used_) wait to be written
+  qsizetype used_ = 0;
 };
 
 } // namespace nr4

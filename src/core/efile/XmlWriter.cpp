@@ -29,36 +29,61 @@ QStringView amountIn(const Decimal& amount, AmountRoom& room) {
   return QStringView(p, end);
 }
 
+// The entity of each character that needs one, and none for the others.
+QStringView entityOf(char16_t c) {
+  switch (c) {
+  case u'&':
+    return u"&amp;";
+  case u'<':
+    return u"&lt;";
+  case u'"':
+    return u"&quot;";
+  case u'>':
+    return u"&gt;";
+  case u'\'':
+    return u"&apos;";
+  default:
+    return {};
+  }
+}
+
+// The size of `text` with its entities, counted in a pass without a branch (vectorised): few
+// values hold a character that needs one.
+qsizetype escapedSize(QStringView text) {
+  qsizetype size = text.size();
+  const char16_t* chars = text.utf16();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = chars[i];
+    size +=
+        4 * (c == u'&') + 3 * (c == u'<') + 5 * (c == u'"') + 3 * (c == u'>') + 5 * (c == u'\'');
+  }
+  return size;
+}
+
+char16_t* copied(QStringView text, char16_t* out) {
+  return std::copy_n(text.utf16(), text.size(), out);
+}
+
+// Writes `text` with its entities, escapedSize(text) characters, from `out` on.
+char16_t* escapedInto(QStringView text, qsizetype escaped, char16_t* out) {
+  if (escaped == text.size()) return copied(text, out);
+  for (const QChar c : text) {
+    const QStringView entity = entityOf(c.unicode());
+    if (entity.isEmpty())
+      *out++ = c.unicode();
+    else
+      out = copied(entity, out);
+  }
+  return out;
+}
+
 } // namespace
 
 void XmlWriter::putEscaped(QStringView text) {
-  qsizetype plain = 0; // start of the characters not yet put
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    QStringView entity;
-    switch (text[i].unicode()) {
-    case u'&':
-      entity = u"&amp;";
-      break;
-    case u'<':
-      entity = u"&lt;";
-      break;
-    case u'"':
-      entity = u"&quot;";
-      break;
-    case u'>':
-      entity = u"&gt;";
-      break;
-    case u'\'':
-      entity = u"&apos;";
-      break;
-    default:
-      continue;
-    }
-    put(text.sliced(plain, i - plain));
-    put(entity);
-    plain = i + 1;
-  }
-  put(text.sliced(plain));
+  const qsizetype escaped = escapedSize(text);
+  const std::size_t at = line_.size();
+  line_.resize(at + static_cast<std::size_t>(escaped));
+  escapedInto(text, escaped, line_.data() + at);
 }
 
 QString XmlWriter::amountText(const Decimal& amount) {
@@ -127,14 +152,19 @@ void XmlWriter::leaf(QStringView name, QStringView value, bool isRequired) {
                                                           [](QChar c) { return c == u'0'; });
     if (kept.isEmpty() || allZeros) return;
   }
-  startLine();
-  put(u"<");
-  put(name);
-  put(u">");
-  putEscaped(kept);
-  put(u"</");
-  put(name);
-  put(u">");
+  // The whole line is made at once: an indent, the start tag, the value and the end tag.
+  const qsizetype escaped = escapedSize(kept);
+  const qsizetype indent = depth() * kIndent;
+  line_.resize(static_cast<std::size_t>(indent + 2 * name.size() + 5 + escaped));
+  char16_t* out = std::fill_n(line_.data(), indent, u' ');
+  *out++ = u'<';
+  out = copied(name, out);
+  *out++ = u'>';
+  out = escapedInto(kept, escaped, out);
+  *out++ = u'<';
+  *out++ = u'/';
+  out = copied(name, out);
+  *out = u'>';
   writeLine();
 }
 

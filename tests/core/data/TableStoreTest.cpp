@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -154,6 +155,45 @@ private slots:
   }
 
   // The notes are typed on several lines; their line breaks are kept as any other text is.
+  // A long read decodes each text into the room of the one before; whatever the bytes the
+  // engine hands over, it gives what the decoder gives for all of them, a byte order mark kept
+  // as a character of the text.
+  void textsReadIntoReusedRoomAsReadAlone_data() {
+    QTest::addColumn<QByteArray>("hex");
+    QTest::newRow("ASCII") << QByteArray("4E6F656C");
+    QTest::newRow("Latin-1 letters") << QByteArray("4EC3AB6CC3A9");
+    QTest::newRow("three-byte characters") << QByteArray("C5934575E282AC");
+    QTest::newRow("byte order mark first") << QByteArray("EFBBBF41");
+    QTest::newRow("byte order mark after a letter") << QByteArray("C3A9EFBBBF41");
+    QTest::newRow("sequence cut short") << QByteArray("41C3");
+    QTest::newRow("lead without continuation") << QByteArray("C3414243");
+    QTest::newRow("overlong form") << QByteArray("C0AF41");
+    QTest::newRow("four-byte character") << QByteArray("41F09F9880C3A9");
+    QTest::newRow("empty") << QByteArray();
+  }
+  void textsReadIntoReusedRoomAsReadAlone() {
+    QFETCH(QByteArray, hex);
+    nr4test::TestDirs dirs;
+    QString error;
+    int code = 0;
+    auto c = Connection::open(dirs.root() + "texts.db", false, true, &error, &code);
+    QVERIFY2(c != nullptr, qPrintable(error));
+    int rc = SQLITE_OK;
+    Statement& s =
+        c->prepare(QStringLiteral("SELECT CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(hex)), &rc);
+    QCOMPARE(rc, SQLITE_OK);
+    QCOMPARE(s.step(), SQLITE_ROW);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString alone = utf8.decode(QByteArray::fromHex(hex));
+    for (const QString& before : {QString(), QStringLiteral("a longer text before it")}) {
+      Value into = QString(before.constData(), before.size()); // room of its own
+      s.readInto(0, FieldType::String, into);
+      QCOMPARE(std::get<QString>(into), alone);
+    }
+    s.reset();
+  }
+
   void lineBreaksAreKept() {
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
