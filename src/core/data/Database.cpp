@@ -211,7 +211,8 @@ void Statement::readInto(int column, FieldType type, Value& into) const {
       in += 2;
       continue;
     }
-    // As text() decodes: a byte order mark kept, a sequence cut short replaced.
+    // A sequence cut short is replaced. A byte order mark is kept, where text() drops one at
+    // the start; no field can store one, as Windows-1252 has no such character.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QChar* end = utf8.appendToBuffer(out + made, QByteArrayView(p + in, n - in));
