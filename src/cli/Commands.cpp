@@ -4,6 +4,8 @@
 #include "core/base/Cp1252.h"
 #include "core/base/Say.h"
 
+#include <algorithm>
+
 namespace nr4::cli {
 namespace {
 
@@ -61,9 +63,13 @@ QString programHelp() {
   QString text = QStringLiteral(
       "Usage: nr4 [--start DIR] [--settings FILE] [--data DIR] [COMMAND [OPTIONS]]\n\n"
       "Without a command, starts the program's window. A command runs without a window:\n");
+  // Each summary two blanks after the longest name.
+  int width = 0;
+  for (const CommandDef& c : kCommands)
+    width = std::max(width, static_cast<int>(qstrlen(c.name)) + 2);
   for (const CommandDef& c : kCommands)
     text +=
-        QStringLiteral("  %1%2\n").arg(QLatin1String(c.name), -15).arg(QLatin1String(c.summary));
+        QStringLiteral("  %1%2\n").arg(QLatin1String(c.name), -width).arg(QLatin1String(c.summary));
   // The option list of the parser's own help, without its usage line and its arguments.
   QString options = p.parser.helpText().section(u'\n', 1);
   options = options.left(options.indexOf(QStringLiteral("\nArguments:")));

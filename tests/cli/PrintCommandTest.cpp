@@ -6,6 +6,7 @@
 #include "PdfReading.h"
 #include "TestMain.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class PrintCommandTest : public QObject {
@@ -78,11 +79,15 @@ private slots:
     QVERIFY2(err.isEmpty() ? ran.err.isEmpty() : ran.err.startsWith(err), qPrintable(ran.err));
   }
 
-  void programHelpNamesPrint() {
+  // Every command on a line of its own, its summary apart from its name, however long the name.
+  void programHelpListsEveryCommand() {
     nr4test::CommandDesk desk;
     const nr4test::Ran ran = desk.runProgram({"--help"});
     QCOMPARE(ran.status, 0);
-    QVERIFY2(ran.out.contains(QLatin1String("\n  print ")), qPrintable(ran.out));
+    for (const char* name : {"import-csv", "check-return", "make-return", "import-prior-year",
+                             "copy-payers", "print", "report"})
+      QVERIFY2(ran.out.contains(QRegularExpression(QStringLiteral("\n  %1  +[A-Z]").arg(name))),
+               qPrintable(ran.out));
   }
 };
 NR4_TEST(PrintCommandTest)
