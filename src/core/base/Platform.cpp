@@ -28,6 +28,8 @@ bool syncFile(QFileDevice& file, QString* error) {
   return false;
 }
 
+void startWriting(QFileDevice&, qint64, qint64) {}
+
 // NTFS keeps its directories' entries in its journal.
 bool syncDirectory(const QString&, QString*) {
   return true;
@@ -60,6 +62,16 @@ bool syncFile(QFileDevice& file, QString* error) {
   if (::fsync(file.handle()) == 0) return true;
   *error = qt_error_string(errno);
   return false;
+}
+
+void startWriting(QFileDevice& file, qint64 from, qint64 length) {
+#ifdef Q_OS_LINUX
+  (void)::sync_file_range(file.handle(), from, length, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+  (void)from;
+  (void)length;
+#endif
 }
 
 bool syncDirectory(const QString& dir, QString* error) {

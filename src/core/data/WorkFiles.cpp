@@ -12,6 +12,9 @@ namespace nr4 {
 namespace {
 // The XML return is written in chunks of this size, so that a large return costs few writes.
 constexpr qsizetype kXmlChunk = 64 * 1024;
+// A return of 100,000 slips is over 100 MB: the disk is given each part of it this long as it
+// is written, so that the sync at the end waits for the last part only.
+constexpr qint64 kXmlSentEvery = 8 * 1024 * 1024;
 
 QString shownName(const QString& fileName) {
   return QDir::toNativeSeparators(fileName);
@@ -175,6 +178,7 @@ WorkStatus OutputXML::create() {
   if (file_.isOpen()) (void)close();
   buffer_ = QByteArray(kXmlChunk + kLineWidth + 2, Qt::Uninitialized);
   used_ = 0;
+  written_ = sent_ = 0;
   // Unbuffered: the lines are gathered in buffer_, so a failed write shows in flush().
   if (!createNew(file_, name_, QIODevice::WriteOnly | QIODevice::Unbuffered))
     return WorkStatus::failure(say("The return file %1 cannot be created: %2.",
@@ -238,6 +242,11 @@ WorkStatus OutputXML::flush() {
   qsizetype written = 0;
   for (qint64 n = 0; written < used_; written += n)
     if ((n = file_.write(buffer_.constData() + written, used_ - written)) <= 0) break;
+  written_ += written;
+  if (written_ - sent_ >= kXmlSentEvery) {
+    platform::startWriting(file_, sent_, written_ - sent_);
+    sent_ = written_;
+  }
   if (written == used_) {
     used_ = 0; // the buffer keeps its room for the next chunk
     return {};

@@ -121,6 +121,8 @@ private:
   QFile file_;
   QByteArray buffer_; // lines [0, used_) wait to be written
   qsizetype used_ = 0;
+  // The bytes written to the file, and those of them the disk was asked to take already.
+  qint64 written_ = 0, sent_ = 0;
 };
 
 } // namespace nr4
