@@ -25,6 +25,8 @@ struct FieldDef {
   int scale = 0; // DECIMAL scale
   Value (*get)(const void* record) = nullptr;
   void (*set)(void* record, const Value& value) = nullptr;
+  // A STRING field's text where the record keeps it, read without a copy.
+  const QString* (*text)(const void* record) = nullptr;
 };
 
 struct KeyDef {
@@ -130,6 +132,8 @@ FieldDef field(const char* name, FieldType type, int size = 0, int scale = 0) {
   using T = typename M::Type;
   FieldDef f{name, type, size, scale};
   f.get = [](const void* r) { return schema_detail::toValue(static_cast<const C*>(r)->*Member); };
+  if constexpr (std::is_same_v<T, QString>)
+    f.text = [](const void* r) { return &(static_cast<const C*>(r)->*Member); };
   if constexpr (std::is_same_v<T, Decimal>) {
     // Decimal members keep their scale, which the layout fixes once per field.
     f.set = [](void* r, const Value& v) {

@@ -12,6 +12,22 @@
 #include <limits>
 
 namespace nr4 {
+namespace {
+// Whether every character is printable Latin-1, which Windows-1252 holds as itself and which
+// holds no control character: nearly every text is, and one pass that tells so spares the
+// two searches below on every field of every record written.
+bool printableLatin1(QStringView text) {
+  // Without a branch, so that the loop is vectorised: below 0x20, from 0x80 to 0x9F, past 0xFF.
+  const char16_t* chars = text.utf16();
+  char16_t other = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = chars[i];
+    other |= char16_t(u < 0x20) | char16_t(char16_t(u - 0x80) < 0x20) | char16_t(u > 0xFF);
+  }
+  return other == 0;
+}
+} // namespace
+
 QString TableBase::fieldCheck() {
   for (size_t i = 0; i < def_.layout.fields.size(); ++i)
     if (QString problem = fieldProblem(static_cast<int>(i)); !problem.isEmpty()) return problem;
@@ -20,23 +36,26 @@ QString TableBase::fieldCheck() {
 
 QString TableBase::fieldProblem(int field) {
   const FieldDef& f = def_.layout.fields.at(static_cast<size_t>(field));
-  Value v = f.get(buffer());
   // Named only when a check fails: the checks run on every insert and update.
   const auto name = [&] {
     return QString::fromLatin1(def_.prefix) + u':' + QString::fromLatin1(f.name);
   };
   if (f.type == FieldType::String) {
-    // `v` keeps the text read, so its view stays good when the buffer takes the trimmed text;
-    // a copy of every text of every record written would cost more than its checks.
-    const QString& stored = std::get<QString>(v);
-    const QStringView text = withoutTrailingBlanks(stored);
-    if (text.size() != stored.size()) f.set(buffer(), text.toString());
+    // Read in place: a copy of every text of every record written would cost more than its
+    // checks. Once the buffer takes the trimmed text, the view is of that text.
+    const QString& stored = *f.text(buffer());
+    QStringView text = withoutTrailingBlanks(stored);
+    if (text.size() != stored.size()) {
+      f.set(buffer(), text.toString());
+      text = stored;
+    }
     if (text.size() > f.size)
       return say("%1 holds %2 characters; it can hold %3",
                  "%1 contient %2 caractères; il peut en contenir %3")
           .arg(name())
           .arg(text.size())
           .arg(f.size);
+    if (printableLatin1(text)) return {};
     if (const qsizetype at = cp1252::firstForeign(text); at >= 0)
       return say("%1 holds the character \"%2\", which the Windows-1252 character set cannot store",
                  "%1 contient le caractère « %2 », que le jeu de caractères Windows-1252 ne peut "
@@ -50,7 +69,7 @@ QString TableBase::fieldProblem(int field) {
           .arg(name(), characterCode(*c));
     return {};
   }
-  const std::int64_t n = std::get<std::int64_t>(v);
+  const std::int64_t n = std::get<std::int64_t>(f.get(buffer()));
   std::int64_t low = std::numeric_limits<std::int32_t>::min(),
                high = std::numeric_limits<std::int32_t>::max();
   switch (f.type) {

@@ -118,6 +118,10 @@ private slots:
         << QStringLiteral("Check ✓ Ltd") << 0
         << QStringLiteral("PYR:SLIPNAME_01 holds the character \"✓\", which the Windows-1252 "
                           "character set cannot store");
+    QTest::newRow("C1 control character, outside Windows-1252")
+        << QStringLiteral("Acme\u0085Ltd") << 0
+        << QStringLiteral("PYR:SLIPNAME_01 holds the character \"\u0085\", which the "
+                          "Windows-1252 character set cannot store");
     QTest::newRow("tab") << QStringLiteral("Acme\tLtd") << 0
                          << QStringLiteral("PYR:SLIPNAME_01 holds a control character (U+0009), "
                                            "which a text field cannot store");
