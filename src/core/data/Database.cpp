@@ -126,23 +126,28 @@ void Statement::bind(int index, std::int64_t v) {
 void Statement::bind(int index, const QString& v) {
   if (index < 1 || index > static_cast<int>(texts_.size())) return;
   QByteArray& utf8 = texts_[static_cast<size_t>(index) - 1];
+  // The parameter's buffer only grows, to the longest text it has held: sizing it to each
+  // text cost as much as writing the text.
+  const auto room = [&](qsizetype bytes) {
+    if (utf8.size() < bytes) utf8.resize(bytes);
+    return utf8.data();
+  };
   // Most text is plain ASCII, which is its own UTF-8: one pass without a branch (vectorised)
   // writes it and tells whether that was all.
-  utf8.resize(v.size());
-  char* out = utf8.data();
+  char* out = room(v.size());
   const char16_t* chars = QStringView(v).utf16();
   char16_t any = 0;
   for (qsizetype n = 0; n < v.size(); ++n) {
     any |= chars[n];
     out[n] = static_cast<char>(chars[n]);
   }
+  qsizetype bytes = v.size();
   if (any >= 0x80) {
     QStringEncoder encoder(QStringEncoder::Utf8);
-    utf8.resize(encoder.requiredSpace(v.size()));
-    out = encoder.appendToBuffer(utf8.data(), QStringView(v));
-    utf8.resize(out - utf8.constData());
+    out = room(encoder.requiredSpace(v.size()));
+    bytes = encoder.appendToBuffer(out, QStringView(v)) - out;
   }
-  sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+  sqlite3_bind_text(stmt_, index, out, static_cast<int>(bytes), SQLITE_STATIC);
 }
 
 void Statement::bind(int index, const Value& v) {

@@ -64,10 +64,15 @@ void TableBase::prime() {
 
 std::vector<Value> TableBase::bufferValues() {
   std::vector<Value> v;
-  v.reserve(def_.layout.fields.size());
-  for (const FieldDef& f : def_.layout.fields)
-    v.push_back(f.get(buffer()));
+  readBuffer(v);
   return v;
+}
+
+void TableBase::readBuffer(std::vector<Value>& values) {
+  const std::vector<FieldDef>& fields = def_.layout.fields;
+  values.resize(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i)
+    values[i] = fields[i].get(buffer());
 }
 
 void TableBase::load(const Row& row) {

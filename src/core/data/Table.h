@@ -187,6 +187,8 @@ private:
     std::vector<Value> values;
   };
   std::vector<Value> bufferValues();
+  // Every field of the buffer into `values`, whose texts and room are reused.
+  void readBuffer(std::vector<Value>& values);
   // The range's and the condition's terms, numbered ?1 to ?rangeParams().
   QStringList rangeConditions() const;
   int rangeParams() const;
@@ -250,6 +252,9 @@ private:
   // The record as last read or written, to tell another station's change from ours.
   std::int64_t rowid_ = 0;
   std::vector<Value> saved_;
+  // The values an insert binds, which become saved_ once stored; the vectors trade places, so
+  // that an insert allocates no vector of its own.
+  std::vector<Value> inserted_;
 
   int key_ = 0;
   std::int64_t readings_ = 0; // orders and conditions set, for readStamp

@@ -108,10 +108,10 @@ Status TableBase::insert(bool fieldsChecked) {
       }
       Statement& s = statement(numbering ? InsertNumbered : InsertGiven, sql, &rc);
       if (rc == SQLITE_OK) {
-        std::vector<Value> values = bufferValues();
+        readBuffer(inserted_);
         for (size_t i = 0; i < l.fields.size(); ++i)
           if (!(numbering && static_cast<int>(i) == autoField))
-            s.bind(static_cast<int>(i) + 1, values[i]);
+            s.bind(static_cast<int>(i) + 1, inserted_[i]);
         rc = s.step();
         const std::int64_t rowid = c.lastInsertRowid();
         s.reset();
@@ -119,10 +119,10 @@ Status TableBase::insert(bool fieldsChecked) {
         if (rc == SQLITE_OK) {
           if (autoField >= 0) {
             l.fields[static_cast<size_t>(autoField)].set(buffer(), rowid);
-            values[static_cast<size_t>(autoField)] = rowid;
+            inserted_[static_cast<size_t>(autoField)] = rowid;
           }
           rowid_ = rowid;
-          saved_ = std::move(values);
+          saved_.swap(inserted_);
           return Status::Ok;
         }
       }

@@ -158,6 +158,31 @@ private slots:
     QCOMPARE(payers.count(), 0);
   }
 
+  // Each insert binds its texts into the buffers the last one used: a long accented text
+  // followed by shorter and plainer ones, and an empty one, are each stored as they were given.
+  void textsAreStoredAsGivenWhateverCameBefore() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY(payers.open());
+    const QStringList names = {QStringLiteral("Société Générale Élan Œuvre €"),
+                               QStringLiteral("Zoé"), QStringLiteral("Acme Holdings Ltd"),
+                               QString(), QStringLiteral("ab")};
+    for (const QString& name : names) {
+      payers.prime();
+      payers.rec.SLIPNAME_01 = name;
+      QCOMPARE(payers.insert(), Status::Ok);
+    }
+    payers.close();
+    QVariantList expected;
+    for (const QString& name : names)
+      expected << name;
+    QCOMPARE(
+        query(dirs.dataPath() + "NR4P090.TPS", "SELECT SLIPNAME_01 FROM Payer ORDER BY AUTOINC"),
+        expected);
+  }
+
   // The notes are typed on several lines; their line breaks are kept as any other text is.
   // A long read decodes each text into the room of the one before; whatever the bytes the
   // engine hands over, it gives what the decoder gives for all of them, a byte order mark kept
