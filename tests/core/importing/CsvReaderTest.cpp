@@ -284,6 +284,13 @@ private slots:
     QTest::newRow("ASCII") << QByteArray("abc") << true << "abc";
     QTest::newRow("UTF-8") << QByteArray("Zo\xC3\xA9 \xE2\x82\xAC") << true << "Zoé €";
     QTest::newRow("four-byte UTF-8") << QByteArray("\xF0\x9F\x98\x80") << true << "\U0001F600";
+    QTest::newRow("four-byte UTF-8 between accents")
+        << QByteArray("\xC3\xA9\xF0\x9F\x98\x80\xE2\x82\xAC\xC3\xA8") << true << "é\U0001F600€è";
+    QTest::newRow("U+FEFF that begins a cell is kept") << QByteArray("\xEF\xBB\xBF"
+                                                                     "a\xEF\xBB\xBF")
+                                                       << true << QStringLiteral("\uFEFFa\uFEFF");
+    QTest::newRow("lowest three-byte character, and U+FFFD as written")
+        << QByteArray("\xE0\xA0\x80\xEF\xBF\xBD") << true << "\u0800\uFFFD";
     QTest::newRow("Windows-1252") << QByteArray("Zo\xE9 \x80 \x9C") << false << "Zoé € œ";
     QTest::newRow("overlong form is not UTF-8") << QByteArray("\xC0\xAF") << false << "À¯";
     QTest::newRow("surrogate is not UTF-8") << QByteArray("\xED\xA0\x80") << false << "í\u00A0€";
