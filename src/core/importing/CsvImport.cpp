@@ -38,6 +38,12 @@ constexpr int kImportCacheKilobytes = 8 * 1024;
 // The lookup entries kept for the codes the rows write.
 constexpr qsizetype kMaxEntries = 4096;
 
+struct Entry {
+  bool found = false;
+  QString code;
+  std::int32_t autoInc = 0;
+};
+
 // One file of the import: its reader, and for each of its cells the column and field.
 struct Source {
   ImportFile kind;
@@ -50,19 +56,23 @@ struct Source {
     QByteArray choices;                   // a Choice column's values, "1|2|3"
     int field = -1;                       // of the record's layout
     int pdl = -1;                         // the record number of a Code column
+    Entry code; // a Code column's entry for the current row's cell, when it is not blank
   };
   std::vector<Cell> cells;
   std::unordered_map<std::string_view, int> cellOf; // by column name
+  // The cell of a column the import names in its code, by the address of that name: every row
+  // asks for a score of them, and a literal is found by its name once, then by its address.
+  int cellNamed(const char* name) const {
+    const auto [it, added] = cellOfLiteral.try_emplace(name, -1);
+    if (added)
+      if (const auto named = cellOf.find(name); named != cellOf.end()) it->second = named->second;
+    return it->second;
+  }
+  mutable std::unordered_map<const char*, int> cellOfLiteral;
   CsvRecord record;
   // Whether its rows can be read: its header may have problems of its own (a column unknown or
   // twice), which are listed with those of the rows.
   bool readable = false;
-};
-
-struct Entry {
-  bool found = false;
-  QString code;
-  std::int32_t autoInc = 0;
 };
 
 struct PayerRef {
@@ -283,9 +293,9 @@ bool Importer::tell(const Source& s) {
 }
 
 int Importer::given(const Source& s, const char* name) const {
-  const auto it = s.cellOf.find(name);
-  if (it == s.cellOf.end() || s.record.cells.at(it->second).isEmpty()) return -1;
-  return it->second;
+  const int cell = s.cellNamed(name);
+  if (cell < 0 || s.record.cells.at(cell).isEmpty()) return -1;
+  return cell;
 }
 
 const Entry& Importer::entry(std::int32_t topic, const QString& code) {
@@ -310,11 +320,11 @@ bool Importer::applyCells(Source& s, TableBase& table, void* record) {
   const QChar point = s.reader.separator() == u';' ? u',' : u'.';
   bool ok = true;
   for (size_t i = 0; i < s.cells.size(); ++i) {
-    const Source::Cell& cell = s.cells[i];
+    Source::Cell& cell = s.cells[i];
     const QString& text = s.record.cells.at(static_cast<qsizetype>(i));
     if (!cell.column || text.isEmpty() || cell.column->kind == K::Payer) continue;
     if (cell.column->kind == K::Code) {
-      const Entry& e = entry(cell.column->topic, text);
+      const Entry& e = cell.code = entry(cell.column->topic, text);
       if (!e.found) {
         ok = cellProblem(s, i,
                          say("is \"%1\", which is not one of the codes of this column",
@@ -372,16 +382,15 @@ bool Importer::provinceCountryRule(Source& s, const char* provinceColumn, const 
                                    std::int32_t& countryNumber) {
   // A province cell that is not one of the codes is refused at its cell; the record still
   // holds its default province, of which the rule has nothing to say.
-  if (const int cell = given(s, provinceColumn);
-      cell >= 0 && !entry(PDL_ProvState, s.record.cells.at(cell)).found)
+  // The cells' codes are those applyCells has just found.
+  if (const int cell = given(s, provinceColumn); cell >= 0 && !s.cells[cell].code.found)
     return false;
   // The rule of the forms takes any other province for a state of the USA; a file says what
   // it means, so a province that is not one of the codes is refused, never guessed.
   if (!entry(PDL_ProvState, province).found) {
-    const auto cell = s.cellOf.find(provinceColumn);
+    const int cell = s.cellNamed(provinceColumn);
     return problem(s, s.record.line,
-                   cell != s.cellOf.end() ? s.reader.header().at(cell->second)
-                                          : QString::fromLatin1(provinceColumn),
+                   cell >= 0 ? s.reader.header().at(cell) : QString::fromLatin1(provinceColumn),
                    say("is blank: write the code of the province or state, or ZZ outside "
                        "Canada and the USA",
                        "est en blanc : écrivez le code de la province ou de l'État, ou ZZ hors "
@@ -394,10 +403,9 @@ bool Importer::provinceCountryRule(Source& s, const char* provinceColumn, const 
   const int country = given(s, countryColumn);
   // A country that is not one of the codes is refused at its cell; the rule has nothing more
   // to say, least of all about a country the file never named.
-  if (country >= 0 && !entry(PDL_Country, s.record.cells.at(country)).found) return false;
+  if (country >= 0 && !s.cells[country].code.found) return false;
   if (rule.assign) {
-    if (country >= 0 &&
-        entry(PDL_Country, s.record.cells.at(country)).autoInc != rule.country.AUTOINC)
+    if (country >= 0 && s.cells[country].code.autoInc != rule.country.AUTOINC)
       return cellProblem(s, static_cast<size_t>(country),
                          say("is \"%1\", but the province or state %2 lies in %3: leave the "
                              "country blank or write %3",
