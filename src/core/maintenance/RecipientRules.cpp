@@ -13,9 +13,12 @@ bool isBuiltType(const QString& type) {
 }
 
 QString personName(const QString& surname, const QString& given, const QString& initial) {
-  const QString line = trimTrailingBlanks((trimTrailingBlanks(surname) + QStringLiteral(", ") +
-                                           trimTrailingBlanks(given) + u' ' + initial)
-                                              .left(kNameWidth));
+  // Built in one buffer: the import builds the names of every recipient it reads.
+  const QStringView last = withoutTrailingBlanks(surname), first = withoutTrailingBlanks(given);
+  QString line;
+  line.reserve(last.size() + first.size() + initial.size() + 3);
+  line.append(last).append(u", ").append(first).append(u' ').append(initial);
+  line.truncate(withoutTrailingBlanks(QStringView(line).left(kNameWidth)).size());
   return line.size() < 2 ? QString() : line;
 }
 

@@ -125,6 +125,13 @@ private slots:
         << persons("1", "Abercrombie-Fitzgerald", "Maximiliana", "Q")
         << "Abercrombie-Fitzgerald, Maximi"
         << "";
+    QTest::newRow("cut to 30 characters at a blank, which goes")
+        << persons("1", "Abercrombie-Fitzgerald-Smyth", "Anne", "B")
+        << "Abercrombie-Fitzgerald-Smyth,"
+        << "";
+    QTest::newRow("blanks after the surname and given name go")
+        << persons("1", "Smith  ", "Anne ", "B") << "Smith, Anne B"
+        << "";
     QTest::newRow("corporation keeps its typed names")
         << persons("3", "Smith", "Anne", "B") << "Typed line 1"
         << "Typed line 2";
