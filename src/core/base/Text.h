@@ -18,4 +18,10 @@ std::optional<char16_t> controlCharacter(QStringView text, bool lineBreaksToo);
 // "0009": the code of a character as the messages name it, after "U+".
 QString characterCode(char16_t c);
 
+// `text` made the UTF-8 of `bytes` in its own room, which it keeps: a U+FEFF that begins the
+// bytes is kept (it is no byte order mark here), a broken sequence becomes U+FFFD. The reads
+// of every row and of every cell of a file decode so: the accented letters of two or three
+// bytes here, anything else by Qt's decoder.
+void decodeUtf8(QString& text, const char* bytes, qsizetype size);
+
 } // namespace nr4

@@ -1,6 +1,7 @@
 #include "core/data/Database.h"
 
 #include "core/base/Cp1252.h"
+#include "core/base/Text.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -195,36 +196,7 @@ void Statement::readInto(int column, FieldType type, Value& into) const {
       text->truncate(0);
     return;
   }
-  // A text has at most as many UTF-16 units as UTF-8 bytes. Most of it is plain ASCII, and
-  // the rest nearly all Latin-1 letters of two bytes, which are read here; anything else from
-  // the first such sequence on goes to the decoder.
-  text->resize(n);
-  QChar* out = text->data();
-  int in = 0;
-  qsizetype made = 0;
-  while (in < n) {
-    const auto b = static_cast<unsigned char>(p[in]);
-    if (b < 0x80) {
-      out[made++] = QChar(static_cast<char16_t>(b));
-      ++in;
-      continue;
-    }
-    const auto next = in + 1 < n ? static_cast<unsigned char>(p[in + 1]) : 0u;
-    // C2 and C3 lead the characters U+0080 to U+00FF, never an overlong form.
-    if ((b == 0xC2 || b == 0xC3) && (next & 0xC0) == 0x80) {
-      out[made++] = QChar(static_cast<char16_t>((b & 0x1F) << 6 | (next & 0x3F)));
-      in += 2;
-      continue;
-    }
-    // A sequence cut short is replaced. A byte order mark is kept, where text() drops one at
-    // the start; no field can store one, as Windows-1252 has no such character.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QChar* end = utf8.appendToBuffer(out + made, QByteArrayView(p + in, n - in));
-    made = end - text->constData();
-    break;
-  }
-  text->truncate(made);
+  decodeUtf8(*text, p, n);
 }
 
 Connection::~Connection() {

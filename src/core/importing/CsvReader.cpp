@@ -2,11 +2,11 @@
 
 #include "core/base/Cp1252.h"
 #include "core/base/Say.h"
+#include "core/base/Text.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -422,41 +422,7 @@ void CsvReader::decodeCell(QString& cell, const char* bytes, qsizetype size, boo
     cell = QLatin1String(bytes, size);
     return;
   }
-  // The accented letters of a file take two or three bytes each, decoded here: a decoder set
-  // up for each cell cost more than the cell. A character of four bytes, or a broken sequence
-  // (whose record the reading refuses), goes to Qt's decoder with the rest of the cell.
-  cell.resize(size); // never more characters than bytes
-  auto* out = reinterpret_cast<char16_t*>(cell.data());
-  const auto* d = reinterpret_cast<const unsigned char*>(bytes);
-  const auto follows = [&](qsizetype at) { return at < size && (d[at] & 0xC0) == 0x80; };
-  qsizetype n = 0, i = 0;
-  while (i < size) {
-    const unsigned b = d[i];
-    if (b < 0x80) {
-      out[n++] = static_cast<char16_t>(b);
-      ++i;
-    } else if (b >= 0xC2 && b < 0xE0 && follows(i + 1)) {
-      out[n++] = static_cast<char16_t>((b & 0x1F) << 6 | (d[i + 1] & 0x3F));
-      i += 2;
-    } else if (b >= 0xE0 && b < 0xF0 && follows(i + 1) && follows(i + 2)) {
-      const unsigned c = (b & 0x0F) << 12 | (d[i + 1] & 0x3F) << 6 | (d[i + 2] & 0x3F);
-      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) break; // overlong, or half a pair
-      out[n++] = static_cast<char16_t>(c);
-      i += 3;
-    } else {
-      break;
-    }
-  }
-  if (i < size) {
-    // QString::fromUtf8 would take a U+FEFF that begins the cell for a byte-order mark and
-    // drop it.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                    QStringConverter::Flag::Stateless);
-    cell.resize(n + utf8.requiredSpace(size - i));
-    QChar* rest = cell.data() + n;
-    n += utf8.appendToBuffer(rest, QByteArrayView(bytes + i, size - i)) - rest;
-  }
-  cell.truncate(n);
+  decodeUtf8(cell, bytes, size);
 }
 
 bool CsvReader::skipBlankLines() {
