@@ -197,11 +197,15 @@ private:
   // `*param`, which it advances; bindPlace binds them from there.
   QString sideOf(const char* op, int* param) const;
   int bindPlace(Statement& s, int param, const Place& place) const;
-  // `head` FROM the table WHERE the range's records after `after` and before `before` (each
-  // left out when nullptr), then `tail`, whose "?%1" is the last parameter, `last`, when given;
-  // prepared and bound, or nullptr when the engine failed (told).
-  Statement* prepareBetween(const QString& head, const Place* after, const Place* before,
-                            const QString& tail, std::optional<std::int64_t> last);
+  // The statements of the paged reading: what each selects of the range's records between
+  // two places.
+  enum class Paged { Count, CountUpTo, PlaceAfter, PageForward, PageBackward };
+  // The statement of `form` over the range's records after `after` and before `before` (each
+  // left out when nullptr), its last parameter, `last`, when given; prepared once per shape and
+  // bound, or nullptr when the engine failed (told). A list's climb and its jumps run the same
+  // few statements again and again: their texts are built only the first time.
+  Statement* prepareBetween(Paged form, const Place* after, const Place* before,
+                            std::optional<std::int64_t> last);
   void load(const Row& row);
   struct CopyRun;       // one insertCopies (TableCopying.cpp)
   QString fieldCheck(); // empty when every field can hold its value; else the first problem
@@ -232,9 +236,10 @@ private:
     UpdateAll,
     DuplicateOfKey,
     FetchOfKey = DuplicateOfKey + 100,
-    // The reads in key order, by the shape of their text (readBatch); made again when the
-    // condition changes.
-    ReadInOrder = FetchOfKey + 100
+    // The reads in key order, by the shape of their text (readBatch), and the paged reading's
+    // (prepareBetween) after them; made again when the condition changes.
+    ReadInOrder = FetchOfKey + 100,
+    PagedRead = ReadInOrder + (1 << 20)
   };
   Statement& statement(int kind, const std::function<QString()>& build, int* rc);
 

@@ -42,16 +42,38 @@ TableBase::Place TableBase::bufferPlace() {
   return p;
 }
 
-Statement* TableBase::prepareBetween(const QString& head, const Place* after, const Place* before,
-                                     const QString& tail, std::optional<std::int64_t> last) {
-  QStringList where = rangeConditions();
-  int param = rangeParams();
-  if (after) where << sideOf(">", &param);
-  if (before) where << sideOf("<", &param);
+Statement* TableBase::prepareBetween(Paged form, const Place* after, const Place* before,
+                                     std::optional<std::int64_t> last) {
+  const int sides = (after ? 1 : 0) + (before ? 2 : 0);
+  const int shape =
+      ((key_ * 16 + static_cast<int>(range_.size())) * 4 + sides) * 8 + static_cast<int>(form);
+  const auto sql = [&] {
+    QStringList where = rangeConditions();
+    int param = rangeParams();
+    if (after) where << sideOf(">", &param);
+    if (before) where << sideOf("<", &param);
+    const QStringList terms = TableSql::orderTerms(def_.layout, key_);
+    const QString from = QStringLiteral(" FROM ") + table_ + whereOf(where);
+    const QString limit = QStringLiteral(" LIMIT ?%1").arg(param + 1);
+    switch (form) {
+    case Paged::Count:
+      return QStringLiteral("SELECT COUNT(*)") + from;
+    case Paged::CountUpTo: // stops reading the key's index at the limit, where COUNT(*) goes on
+      return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + from + limit + u')';
+    case Paged::PlaceAfter: // the records skipped are stepped over in the key's index alone
+      return QStringLiteral("SELECT ") + terms.join(u',') + from + QStringLiteral(" ORDER BY ") +
+             terms.join(u',') + QStringLiteral(" LIMIT 1 OFFSET ?%1").arg(param + 1);
+    case Paged::PageForward:
+      return QStringLiteral("SELECT ") + columns_ + from + QStringLiteral(" ORDER BY ") +
+             terms.join(u',') + limit;
+    case Paged::PageBackward:
+      return QStringLiteral("SELECT ") + columns_ + from + QStringLiteral(" ORDER BY ") +
+             terms.join(QStringLiteral(" DESC,")) + QStringLiteral(" DESC") + limit;
+    }
+    return QString();
+  };
   int rc = SQLITE_OK;
-  Statement& s = file_.connection->prepare(head + QStringLiteral(" FROM ") + table_ +
-                                               whereOf(where) + (last ? tail.arg(param + 1) : tail),
-                                           &rc);
+  Statement& s = statement(PagedRead + shape, sql, &rc);
   if (rc != SQLITE_OK) {
     engineFailure(Msg::CannotReadRecord, rc);
     return nullptr;
@@ -67,10 +89,8 @@ Statement* TableBase::prepareBetween(const QString& head, const Place* after, co
 qint64 TableBase::countBetween(const Place* after, const Place* before, qint64 most) {
   if (!isOpen()) return 0;
   const bool bounded = most < std::numeric_limits<qint64>::max();
-  // A bounded count stops reading the key's index at `most`, where COUNT(*) would go on.
-  Statement* s = bounded ? prepareBetween(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1"), after,
-                                          before, QStringLiteral(" LIMIT ?%1)"), most)
-                         : prepareBetween(QStringLiteral("SELECT COUNT(*)"), after, before, {}, {});
+  Statement* s = bounded ? prepareBetween(Paged::CountUpTo, after, before, most)
+                         : prepareBetween(Paged::Count, after, before, {});
   if (!s) return 0;
   const int rc = s->step();
   const qint64 n = rc == SQLITE_ROW ? s->integer(0) : 0;
@@ -95,11 +115,7 @@ Status TableBase::placeAfter(const Place* from, qint64 skip, Place* place) {
   if (!isOpen()) return Status::Error;
   const Layout& l = def_.layout;
   const KeyDef& k = l.keys.at(static_cast<size_t>(key_));
-  const QString terms = TableSql::orderTerms(l, key_).join(u',');
-  // The records skipped are stepped over in the key's index alone, never read.
-  Statement* s = prepareBetween(
-      QStringLiteral("SELECT ") + terms, from, nullptr,
-      QStringLiteral(" ORDER BY ") + terms + QStringLiteral(" LIMIT 1 OFFSET ?%1"), skip);
+  Statement* s = prepareBetween(Paged::PlaceAfter, from, nullptr, skip);
   if (!s) return Status::Error;
   const int rc = s->step();
   if (rc == SQLITE_ROW) {
@@ -118,12 +134,8 @@ Status TableBase::placeAfter(const Place* from, qint64 skip, Place* place) {
 Status TableBase::readPageFrom(const Place* from, bool forward, int count,
                                const std::function<void()>& each) {
   if (!isOpen()) return Status::Error;
-  QStringList order;
-  for (const QString& t : TableSql::orderTerms(def_.layout, key_))
-    order << t + (forward ? QString() : QStringLiteral(" DESC"));
-  Statement* s = prepareBetween(
-      QStringLiteral("SELECT ") + columns_, forward ? from : nullptr, forward ? nullptr : from,
-      QStringLiteral(" ORDER BY ") + order.join(u',') + QStringLiteral(" LIMIT ?%1"), count);
+  Statement* s = prepareBetween(forward ? Paged::PageForward : Paged::PageBackward,
+                                forward ? from : nullptr, forward ? nullptr : from, count);
   if (!s) return Status::Error;
   Row row;
   int rc = SQLITE_OK;
