@@ -1,14 +1,93 @@
 #include "ui/kit/RecordBrowser.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStaticText>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace nr4 {
+namespace {
+// The list's cells drawn as the style draws them, each text laid out once while it is shown:
+// the style lays a cell's text out anew two or three times on every paint, which cost most of
+// a jump through a long list. A cell the style would draw otherwise than as one plain line
+// that fits (an icon, a check box, a text cut short or wrapped for want of room, an edit) is
+// left to the style.
+class ListCells : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QStaticText* text = plain(opt) ? laidOut(opt) : nullptr;
+    if (!text || text->size().width() > textRect.width()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    const QPalette::ColorGroup group = colorGroup(opt);
+    painter->setPen(opt.palette.color(
+        group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(opt.font);
+    const QRect at =
+        QStyle::alignedRect(opt.direction, opt.displayAlignment, text->size().toSize(), textRect);
+    painter->drawStaticText(at.topLeft(), *text);
+    if (opt.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(opt);
+      focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      focus.backgroundColor = opt.palette.color(
+          group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+  }
+
+private:
+  static bool plain(const QStyleOptionViewItem& opt) {
+    return !opt.text.isEmpty() && !opt.text.contains(u'\n') &&
+           !(opt.features &
+             (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
+           !(opt.state & QStyle::State_Editing);
+  }
+  static QPalette::ColorGroup colorGroup(const QStyleOptionViewItem& opt) {
+    if (!(opt.state & QStyle::State_Enabled)) return QPalette::Disabled;
+    return opt.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+  }
+  // The texts of the cells lately shown, in the view's font; a jump far off lays out a screen
+  // anew, and the kept texts stay few.
+  const QStaticText* laidOut(const QStyleOptionViewItem& opt) const {
+    if (opt.font != font_) {
+      texts_.clear();
+      font_ = opt.font;
+    }
+    if (auto it = texts_.constFind(opt.text); it != texts_.constEnd()) return &*it;
+    if (texts_.size() >= kKeptTexts) texts_.clear();
+    QStaticText text(opt.text);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), opt.font);
+    return &*texts_.insert(opt.text, std::move(text));
+  }
+  static constexpr qsizetype kKeptTexts = 1024;
+  mutable QHash<QString, QStaticText> texts_;
+  mutable QFont font_;
+};
+} // namespace
 
 RecordBrowser::RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Column> columns,
                              QWidget* parent)
@@ -18,6 +97,7 @@ RecordBrowser::RecordBrowser(TableBase& listTable, std::vector<BrowseModel::Colu
   tabs_->setObjectName(QStringLiteral("ORDERS"));
   view_->setObjectName(QStringLiteral("LIST"));
   view_->setModel(model_);
+  view_->setItemDelegate(new ListCells(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);

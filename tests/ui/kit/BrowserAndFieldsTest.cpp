@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -164,6 +165,42 @@ private slots:
     QCOMPARE(highlightedName(), nameAt(many - 1));
     QCOMPARE(list.rowCount(), many);
     QVERIFY(msgs.shown().isEmpty());
+  }
+
+  // The list draws its cells itself, each text laid out once, and they look as the style
+  // draws them: plain and accented names, the highlighted row, a name cut short for want of
+  // room.
+  void cellsLookAsTheStyleDrawsThem() {
+    nr4test::TestDirs dirs;
+    nr4test::ScriptedMessages msgs;
+    Workspace ws{currentDirectories()};
+    Table<Payer> payers(ws, tables::Payer);
+    QVERIFY(payers.open());
+    const QStringList names = {QStringLiteral("Abbott & Fils"), QStringLiteral("Ébénisterie Côté"),
+                               QStringLiteral("<b>Not bold</b>"), QStringLiteral("Zoë Ørsted"),
+                               QStringLiteral("Müller-Lüdenscheidt Vermögen")};
+    QVERIFY(payers.transaction([&] {
+      for (const QString& name : names) {
+        payers.prime();
+        payers.rec.SLIPNAME_01 = name;
+        if (payers.insert() != Status::Ok) return false;
+      }
+      return true;
+    }));
+    PayerList payerList(ws);
+    RecordBrowser& list = payerList.list;
+    list.reload();
+    list.listCommand(ToolbarCommand::NextRecord);
+    list.resize(QFontMetrics(list.view()->font()).horizontalAdvance(names.last()) / 2, 300);
+    QApplication::processEvents();
+    const QImage ours = list.view()->viewport()->grab().toImage();
+    QAbstractItemDelegate* cells = list.view()->itemDelegate();
+    QStyledItemDelegate styles;
+    list.view()->setItemDelegate(&styles);
+    const QImage theStyles = list.view()->viewport()->grab().toImage();
+    list.view()->setItemDelegate(cells);
+    QCOMPARE(ours.size(), theStyles.size());
+    QVERIFY(ours == theStyles);
   }
 
   void entriesTakeOnlyWhatTheirFieldsHold() {
