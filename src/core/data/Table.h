@@ -209,6 +209,9 @@ private:
   void load(const Row& row);
   struct CopyRun;       // one insertCopies (TableCopying.cpp)
   QString fieldCheck(); // empty when every field can hold its value; else the first problem
+  // Whether a number field can hold `n` (its range, its digits, a date), told without building
+  // the reason, which fieldProblem builds for a number that does not fit.
+  static bool numberFits(const FieldDef& f, std::int64_t n);
   Status readBatch(bool forward);
   void dropBatch(); // its rows become spare_
   Status step(bool forward);

@@ -26,6 +26,20 @@ bool printableLatin1(QStringView text) {
   }
   return other == 0;
 }
+
+// The values an integer field can hold.
+std::pair<std::int64_t, std::int64_t> rangeOf(FieldType type) {
+  switch (type) {
+  case FieldType::Byte:
+    return {0, 255};
+  case FieldType::Short:
+    return {-32768, 32767};
+  case FieldType::UShort:
+    return {0, 65535};
+  default:
+    return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+  }
+}
 } // namespace
 
 QString TableBase::fieldCheck() {
@@ -70,46 +84,44 @@ QString TableBase::fieldProblem(int field) {
     return {};
   }
   const std::int64_t n = std::get<std::int64_t>(f.get(buffer()));
-  std::int64_t low = std::numeric_limits<std::int32_t>::min(),
-               high = std::numeric_limits<std::int32_t>::max();
+  if (numberFits(f, n)) return {};
   switch (f.type) {
-  case FieldType::Byte:
-    low = 0, high = 255;
-    break;
-  case FieldType::Short:
-    low = -32768, high = 32767;
-    break;
-  case FieldType::UShort:
-    low = 0, high = 65535;
-    break;
   case FieldType::Decimal: {
     const Decimal d(n, f.scale);
-    if (!d.fits(f.size))
-      return say("%1 holds %2, which has more than %3 digits",
-                 "%1 contient %2, qui a plus de %3 chiffres")
-          .arg(name(), d.toString())
-          .arg(f.size);
-    return {};
+    return say("%1 holds %2, which has more than %3 digits",
+               "%1 contient %2, qui a plus de %3 chiffres")
+        .arg(name(), d.toString())
+        .arg(f.size);
   }
   case FieldType::Date:
-    if (n != 0 && !QDate(static_cast<int>(n / 10000), static_cast<int>(n / 100 % 100),
-                         static_cast<int>(n % 100))
-                       .isValid())
-      return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date")
-          .arg(name())
-          .arg(n);
-    return {};
-  default:
-    break;
-  }
-  if (n < low || n > high)
+    return say("%1 holds %2, which is not a date", "%1 contient %2, qui n'est pas une date")
+        .arg(name())
+        .arg(n);
+  default: {
+    const auto [low, high] = rangeOf(f.type);
     return say("%1 holds %2; it must be between %3 and %4",
                "%1 contient %2; il doit se situer entre %3 et %4")
         .arg(name())
         .arg(n)
         .arg(low)
         .arg(high);
-  return {};
+  }
+  }
+}
+
+bool TableBase::numberFits(const FieldDef& f, std::int64_t n) {
+  switch (f.type) {
+  case FieldType::Decimal:
+    return Decimal(n, f.scale).fits(f.size);
+  case FieldType::Date:
+    return n == 0 || QDate(static_cast<int>(n / 10000), static_cast<int>(n / 100 % 100),
+                           static_cast<int>(n % 100))
+                         .isValid();
+  default: {
+    const auto [low, high] = rangeOf(f.type);
+    return n >= low && n <= high;
+  }
+  }
 }
 
 bool TableBase::validateField(int field, bool show) {
