@@ -34,29 +34,26 @@ void wrongType(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_result_int(context, 0);
 }
 
-// The copier bound as the first argument; none (and the function's error) when the SQL text
-// gave anything else.
-RowCopier* copierOf(sqlite3_context* context, sqlite3_value* v) {
-  auto* copier = static_cast<RowCopier*>(sqlite3_value_pointer(v, kRowCopierType));
+// The copier of the copy running on the function's connection; none (and the function's
+// error) outside a copy. Safe without a check of what called: the functions are DIRECTONLY, so
+// no trigger or view of a file reaches them; the only SQL text that calls them is the copy's
+// own statement, and give checks that each value is asked of the row in hand.
+RowCopier* copierOf(sqlite3_context* context) {
+  RowCopier* copier = *static_cast<RowCopier**>(sqlite3_user_data(context));
   if (!copier) sqlite3_result_error(context, "no copy is in progress", -1);
   return copier;
 }
 
 void copyTake(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  if (RowCopier* copier = argc >= 2 ? copierOf(context, argv[0]) : nullptr)
-    copier->take(context, sqlite3_value_int64(argv[1]), argc - 2, argv + 2);
-}
-
-void copyPlain(sqlite3_context* context, int, sqlite3_value** argv) {
-  if (RowCopier* copier = copierOf(context, argv[0])) copier->plain(context);
+  if (RowCopier* copier = argc >= 1 ? copierOf(context) : nullptr)
+    copier->take(context, sqlite3_value_int64(argv[0]), argc - 1, argv + 1);
 }
 
 void copyValue(sqlite3_context* context, int, sqlite3_value** argv) {
-  if (RowCopier* copier = copierOf(context, argv[0]))
-    copier->give(context, sqlite3_value_int64(argv[1]), sqlite3_value_int(argv[2]));
+  if (RowCopier* copier = copierOf(context)) copier->give(context, sqlite3_value_int(argv[0]));
 }
 
-void configure(sqlite3* db) {
+void configure(sqlite3* db, RowCopier** copier) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 10000); // the lock wait the program promises its users
   sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF8, nullptr, collate, nullptr);
@@ -65,11 +62,9 @@ void configure(sqlite3* db) {
                              nullptr, wrongType, nullptr, nullptr, nullptr);
   // A copy's functions depend on the row in hand, so the engine calls them for every row.
   const int copying = SQLITE_UTF8 | SQLITE_DIRECTONLY;
-  sqlite3_create_function_v2(db, kCopyTakeFunction, -1, copying, nullptr, copyTake, nullptr,
-                             nullptr, nullptr);
-  sqlite3_create_function_v2(db, kCopyPlainFunction, 1, copying, nullptr, copyPlain, nullptr,
-                             nullptr, nullptr);
-  sqlite3_create_function_v2(db, kCopyValueFunction, 3, copying, nullptr, copyValue, nullptr,
+  sqlite3_create_function_v2(db, kCopyTakeFunction, -1, copying, copier, copyTake, nullptr, nullptr,
+                             nullptr);
+  sqlite3_create_function_v2(db, kCopyValueFunction, 1, copying, copier, copyValue, nullptr,
                              nullptr, nullptr);
 }
 
@@ -227,8 +222,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path, bool readOnly,
     sqlite3_close_v2(db);
     return nullptr;
   }
-  configure(db);
   std::unique_ptr<Connection> c(new Connection(db));
+  configure(db, &c->copier_);
   if (const int prc = pragmas(*c, QStringLiteral("main"), readOnly); prc != SQLITE_OK) {
     *error = c->errorText();
     *code = prc;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -31,22 +32,20 @@ inline constexpr const char* kFoldedCollation = "NOCASE1252";
 // record costs a fraction of a typeof() and a comparison of strings for each column.
 inline constexpr const char* kWrongTypeFunction = "nr4_wrong_type";
 
-// A copy of many rows made by one INSERT … SELECT hands each row to the copier bound as the
-// first parameter of these functions (sqlite3_bind_pointer, of type kRowCopierType, which no
-// SQL text can forge); a file's own triggers and views cannot call them.
-// nr4_copy_take(copier, rowid, value, …) says whether the row is copied (1) or left behind (0);
-// nr4_copy_plain(copier), whether its texts are stored as they are; nr4_copy_value(copier,
-// rowid, field), the value its copy stores in the field.
-inline constexpr const char* kRowCopierType = "nr4_row_copier";
+// A copy of many rows made by one INSERT … SELECT hands each row to the copier that its
+// connection holds while the copy runs (Connection::CopyingRows). The functions find it through
+// their connection, never through an argument: no SQL text can name a copier, and outside a
+// copy there is none to reach. A file's own triggers and views cannot call them.
+// nr4_copy_take(rowid, value, …) is 1 when the statement stores the row's copy, else 0 (left
+// behind, or held back by the copier); nr4_copy_value(field), the number the copy of the row
+// last taken stores in the field.
 inline constexpr const char* kCopyTakeFunction = "nr4_copy_take";
-inline constexpr const char* kCopyPlainFunction = "nr4_copy_plain";
 inline constexpr const char* kCopyValueFunction = "nr4_copy_value";
 class RowCopier {
 public:
   // Each sets the function's result, or its error to stop the copy.
   virtual void take(sqlite3_context* c, std::int64_t rowid, int count, sqlite3_value** values) = 0;
-  virtual void plain(sqlite3_context* c) = 0;
-  virtual void give(sqlite3_context* c, std::int64_t rowid, int field) = 0;
+  virtual void give(sqlite3_context* c, int field) = 0;
 
 protected:
   ~RowCopier() = default;
@@ -105,6 +104,21 @@ public:
   // How many transactions are open on the connection, the outermost counted.
   int depth() const { return depth_; }
 
+  // The copier that the copy functions of this connection hand rows to, from now to the end of
+  // this scope, which gives back the one before (a copy that `keep` starts inside another).
+  class CopyingRows {
+  public:
+    CopyingRows(Connection& c, RowCopier* copier)
+        : slot_(c.copier_), before_(std::exchange(c.copier_, copier)) {}
+    ~CopyingRows() { slot_ = before_; }
+    CopyingRows(const CopyingRows&) = delete;
+    CopyingRows& operator=(const CopyingRows&) = delete;
+
+  private:
+    RowCopier*& slot_;
+    RowCopier* before_;
+  };
+
 private:
   friend class Transaction;
   explicit Connection(sqlite3* db) : db_(db) {}
@@ -113,6 +127,7 @@ private:
   void rollback();
   sqlite3* db_ = nullptr;
   int depth_ = 0;
+  RowCopier* copier_ = nullptr; // the copy functions' user data points here
   // By the statement's text as given: looking it up costs no conversion.
   struct TextHash {
     size_t operator()(const QString& s) const { return qHash(s); }

@@ -6,6 +6,8 @@
 #include "core/data/TableSql.h"
 
 #include <QStringList>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -20,9 +22,21 @@ bool plainText(sqlite3_value* v, int width) {
   const unsigned char* text = sqlite3_value_text(v);
   const int bytes = sqlite3_value_bytes(v);
   if (bytes > width || (bytes > 0 && text[bytes - 1] == ' ')) return false;
-  for (int i = 0; i < bytes; ++i)
-    if (text[i] < 0x20 || text[i] > 0x7e) return false;
-  return true;
+  // Eight bytes at a time: a byte outside 0x20-0x7e has its high bit set, or keeps it clear
+  // once its high bit is set and 0x20 taken away, or sets it when 1 is added.
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = ones * 0x80;
+  std::uint64_t outside = 0;
+  int i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    outside |= w | (~((w | highs) - ones * 0x20)) | (w + ones);
+  }
+  for (; i < bytes; ++i) {
+    const std::uint64_t b = text[i];
+    outside |= (b | ~((b | 0x80) - 0x20) | (b + 1)) & 0x80;
+  }
+  return (outside & highs) == 0;
 }
 
 // As Statement::text reads a column.
@@ -40,8 +54,11 @@ struct ResetAtEnd {
 
 // One insertCopies. Inside one connection the engine does the whole copy in one INSERT …
 // SELECT, which opens its cursors and its statement journal once, where an insert of each row
-// costs 2.4 times as much; it hands each row to take() and asks give() for the values the row's
-// copy stores. Across two connections each row is read by one statement and written by another.
+// costs 2.4 times as much; it hands each row to take() and asks give() for the numbers the
+// row's copy stores, and stores its texts as the row holds them. A record whose texts must be
+// stored otherwise is held back and inserted after the statement under the number it was given
+// in its turn, as the engine would have numbered it. Across two connections each row is read by
+// one statement and written by another.
 struct TableBase::CopyRun final : RowCopier {
   using End = Copies::End;
   TableBase& target;
@@ -55,9 +72,22 @@ struct TableBase::CopyRun final : RowCopier {
   std::int64_t rowid = -1; // of the record in hand
   bool plainRecord = true; // whether its texts are stored as the engine holds them
   bool refused = false;
+  // The one statement numbers the copies itself, one above the target's largest number each,
+  // as the engine numbers an insert: a record held back keeps its place in the order.
+  int autoField = -1;
+  std::int64_t number = 0; // the copy in hand's
+  // The field whose number give() gave last for the copy in hand; none may be asked again nor
+  // before it, and none of a copy that the statement does not store.
+  size_t given = std::numeric_limits<size_t>::max();
+  struct Held {
+    std::int64_t number;
+    std::vector<Value> values;
+  };
+  std::vector<Held> held;
 
   CopyRun(TableBase& t, TableBase& s, const std::function<bool()>& k)
-      : target(t), source(s), keep(k), fields(t.def_.layout.fields) {}
+      : target(t), source(s), keep(k), fields(t.def_.layout.fields),
+        autoField(t.def_.layout.autoNumberField()) {}
 
   enum class Taken { LeftBehind, Copied, Refused };
   // The record's numbers go through the buffer, where `keep` sees them and may change them; a
@@ -70,9 +100,10 @@ struct TableBase::CopyRun final : RowCopier {
     if (!keep()) return Taken::LeftBehind;
     plainRecord = true;
     for (size_t i = 0; i < fields.size() && plainRecord; ++i)
-      plainRecord = fields[i].type == FieldType::String
-                        ? plainText(values[i], fields[i].size)
-                        : target.fieldProblem(static_cast<int>(i)).isEmpty();
+      plainRecord =
+          fields[i].type == FieldType::String
+              ? plainText(values[i], fields[i].size)
+              : numberFits(fields[i], std::get<std::int64_t>(fields[i].get(target.buffer())));
     if (plainRecord) return Taken::Copied;
     loadTexts(values);
     return target.fieldCheck().isEmpty() ? Taken::Copied : Taken::Refused;
@@ -108,13 +139,19 @@ struct TableBase::CopyRun final : RowCopier {
       return;
     }
     rowid = row;
+    given = std::numeric_limits<size_t>::max();
     switch (take(values)) {
     case Taken::LeftBehind:
       sqlite3_result_int(c, 0);
       return;
     case Taken::Copied:
       ++copies.count;
-      sqlite3_result_int(c, 1);
+      ++number;
+      if (plainRecord)
+        given = 0;
+      else
+        held.push_back({number, target.bufferValues()});
+      sqlite3_result_int(c, plainRecord ? 1 : 0);
       return;
     case Taken::Refused:
       refused = true;
@@ -122,21 +159,18 @@ struct TableBase::CopyRun final : RowCopier {
       return;
     }
   }
-  void plain(sqlite3_context* c) override { sqlite3_result_int(c, plainRecord ? 1 : 0); }
-  void give(sqlite3_context* c, std::int64_t row, int field) override {
-    // The engine evaluates a row's condition before its values, and each row's in turn; a
-    // value asked of another row than the one in hand would be stored with the wrong record.
-    if (row != rowid || field < 0 || field >= static_cast<int>(fields.size())) {
+  void give(sqlite3_context* c, int field) override {
+    // The engine evaluates a row's condition before its values, each row's in turn and its
+    // values in the order of the columns: a value asked out of that order could be another
+    // row's, stored with the wrong record.
+    const auto f = static_cast<size_t>(field);
+    if (field < 0 || f >= fields.size() || f < given || fields[f].type == FieldType::String) {
       sqlite3_result_error(c, "a copy's value was asked out of turn", -1);
       return;
     }
-    const Value v = fields[static_cast<size_t>(field)].get(target.buffer());
-    if (const auto* number = std::get_if<std::int64_t>(&v)) {
-      sqlite3_result_int64(c, *number);
-      return;
-    }
-    const QByteArray utf8 = std::get<QString>(v).toUtf8();
-    sqlite3_result_text(c, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    given = f + 1;
+    sqlite3_result_int64(
+        c, field == autoField ? number : std::get<std::int64_t>(fields[f].get(target.buffer())));
   }
 
   Copies ended(End end) {
@@ -155,17 +189,22 @@ struct TableBase::CopyRun final : RowCopier {
     return ended(End::WriteFailed);
   }
 
-  // The range's last row now, and the range's terms with the one that keeps the copies out.
-  int range(QStringList* where) {
+  // The largest row number of `table` now (0 when it has none).
+  static int largestRowid(TableBase& table, std::int64_t* rowid) {
     int rc = SQLITE_OK;
-    Statement& last = source.file_.connection->prepare(
-        QStringLiteral("SELECT max(rowid) FROM %1").arg(source.table_), &rc);
+    Statement& last = table.file_.connection->prepare(
+        QStringLiteral("SELECT max(rowid) FROM %1").arg(table.table_), &rc);
     if (rc == SQLITE_OK) {
       const int stepped = last.step();
       rc = stepped == SQLITE_ROW ? SQLITE_OK : stepped;
     }
-    lastRowid = rc == SQLITE_OK ? last.integer(0) : 0;
+    *rowid = rc == SQLITE_OK ? last.integer(0) : 0;
     last.reset();
+    return rc;
+  }
+  // The range's last row now, and the range's terms with the one that keeps the copies out.
+  int range(QStringList* where) {
+    const int rc = largestRowid(source, &lastRowid);
     *where = source.rangeConditions();
     *where << QStringLiteral("rowid<=?%1").arg(source.rangeParams() + 1);
     return rc;
@@ -178,9 +217,10 @@ struct TableBase::CopyRun final : RowCopier {
     return TableSql::orderTerms(source.def_.layout, source.key_).join(u',');
   }
 
-  // Empty when the statement failed for a reason of the engine's and the transaction around
-  // the copy is still open, none of the copy kept: the copy row by row then tells the read that
-  // failed from the write, and which record's.
+  // Empty when the copy is left to rowByRow, none of it kept: when the statement failed for a
+  // reason of the engine's and the transaction around the copy is still open (the copy row by
+  // row then tells the read that failed from the write, and which record's), or when the
+  // target's numbers come so near the engine's largest that it chooses them itself.
   std::optional<Copies> inOneStatement() {
     Connection& connection = *target.file_.connection;
     Transaction t(connection);
@@ -189,23 +229,18 @@ struct TableBase::CopyRun final : RowCopier {
       target.engineFailure(Msg::CannotInsertRecord, rc);
       return ended(End::WriteFailed);
     }
+    if ((rc = largestRowid(target, &number)) != SQLITE_OK) return writeFailed(t);
+    if (number > std::numeric_limits<std::int64_t>::max() / 2) return std::nullopt;
     QStringList where;
     if ((rc = range(&where)) != SQLITE_OK) return readFailed(t, rc);
-    const QString copier = QStringLiteral("?%1").arg(source.rangeParams() + 2);
-    const int autoField = target.def_.layout.autoNumberField();
-    QStringList columns, values, taken{copier, QStringLiteral("rowid")};
+    QStringList columns, values, taken{QStringLiteral("rowid")};
     for (size_t i = 0; i < fields.size(); ++i) {
       const QString name = TableSql::quoted(fields[i].name);
-      const QString given =
-          QStringLiteral("%1(%2,rowid,%3)").arg(QLatin1String(kCopyValueFunction), copier).arg(i);
       columns << name;
       taken << name;
-      values << (static_cast<int>(i) == autoField ? QStringLiteral("NULL")
-                 : fields[i].type != FieldType::String
-                     ? given
-                     : QStringLiteral("CASE WHEN %1(%2) THEN "
-                                      "%3 ELSE %4 END")
-                           .arg(QLatin1String(kCopyPlainFunction), copier, name, given));
+      values << (fields[i].type == FieldType::String
+                     ? name
+                     : QStringLiteral("%1(%2)").arg(QLatin1String(kCopyValueFunction)).arg(i));
     }
     // The record is handed over only once every term of the range holds for it: the engine
     // may test the other terms in another order than they are written, but not those of a CASE.
@@ -218,18 +253,11 @@ struct TableBase::CopyRun final : RowCopier {
         &rc);
     if (rc != SQLITE_OK) return writeFailed(t);
     bindRange(copy);
-    // Bound for this copy alone: ended, the statement holds no pointer to it.
-    struct Unbind {
-      Statement& s;
-      int copier;
-      ~Unbind() {
-        s.reset();
-        sqlite3_bind_null(s.get(), copier);
-      }
-    } const unbind{copy, source.rangeParams() + 2};
-    sqlite3_bind_pointer(copy.get(), unbind.copier, static_cast<RowCopier*>(this), kRowCopierType,
-                         nullptr);
-    rc = copy.step();
+    {
+      const ResetAtEnd copying{copy};
+      const Connection::CopyingRows handing(connection, this);
+      rc = copy.step();
+    }
     if (refused) {
       t.rollback();
       return ended(End::Refused);
@@ -246,8 +274,33 @@ struct TableBase::CopyRun final : RowCopier {
       loadTextsAgain();
       return failed;
     }
+    if (!insertHeld()) return writeFailed(t);
     if (t.commit() != SQLITE_OK) return writeFailed(t);
     return ended(End::Done);
+  }
+
+  // The records held back, each under its number; false, the buffer holding the record that
+  // failed, when one cannot be written.
+  bool insertHeld() {
+    if (held.empty()) return true;
+    int rc = SQLITE_OK;
+    Statement& write = target.statement(
+        InsertGiven, [&] { return target.insertSql(false); }, &rc);
+    if (rc != SQLITE_OK) return false;
+    for (const Held& h : held) {
+      for (size_t i = 0; i < fields.size(); ++i) {
+        fields[i].set(target.buffer(), h.values[i]);
+        const int p = static_cast<int>(i) + 1;
+        if (p - 1 == autoField)
+          write.bind(p, h.number);
+        else
+          write.bind(p, h.values[i]);
+      }
+      rc = write.step();
+      write.reset();
+      if (rc != SQLITE_DONE) return false;
+    }
+    return true;
   }
 
   Copies rowByRow() {
@@ -273,7 +326,6 @@ struct TableBase::CopyRun final : RowCopier {
     bindRange(read);
     sqlite3_stmt* const row = read.get();
     sqlite3_stmt* const insert = write.get();
-    const int autoField = target.def_.layout.autoNumberField();
     std::vector<sqlite3_value*> values(fields.size());
     while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
       // The row's own values, read in place (a connection of ours locks nothing, so they need
@@ -327,7 +379,9 @@ TableBase::Copies TableBase::insertCopies(TableBase& source, const std::function
   rowid_ = 0;
   saved_.clear();
   CopyRun run(*this, source, keep);
-  if (source.file_.connection == file_.connection)
+  // The one statement numbers the copies in their turn; a table without numbers would give a
+  // record held back a later row than its turn.
+  if (source.file_.connection == file_.connection && def_.layout.autoNumberField() >= 0)
     if (std::optional<Copies> done = run.inOneStatement()) return *done;
   return run.rowByRow();
 }

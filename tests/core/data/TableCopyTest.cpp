@@ -191,25 +191,35 @@ private slots:
   void oneStatementKeepsEveryPromise_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("refusing"); // the target's trigger refuses Bird's copy
     QTest::addColumn<int>("end");
     const int done = int(TableBase::Copies::End::Done);
     const int refused = int(TableBase::Copies::End::Refused);
-    QTest::newRow("plain") << "NAME_02" << QVariant(QStringLiteral("Jr")) << done;
+    QTest::newRow("plain") << "NAME_02" << QVariant(QStringLiteral("Jr")) << false << done;
     QTest::newRow("accented among plain")
-        << "NAME_02" << QVariant(QStringLiteral("Émilie Côté")) << done;
+        << "NAME_02" << QVariant(QStringLiteral("Émilie Côté")) << false << done;
     QTest::newRow("trailing blanks among plain")
-        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << done;
+        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << false << done;
     QTest::newRow("a text wider than its field")
-        << "PROV" << QVariant(QStringLiteral("ONT")) << refused;
+        << "PROV" << QVariant(QStringLiteral("ONT")) << false << refused;
     QTest::newRow("a number its field cannot hold")
-        << "LANGUAGEISFRENCH" << QVariant(qint64{300}) << refused;
-    // The target's own trigger refuses Bird's copy: the failing write, not a refusal of ours.
-    QTest::newRow("a write that fails")
-        << "" << QVariant() << int(TableBase::Copies::End::WriteFailed);
+        << "LANGUAGEISFRENCH" << QVariant(qint64{300}) << false << refused;
+    // Stored as the integer the buffer reads, as insert stores it, not as the engine holds it.
+    QTest::newRow("a number held as a text")
+        << "LANGUAGEISFRENCH" << QVariant(QStringLiteral("yes")) << false << done;
+    QTest::newRow("a number held as a fraction")
+        << "BOX17_WITHHELD" << QVariant(QStringLiteral("12.5")) << false << done;
+    // The failing write, not a refusal of ours; Bird's copy is written in the statement, or
+    // after it when its texts are stored otherwise than as the row holds them.
+    const int writeFailed = int(TableBase::Copies::End::WriteFailed);
+    QTest::newRow("a write that fails") << "" << QVariant() << true << writeFailed;
+    QTest::newRow("a write after the statement that fails")
+        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << true << writeFailed;
   }
   void oneStatementKeepsEveryPromise() {
     QFETCH(QString, column);
     QFETCH(QVariant, stored);
+    QFETCH(bool, refusing);
     QFETCH(int, end);
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
@@ -218,14 +228,13 @@ private slots:
     const QString priorFile =
         priorRecipients(prior, {QStringLiteral("Abel"), QStringLiteral("Bird"), "Cole"});
     QVERIFY(!priorFile.isEmpty());
-    if (!column.isEmpty()) QVERIFY(setStored(priorFile, 2, column.toLatin1().constData(), stored));
     const QString file = dirs.dataPath() + TaxYear::kRecipientFile;
     {
       Workspace made{currentDirectories()};
       Table<Recipient> t(made, tables::Recipient);
       QVERIFY(t.open());
     }
-    if (column.isEmpty())
+    if (refusing)
       QVERIFY(execIn(file, "CREATE TRIGGER refuse AFTER INSERT ON Recipient WHEN "
                            "new.NAME_01='Bird' BEGIN SELECT RAISE(ABORT,'refused'); END"));
     Workspace ws{currentDirectories()};
@@ -234,6 +243,8 @@ private slots:
     Table<Recipient> source(ws, tables::PriorRecipient, priorFile);
     Table<Recipient> target(ws, tables::Recipient);
     QVERIFY(source.open() && target.open());
+    // Stored once the file was open, past its check of every value's type.
+    if (!column.isEmpty()) QVERIFY(setStored(priorFile, 2, column.toLatin1().constData(), stored));
     source.clear();
     source.rec.PAYERAUTOINC = 1;
     source.setOrder(Recipient::KeyPayer, 1);
@@ -266,6 +277,31 @@ private slots:
       QCOMPARE(target.insert(), Status::Ok);
       QCOMPARE(storedRow(file, target.rec.AUTOINC), storedRow(file, rowid - 1));
     }
+  }
+
+  // The copy's functions reach no copier from SQL text run outside a copy, and none from a
+  // file's own views or triggers.
+  void copyFunctionsOutsideACopy_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("take") << "SELECT nr4_copy_take(1,'a',2)"
+                          << "no copy is in progress";
+    QTest::newRow("value") << "SELECT nr4_copy_value(2)"
+                           << "no copy is in progress";
+    QTest::newRow("through a view") << "CREATE VIEW v AS SELECT nr4_copy_value(2); SELECT * FROM v"
+                                    << "unsafe use of nr4_copy_value()";
+  }
+  void copyFunctionsOutsideACopy() {
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    nr4test::TestDirs dirs;
+    QString why;
+    int code = SQLITE_OK;
+    const std::unique_ptr<Connection> c =
+        Connection::open(dirs.dataPath() + QStringLiteral("any.sqlite"), false, true, &why, &code);
+    QVERIFY2(c, qPrintable(why));
+    QCOMPARE(c->exec(sql) & 0xff, SQLITE_ERROR);
+    QCOMPARE(c->errorText(), error);
   }
 
   // `keep` sees the numbers alone, changes them or leaves the record behind; the copies come in
