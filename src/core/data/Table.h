@@ -135,8 +135,11 @@ public:
     qint64 count = 0; // inserted, and undone unless Done
   };
   // Refused, or a record that failed to be written: the buffer holds that record whole, as
-  // `keep` left it.
-  Copies insertCopies(TableBase& source, const std::function<bool()>& keep);
+  // `keep` left it. When the engine fails the one statement for a reason of its own, the copy
+  // starts over record by record, which tells the failing read from the write: `startingOver`
+  // is called first, for `keep` sees the records again and must forget what it counted.
+  Copies insertCopies(TableBase& source, const std::function<bool()>& keep,
+                      const std::function<void()>& startingOver = {});
   // Refuses when another station changed the record since it was read: with
   // `showStored` the buffer then holds the stored values (Msg::AnotherStationsChangesShown),
   // else Msg::ChangedByAnotherStation.

@@ -364,7 +364,8 @@ struct TableBase::CopyRun final : RowCopier {
   }
 };
 
-TableBase::Copies TableBase::insertCopies(TableBase& source, const std::function<bool()>& keep) {
+TableBase::Copies TableBase::insertCopies(TableBase& source, const std::function<bool()>& keep,
+                                          const std::function<void()>& startingOver) {
   using End = Copies::End;
   Copies copies;
   if (!source.isOpen()) {
@@ -381,8 +382,10 @@ TableBase::Copies TableBase::insertCopies(TableBase& source, const std::function
   CopyRun run(*this, source, keep);
   // The one statement numbers the copies in their turn; a table without numbers would give a
   // record held back a later row than its turn.
-  if (source.file_.connection == file_.connection && def_.layout.autoNumberField() >= 0)
+  if (source.file_.connection == file_.connection && def_.layout.autoNumberField() >= 0) {
     if (std::optional<Copies> done = run.inOneStatement()) return *done;
+    if (startingOver) startingOver();
+  }
   return run.rowByRow();
 }
 

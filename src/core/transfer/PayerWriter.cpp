@@ -76,7 +76,7 @@ bool PayerWriter::write(const Payer& payer, TableBase& from, const Keep& keep,
                         const QString& unreadable, bool recount) {
   failed_ = false;
   failure_ = {payer.SLIPNAME_01, payer.USER_ID, {}, {}, {}};
-  qint64 written = 0;
+  qint64 written = 0, skipped = 0;
   const bool stored = payers_.transaction([&] {
     payers_.rec = payer;
     payers_.rec.AUTOINC = 0;
@@ -84,14 +84,20 @@ bool PayerWriter::write(const Payer& payer, TableBase& from, const Keep& keep,
     if (!insertPayer()) return false;
     const std::int32_t number = payers_.rec.AUTOINC;
     qint64 slips = 0;
-    const TableBase::Copies copies = recipients_.insertCopies(from, [&] {
-      Recipient& r = recipients_.rec;
-      if (keep && !keep(r)) return false;
-      r.PAYERAUTOINC = number;
-      r.AUTOINC = 0;
-      slips += r.PRINT_NR;
-      return true;
-    });
+    const TableBase::Copies copies = recipients_.insertCopies(
+        from,
+        [&] {
+          Recipient& r = recipients_.rec;
+          if (keep && !keep(r)) {
+            ++skipped;
+            return false;
+          }
+          r.PAYERAUTOINC = number;
+          r.AUTOINC = 0;
+          slips += r.PRINT_NR;
+          return true;
+        },
+        [&] { slips = skipped = 0; });
     written = copies.count;
     switch (copies.end) {
     case TableBase::Copies::End::Done:
@@ -115,6 +121,7 @@ bool PayerWriter::write(const Payer& payer, TableBase& from, const Keep& keep,
   if (stored) {
     pending_.push_back({payer.SLIPNAME_01, payer.USER_ID, {}, {}, {}});
     pendingRecipients_ += written;
+    result_.recipientsSkipped += skipped;
     return true;
   }
   if (!failed_)

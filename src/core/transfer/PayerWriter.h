@@ -31,10 +31,11 @@ public:
   bool writeAll(const std::function<bool()>& next);
 
   // Writes `payer` under a new number with the recipients of `from`'s range (a recipient table,
-  // open), each under a new number, those `keep` refuses left behind; with `recount` its two
-  // counts are those of the recipients written, else they are kept as they are. `unreadable`
-  // is the failure's reason when `from` cannot be read. Recorded in the result as a failure,
-  // or counted once committed; true when written.
+  // open), each under a new number, those `keep` refuses left behind (counted in the result as
+  // skipped once the payer is written); with `recount` its two counts are those of the
+  // recipients written, else they are kept as they are. `unreadable` is the failure's reason
+  // when `from` cannot be read. Recorded in the result as a failure, or counted once
+  // committed; true when written.
   bool write(const Payer& payer, TableBase& from, const Keep& keep, const QString& unreadable,
              bool recount);
 

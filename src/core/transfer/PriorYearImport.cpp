@@ -167,21 +167,15 @@ TransferResult TransferOldWinData(const Directories& target, const QString& prio
       const Payer last = prior.rec;
       Payer payer = last;
       carryPayerOver(payer, choices, year);
-      qint64 skipped = 0;
       priorRecipients.clear();
       priorRecipients.rec.PAYERAUTOINC = last.AUTOINC;
       priorRecipients.setOrder(Recipient::KeyPayer, 1);
-      const bool stored = writer.write(
+      writer.write(
           payer, priorRecipients,
-          [&](Recipient& r) {
-            if (carryRecipientOver(r, last.YEAR, choices, year)) return true;
-            ++skipped;
-            return false;
-          },
+          [&](Recipient& r) { return carryRecipientOver(r, last.YEAR, choices, year); },
           say("last year's recipients could not be read",
               "les bénéficiaires de l'an dernier n'ont pu être lus"),
           true);
-      if (stored) result.recipientsSkipped += skipped;
       cancelled = progress && !progress(++done, total);
       return !cancelled;
     });

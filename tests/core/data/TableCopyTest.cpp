@@ -193,34 +193,39 @@ private slots:
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<bool>("refusing"); // the target's trigger refuses Bird's copy
     QTest::addColumn<int>("end");
+    // The records `keep` saw since the copy last started, which a copy that starts over after
+    // the engine failed its one statement has seen twice.
+    QTest::addColumn<QStringList>("seen");
+    const QStringList all{"1", "2", "3"}, toBird{"1", "2"};
     const int done = int(TableBase::Copies::End::Done);
     const int refused = int(TableBase::Copies::End::Refused);
-    QTest::newRow("plain") << "NAME_02" << QVariant(QStringLiteral("Jr")) << false << done;
+    QTest::newRow("plain") << "NAME_02" << QVariant(QStringLiteral("Jr")) << false << done << all;
     QTest::newRow("accented among plain")
-        << "NAME_02" << QVariant(QStringLiteral("Émilie Côté")) << false << done;
+        << "NAME_02" << QVariant(QStringLiteral("Émilie Côté")) << false << done << all;
     QTest::newRow("trailing blanks among plain")
-        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << false << done;
+        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << false << done << all;
     QTest::newRow("a text wider than its field")
-        << "PROV" << QVariant(QStringLiteral("ONT")) << false << refused;
+        << "PROV" << QVariant(QStringLiteral("ONT")) << false << refused << toBird;
     QTest::newRow("a number its field cannot hold")
-        << "LANGUAGEISFRENCH" << QVariant(qint64{300}) << false << refused;
+        << "LANGUAGEISFRENCH" << QVariant(qint64{300}) << false << refused << toBird;
     // Stored as the integer the buffer reads, as insert stores it, not as the engine holds it.
     QTest::newRow("a number held as a text")
-        << "LANGUAGEISFRENCH" << QVariant(QStringLiteral("yes")) << false << done;
+        << "LANGUAGEISFRENCH" << QVariant(QStringLiteral("yes")) << false << done << all;
     QTest::newRow("a number held as a fraction")
-        << "BOX17_WITHHELD" << QVariant(QStringLiteral("12.5")) << false << done;
+        << "BOX17_WITHHELD" << QVariant(QStringLiteral("12.5")) << false << done << all;
     // The failing write, not a refusal of ours; Bird's copy is written in the statement, or
     // after it when its texts are stored otherwise than as the row holds them.
     const int writeFailed = int(TableBase::Copies::End::WriteFailed);
-    QTest::newRow("a write that fails") << "" << QVariant() << true << writeFailed;
+    QTest::newRow("a write that fails") << "" << QVariant() << true << writeFailed << toBird;
     QTest::newRow("a write after the statement that fails")
-        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << true << writeFailed;
+        << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << true << writeFailed << all;
   }
   void oneStatementKeepsEveryPromise() {
     QFETCH(QString, column);
     QFETCH(QVariant, stored);
     QFETCH(bool, refusing);
     QFETCH(int, end);
+    QFETCH(QStringList, seen);
     nr4test::TestDirs dirs;
     nr4test::ScriptedMessages msgs;
     const QString prior = dirs.root() + QStringLiteral("2008/");
@@ -248,13 +253,17 @@ private slots:
     source.clear();
     source.rec.PAYERAUTOINC = 1;
     source.setOrder(Recipient::KeyPayer, 1);
-    QStringList seen;
-    const TableBase::Copies copies = target.insertCopies(source, [&] {
-      seen << QString::number(target.rec.AUTOINC);
-      target.rec.PAYERAUTOINC = 5;
-      return target.rec.AUTOINC != 1;
-    });
+    QStringList kept;
+    const TableBase::Copies copies = target.insertCopies(
+        source,
+        [&] {
+          kept << QString::number(target.rec.AUTOINC);
+          target.rec.PAYERAUTOINC = 5;
+          return target.rec.AUTOINC != 1;
+        },
+        [&] { kept.clear(); });
     QCOMPARE(int(copies.end), end);
+    QCOMPARE(kept, seen);
     if (copies.end != TableBase::Copies::End::Done) {
       // Nothing of the copy stays, and the buffer holds Bird whole, as `keep` left it.
       QCOMPARE(target.rec.NAME_01, QStringLiteral("Bird"));
@@ -266,7 +275,6 @@ private slots:
     }
     QCOMPARE(msgs.shown().size(), 0);
     QCOMPARE(copies.count, 2);
-    QCOMPARE(seen, (QStringList{"1", "2", "3"}));
     QCOMPARE(namesOf(target, 5), (QStringList{"Bird", "Cole"}));
     // Each copy as insert stores the same record.
     for (const std::int64_t rowid : {2, 3}) {
