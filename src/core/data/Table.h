@@ -121,9 +121,9 @@ public:
   // buffers, so each record goes across as the engine holds it: its texts are checked and bound
   // where they lie, and only its numbers pass through this table's buffer, where `keep` sees
   // them (the texts blank) and may change them, or leave the record behind (false). A record
-  // with a text that is not plain ASCII within its width, or a number its field cannot hold, is
-  // loaded whole and checked as insert checks it. When both tables share a connection, the
-  // whole copy is one INSERT … SELECT that hands each record to `keep` on its way.
+  // with a text that is not printable Latin-1 within its width, or a number its field cannot
+  // hold, is loaded whole and checked as insert checks it. When both tables share a connection,
+  // the whole copy is one INSERT … SELECT that hands each record to `keep` on its way.
   struct Copies {
     enum class End {
       Done,

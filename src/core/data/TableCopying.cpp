@@ -14,16 +14,10 @@
 
 namespace nr4 {
 namespace {
-// Whether a text value is stored by a field of `width` exactly as it is: printable ASCII, at
-// most `width` characters, no trailing blank. Such a text passes every check of a text field,
-// and its UTF-8 is what the field would store.
-bool plainText(sqlite3_value* v, int width) {
-  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-  const unsigned char* text = sqlite3_value_text(v);
-  const int bytes = sqlite3_value_bytes(v);
-  if (bytes > width || (bytes > 0 && text[bytes - 1] == ' ')) return false;
-  // Eight bytes at a time: a byte outside 0x20-0x7e has its high bit set, or keeps it clear
-  // once its high bit is set and 0x20 taken away, or sets it when 1 is added.
+// Whether the bytes are all printable ASCII, told eight at a time: a byte outside 0x20-0x7e
+// has its high bit set, or keeps it clear once its high bit is set and 0x20 taken away, or
+// sets it when 1 is added.
+bool printableAscii(const unsigned char* text, int bytes) {
   constexpr std::uint64_t ones = 0x0101010101010101, highs = ones * 0x80;
   std::uint64_t outside = 0;
   int i = 0;
@@ -37,6 +31,31 @@ bool plainText(sqlite3_value* v, int width) {
     outside |= (b | ~((b | 0x80) - 0x20) | (b + 1)) & 0x80;
   }
   return (outside & highs) == 0;
+}
+
+// Whether a text value is stored by a field of `width` exactly as it is: printable Latin-1 (the
+// letters past U+009F in their two bytes of UTF-8, C2 A0 to C3 BF), at most `width` characters,
+// no trailing blank. Such a text passes every check of a text field, and its UTF-8 is what the
+// field would store.
+bool plainText(sqlite3_value* v, int width) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+  const unsigned char* text = sqlite3_value_text(v);
+  const int bytes = sqlite3_value_bytes(v);
+  if (bytes > 0 && text[bytes - 1] == ' ') return false;
+  if (bytes <= width && printableAscii(text, bytes)) return true;
+  int characters = 0;
+  for (int i = 0; i < bytes; ++characters) {
+    const unsigned char b = text[i];
+    const unsigned char next = i + 1 < bytes ? text[i + 1] : 0;
+    if (b >= 0x20 && b <= 0x7e)
+      i += 1;
+    else if ((b == 0xC2 && next >= 0xA0 && next <= 0xBF) ||
+             (b == 0xC3 && next >= 0x80 && next <= 0xBF))
+      i += 2;
+    else
+      return false;
+  }
+  return characters <= width;
 }
 
 // As Statement::text reads a column.

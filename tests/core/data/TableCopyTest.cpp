@@ -202,6 +202,13 @@ private slots:
     QTest::newRow("plain") << "NAME_02" << QVariant(QStringLiteral("Jr")) << false << done << all;
     QTest::newRow("accented among plain")
         << "NAME_02" << QVariant(QStringLiteral("Émilie Côté")) << false << done << all;
+    // Two characters in three bytes: as wide as the field, not wider.
+    QTest::newRow("accented, as wide as its field")
+        << "PROV" << QVariant(QStringLiteral("QÉ")) << false << done << all;
+    QTest::newRow("beyond Latin-1 among plain")
+        << "NAME_02" << QVariant(QStringLiteral("Œuvre Côté")) << false << done << all;
+    QTest::newRow("a C1 control among plain")
+        << "NAME_02" << QVariant(QStringLiteral("A\u0085B")) << false << refused << toBird;
     QTest::newRow("trailing blanks among plain")
         << "ADDR_01" << QVariant(QStringLiteral("12 Main St   ")) << false << done << all;
     QTest::newRow("a text wider than its field")
